@@ -1,0 +1,100 @@
+// The director: owns the running scene, the view, the scheduler, the action manager, the
+// event dispatcher, the texture cache and the audio player, and runs one frame at a time.
+//
+// A frame (mainLoop): start a requested scene change; unless the game loop is paused, run
+// the scheduler and then the actions; advance a running fade; draw. Input is dispatched by
+// the caller before mainLoop and is not delivered while a fade runs. Time is handed in by
+// the caller; the director never reads a clock.
+#pragma once
+
+#include <memory>
+
+#include "toolkit/actions.h"
+#include "toolkit/audio.h"
+#include "toolkit/events.h"
+#include "toolkit/renderer.h"
+#include "toolkit/scheduler.h"
+#include "toolkit/texture_cache.h"
+#include "toolkit/view.h"
+
+namespace tk {
+
+class Scene;
+
+class Director {
+ public:
+  static Director& instance();
+  // Destroys every scene, listener, timer, action, texture, the view and the audio player,
+  // and clears the paused/stopped states (between tests, and at shutdown).
+  static void reset();
+
+  // --- view ---
+  View* view() const { return view_.get(); }
+  void setView(std::unique_ptr<View> view);
+  Size visibleSize() const;
+  Vec2 visibleOrigin() const;
+  // View point (design points, origin top left) to world point (origin bottom left).
+  Vec2 convertToGL(Vec2 viewPoint) const;
+
+  // --- scenes ---
+  void runWithScene(std::unique_ptr<Scene> scene);
+  // Replaces the running scene through a fade to black and back of `fadeSeconds`. The change
+  // starts at the next frame; if several requests come before then, the last one wins (the
+  // others are destroyed unseen). The old scene is destroyed when the fade ends.
+  void replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds);
+  // The outgoing scene until a fade has ended, then the new one.
+  Scene* runningScene() const { return running_.get(); }
+  // The incoming scene while a fade runs, else the scene waiting for the next frame, else null.
+  Scene* nextScene() const;
+  bool isInTransition() const;
+
+  // --- game loop: timers and actions (drawing and input go on) ---
+  void pause();
+  void resume();
+  bool isPaused() const { return paused_; }
+
+  // --- frame loop: when stopped, mainLoop does nothing at all ---
+  void stopAnimation();
+  void startAnimation();
+  bool isAnimating() const { return animating_; }
+
+  // One frame of `dt` seconds; draws through the renderer if one is set.
+  void mainLoop(float dt);
+  // Whether the last frame changed anything that would be drawn differently (a moving
+  // action, a fade, a particle system, a changed node). Lets a runner skip idle redraws.
+  bool frameWasIdle() const { return idle_; }
+
+  // --- services ---
+  void setRenderer(Renderer* renderer);  // not owned
+  Renderer* renderer() const { return renderer_; }
+  Scheduler& scheduler() { return scheduler_; }
+  ActionManager& actionManager() { return actions_; }
+  EventDispatcher& eventDispatcher() { return events_; }
+  TextureCache& textureCache() { return textures_; }
+  AudioPlayer& audio();  // a silent player until setAudio
+  void setAudio(std::unique_ptr<AudioPlayer> audio);
+
+ private:
+  Director();
+  ~Director();
+  void draw();
+
+  std::unique_ptr<View> view_;
+  std::unique_ptr<Scene> running_;
+  std::unique_ptr<Scene> pending_;
+  float pendingFade_ = 0;
+  std::unique_ptr<Scene> incoming_;
+  float fadeDuration_ = 0;
+  float fadeElapsed_ = 0;
+  bool paused_ = false;
+  bool animating_ = true;
+  bool idle_ = false;
+  Renderer* renderer_ = nullptr;
+  Scheduler scheduler_;
+  ActionManager actions_;
+  EventDispatcher events_;
+  TextureCache textures_;
+  std::unique_ptr<AudioPlayer> audio_;
+};
+
+}  // namespace tk
