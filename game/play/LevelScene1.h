@@ -1,0 +1,71 @@
+// The play scene: one level's board, tray, controls, clock and popups.
+#pragma once
+
+#include <memory>
+
+#include "toolkit/events.h"
+#include "toolkit/geometry.h"
+#include "toolkit/scene.h"
+
+namespace tk {
+class Label;
+class Menu;
+class MenuItemImage;
+class Sprite;
+}  // namespace tk
+
+class LevelScene1 : public tk::Layer {
+ public:
+  static std::unique_ptr<tk::Scene> createScene();
+  static std::unique_ptr<LevelScene1> create();
+
+  ~LevelScene1() override;
+  bool init() override;
+  virtual bool onTouchBegan(tk::Touch* touch, tk::Event* event);
+  virtual void onTouchMoved(tk::Touch* touch, tk::Event* event);
+  virtual void onTouchEnded(tk::Touch* touch, tk::Event* event);
+  virtual void onTouchCancelled(tk::Touch* touch, tk::Event* event);
+  virtual void onKeyReleased(tk::KeyCode keyCode, tk::Event* event);
+
+  // Fields in declaration order; node pointers are non-owning (the layer owns its children).
+  // Piece n (1..9) lives at index n - 1.
+  tk::Vec2 touchPoint{};
+  float screenScaleX = 0;
+  float screenScaleY = 0;
+  int timeLeft = 0;
+  int timeSeconds = 0;
+  tk::Sprite* playAreaBg = nullptr;
+  tk::Sprite* pictureGuide = nullptr;
+  tk::Sprite* homeButton = nullptr;
+  tk::Sprite* restartButton = nullptr;
+  tk::Sprite* bigParts[9] = {};
+  tk::Sprite* smallParts[9] = {};
+  int trayX[9] = {};
+  int trayY[9] = {};
+  tk::Sprite* targetDots[9] = {};
+  tk::Sprite* dragDot = nullptr;
+  bool placed[9] = {};
+  int selectedPiece = 0;
+  tk::Sprite* popupBg = nullptr;
+  tk::MenuItemImage* popupButton = nullptr;
+  tk::MenuItemImage* popupSecondButton = nullptr;
+  tk::Menu* popupMenu = nullptr;
+  tk::Sprite* popupTitle = nullptr;
+  tk::Sprite* pauseButton = nullptr;
+  tk::Sprite* soundButton = nullptr;
+  tk::Sprite* timeFrame = nullptr;
+  tk::Label* timeLabel = nullptr;
+
+  void Timer(float dt);
+  void GameOver(float dt);
+  void Restart(tk::Node* sender);
+  void PausePopup();
+  void ResumeBtnClicked(tk::Node* sender);
+  void SoundBtnClicked();
+  void clickedSound();
+  void BellSound();
+  void PuzzleCompleted(float dt);
+  void LevelComplete(float dt);
+  void goNext(tk::Node* sender);
+  void LockMethod();
+};
