@@ -489,11 +489,186 @@ def level_house():
     return o
 
 
+def level_dog():
+    body, light, dark = "#e8b878", "#fff1dc", BROWN_DK
+    o = [sky(), hills(340, GRASS), hills(440, GRASS_LT, amp=-12)]
+    o.append(cloud(110, 80, 0.9) + bird(200, 150, 0.7, RED))
+    o.append(sun(560, 86, 42))
+    # dog house
+    o.append(rect(30, 250, 160, 170, "#ffcf5c"))
+    o.append(path("M10 262 L110 170 L210 262 Z", BLUE))
+    o.append(path("M72 420 L72 340 Q72 300 110 300 Q148 300 148 340 L148 420 Z", "#5a3c24"))
+    o.append(ellipse(110, 428, 56, 12, "#c4a077", stroke=False))
+    # bowl, flowers, bone
+    o.append(path("M40 500 L56 540 L144 540 L160 500 Z", RED) + ellipse(100, 500, 60, 12, "#b5743b"))
+    o.append(flower(190, 520, YELLOW, ORANGE, 0.8, stem=0))
+    bone = [circle(498, 510, 13, WHITE), circle(504, 534, 13, WHITE), circle(590, 488, 13, WHITE),
+            circle(596, 512, 13, WHITE)]
+    shaft = "M503 522 L591 500"
+    o.append("".join(bone) + line(shaft, 26) + line(shaft, 16, WHITE)
+             + "".join(b.replace("/>", ' stroke="none"/>') for b in bone) + line(shaft, 16, WHITE))
+    o.append(tulip(610, 420, RED, 0.9, stem=40) + tulip(470, 430, PURPLE, 0.8, stem=40))
+    # beach ball
+    o.append(circle(560, 280, 48, RED)
+             + path("M560 232 A48 48 0 0 0 560 328 Q526 280 560 232 Z", BLUE)
+             + path("M560 232 A48 48 0 0 1 560 328 Q594 280 560 232 Z", YELLOW)
+             + path("M560 232 Q526 280 560 328 Q594 280 560 232 Z", WHITE)
+             + circle(560, 240, 9, WHITE))
+    # tail
+    o.append(tube("M410 470 Q460 440 452 390", body, 26))
+    # body
+    o.append(ellipse(324, 455, 108, 100, body))
+    o.append(ellipse(324, 470, 60, 72, light, stroke=False))
+    o.append(ellipse(278, 544, 38, 24, body) + ellipse(370, 544, 38, 24, body))
+    o.append(line("M270 534 L270 556 M286 534 L286 556 M362 534 L362 556 M378 534 L378 556", 4))
+    # collar
+    o.append(path("M246 354 Q324 392 402 354 L406 376 Q324 414 242 376 Z", RED))
+    o.append(circle(324, 406, 16, YELLOW) + circle(324, 406, 6, SUN_DK, stroke=False))
+    # head
+    o.append(ellipse(324, 230, 116, 100, body))
+    o.append(path("M300 134 Q310 104 330 118 Q344 100 352 134", body))
+    o.append(ellipse(370, 196, 44, 40, BROWN, stroke=False))
+    o.append(ellipse(212, 250, 40, 86, dark, rot=18) + ellipse(436, 250, 40, 86, dark, rot=-18))
+    o.append(eye(282, 208, 30, (0.2, 0.3)) + eye(368, 208, 30, (-0.1, 0.3)))
+    o.append(ellipse(324, 276, 62, 42, light))
+    o.append(path("M318 300 Q318 326 332 326 Q346 326 344 300 Z", "#ff7a95"))
+    o.append(line("M324 268 L324 290 M324 290 Q306 306 290 292 M324 290 Q342 306 358 292", 4))
+    o.append(ellipse(324, 258, 20, 13, INK))
+    o.append(circle(318, 254, 5, WHITE, stroke=False))
+    o.append(cheeks(324, 270, 86, 15))
+    return o
+
+
+def level_train():
+    o = [sky(), path("M-10 330 Q90 220 200 320 Q300 210 420 320 Q530 230 660 320 L660 600 L-10 600 Z", "#a5dc7c"),
+         hills(380, GRASS)]
+    o.append(sun(90, 84, 40))
+    o.append(cloud(300, 70, 0.7))
+    # smoke
+    o.append(blob([(470, 122, 26), (500, 92, 32), (540, 62, 38), (590, 44, 40)], "#f2f5f8"))
+    o.append(bird(600, 150, 0.7, RED, flip=True))
+    # rails
+    o.append(rect(-10, 468, W + 20, 20, "#9b7a5a"))
+    for x in range(0, W, 54):
+        o.append(rect(x, 488, 30, 16, BROWN_DK, stroke=False))
+    o.append(rect(-10, 504, W + 20, 76, GRASS_LT, stroke=False) + line("M-10 504 L660 504", 5))
+    o.append(flower(60, 548, PINK, YELLOW, 0.8, stem=0) + tulip(300, 556, YELLOW, 0.8, stem=0)
+             + flower(600, 546, PURPLE, YELLOW, 0.8, stem=0) + grass_tuft(450, 568) + grass_tuft(160, 568))
+    # cab
+    o.append(rect(96, 150, 156, 266, RED))
+    o.append(rect(80, 128, 188, 34, "#ffcf5c", r=10))
+    o.append(rect(122, 186, 104, 80, "#bfe8ff", r=12))
+    o.append(line("M140 206 L164 184", 6, WHITE))
+    # boiler
+    o.append(rect(240, 232, 300, 150, BLUE, r=20))
+    o.append(rect(240, 330, 300, 26, BLUE_DK, stroke=False, extra='opacity="0.6"'))
+    o.append(rect(300, 232, 22, 150, YELLOW) + rect(420, 232, 22, 150, YELLOW))
+    o.append(path("M450 232 L444 150 L496 150 L490 232 Z", INK))
+    o.append(rect(436, 136, 68, 22, "#4a4a55", r=8))
+    o.append(path("M350 232 Q350 196 374 196 Q398 196 398 232 Z", "#ffcf5c"))
+    o.append(rect(536, 250, 28, 110, RED, r=10))
+    o.append(circle(552, 280, 18, YELLOW) + circle(552, 280, 8, WHITE, stroke=False))
+    o.append(rect(86, 380, 480, 36, "#4a4a55", r=10))
+    o.append(path("M560 390 L610 470 L540 470 Z", RED))
+    # wheels
+    o.append(wheel(170, 420, 56, hub=RED) + wheel(330, 436, 40, hub=RED) + wheel(460, 436, 40, hub=RED))
+    o.append(tube("M170 420 L460 436", GREY_LT, 10))
+    return o
+
+
+def level_duck():
+    duck, wing, beak = YELLOW, "#ffc93b", ORANGE
+    o = [sky(), hills(330, GRASS), hills(350, GRASS_LT, amp=-6)]
+    o.append(path("M-10 380 Q324 350 660 380 L660 600 L-10 600 Z", "#5bb8ee"))
+    o.append(cloud(100, 80, 0.85) + cloud(330, 60, 0.6))
+    o.append(sun(560, 90, 42))
+    o.append(tree(60, 350, 0.8))
+    # reeds
+    for x, h in [(560, 210), (600, 250), (630, 190)]:
+        o.append(tube(f"M{x} 470 L{x} {470 - h}", GRASS_DK, 8))
+        o.append(rect(x - 12, 470 - h - 10, 24, 64, BROWN, r=12))
+    o.append(ellipse(590, 470, 80, 16, GRASS_DK))
+    # ripples
+    o.append(line("M160 470 Q200 460 240 470 M380 500 Q420 490 460 500 M120 540 Q160 530 200 540", 5, WHITE))
+    # lily pads
+    o.append(path("M120 512 A60 24 0 1 1 170 520 L130 508 Z", GRASS))
+    o.append(path("M330 548 A56 22 0 1 1 380 556 L342 544 Z", GRASS)
+             + flower(305, 540, PINK, YELLOW, 0.7, stem=0))
+    # frog on a pad
+    o.append(ellipse(560, 540, 80, 24, GRASS))
+    o.append(ellipse(560, 516, 40, 28, "#58c04a") + circle(540, 490, 14, "#58c04a") + circle(580, 490, 14, "#58c04a")
+             + dot_eye(540, 490, 7) + dot_eye(580, 490, 7) + smile(560, 514, 16, 8, 4))
+    # duckling
+    o.append(ellipse(110, 420, 44, 28, duck) + circle(140, 384, 24, duck)
+             + poly([(160, 380), (182, 388), (160, 394)], beak) + eye(146, 378, 8, (0.5, 0)))
+    # big duck
+    o.append(path("M150 300 L190 270 L210 340 Z", duck))
+    o.append(path("M170 310 Q180 460 330 460 Q490 460 500 340 Q500 280 440 280 L250 290 Q200 290 170 310 Z", duck))
+    o.append(path("M250 320 Q330 300 380 350 Q340 420 250 380 Q220 350 250 320 Z", wing))
+    o.append(line("M280 360 Q310 370 340 362", 4))
+    o.append(path("M470 196 L560 210 Q570 230 540 244 L470 240 Z", beak))
+    o.append(line("M476 224 L552 226", 4))
+    o.append(circle(410, 200, 90, duck))
+    o.append(path("M390 112 Q380 80 408 86 Q404 70 428 78 Q424 96 414 112", duck))
+    o.append(eye(440, 180, 30, (0.4, 0)))
+    o.append(cheeks(454, 232, 0, 16))
+    o.append(ellipse(330, 462, 180, 16, "#8fd2f6", stroke=False) + line("M160 462 Q330 478 500 462", 5, WHITE))
+    return o
+
+
+def level_rocket():
+    o = [sky("#10183d", "#2d3f85", "space")]
+    for x, y, r in [(250, 40, 8), (420, 30, 6), (40, 250, 7), (170, 300, 6), (610, 220, 7), (500, 400, 6),
+                    (150, 470, 8), (480, 530, 7), (600, 480, 9), (30, 540, 6), (220, 150, 6), (350, 560, 6)]:
+        o.append(twinkle(x, y, r * 1.8))
+    # ringed planet
+    o.append(ellipse(96, 96, 86, 22, "#ffcf5c", rot=-18) + circle(96, 96, 50, ORANGE)
+             + path("M16 122 Q96 108 180 68", "none")
+             + ellipse(80, 86, 16, 8, ORANGE_LT, stroke=False, rot=-18)
+             + path("M48 110 A86 22 -18 0 0 146 80", "none", extra='stroke="#ffcf5c" stroke-width="14"'))
+    # moon
+    o.append(circle(560, 90, 58, "#f4eedc") + circle(532, 58, 10, "#d8d0b8") + circle(598, 98, 11, "#d8d0b8")
+             + circle(572, 132, 7, "#d8d0b8") + dot_eye(544, 86, 6) + dot_eye(576, 86, 6)
+             + smile(560, 104, 11, 7, 4) + cheeks(560, 100, 26, 8))
+    # small planet and comet
+    o.append(circle(80, 320, 34, PURPLE) + path("M52 300 Q80 318 110 306", "none", extra='stroke-width="5"')
+             + ellipse(70, 312, 10, 6, "#c9a8f2", stroke=False))
+    o.append(tube("M520 300 L600 250", "#ffe982", 18) + star(515, 304, 24))
+    # earth bottom left
+    o.append(circle(90, 500, 66, BLUE) + path("M50 460 Q80 450 90 480 Q70 510 40 500 Z", GRASS)
+             + path("M110 520 Q140 500 150 530 Q130 560 104 548 Z", GRASS)
+             + path("M100 446 Q130 446 140 470 Q120 474 100 446 Z", GRASS))
+    # little alien ship bottom right
+    o.append(ellipse(560, 400, 32, 26, "#bfe8ff") + ellipse(560, 420, 70, 22, GREY_LT)
+             + circle(530, 422, 6, YELLOW) + circle(560, 426, 6, RED) + circle(590, 422, 6, YELLOW)
+             + circle(560, 398, 14, "#7cd67c") + dot_eye(554, 396, 4) + dot_eye(566, 396, 4))
+    # flame
+    o.append(path("M280 470 Q260 530 324 580 Q388 530 368 470 Z", ORANGE)
+             + path("M298 470 Q290 520 324 550 Q358 520 350 470 Z", YELLOW))
+    # fins
+    o.append(path("M262 330 Q196 360 196 470 L262 430 Z", RED) + path("M386 330 Q452 360 452 470 L386 430 Z", RED))
+    # body
+    o.append(path("M324 52 Q404 120 404 300 L398 450 L250 450 L244 300 Q244 120 324 52 Z", "#f4f6fb"))
+    o.append(path("M324 52 Q370 90 390 150 L258 150 Q278 90 324 52 Z", RED))
+    o.append(rect(262, 440, 124, 36, "#9aa3ad", r=10))
+    o.append(path("M316 330 L332 330 L340 460 L308 460 Z", RED))
+    o.append(circle(324, 250, 58, "#4aa3e8") + circle(324, 250, 44, "#bfe8ff")
+             + circle(324, 258, 26, "#ffd9b3") + dot_eye(314, 254, 5) + dot_eye(334, 254, 5)
+             + smile(324, 266, 9, 6, 4) + path("M294 244 Q324 200 354 244", "none")
+             + ellipse(306, 228, 10, 6, WHITE, stroke=False, rot=-30))
+    o.append(rect(276, 364, 96, 16, BLUE, r=8))
+    return o
+
+
 LEVELS = [
     ("cat in the garden", level_cat),
     ("red car on the road", level_car),
     ("fish under the sea", level_fish),
     ("house with a garden", level_house),
+    ("puppy with a dog house", level_dog),
+    ("steam train", level_train),
+    ("duck on a pond", level_duck),
+    ("rocket in space", level_rocket),
 ]
 
 
@@ -510,6 +685,13 @@ def main():
     for i, (_, draw) in enumerate(LEVELS, start=1):
         with open(os.path.join(here, f"L{i}.svg"), "w") as out:
             out.write(render(draw()))
+    with open(os.path.join(here, "README.md"), "w") as out:
+        out.write("# Level pictures\n\n"
+                  "One picture per level, 648 x 576, cut by the asset tool into 3 x 3 pieces.\n"
+                  "`make_levels.py` draws them all and writes this list; run\n"
+                  "`python3 assets/levels/make_levels.py` after editing it.\n\n")
+        for i, (subject, _) in enumerate(LEVELS, start=1):
+            out.write(f"{i}. {subject[0].upper()}{subject[1:]}\n")
 
 
 if __name__ == "__main__":
