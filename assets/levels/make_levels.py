@@ -660,6 +660,157 @@ def level_rocket():
     return o
 
 
+def level_lion():
+    mane, mane_dk, fur, muzzle = "#e0862e", "#c96d1e", "#ffc94d", "#fff0c8"
+    o = [sky("#8fd3f4", "#fff1c9", "savanna", 360), hills(360, "#d9d46a"), hills(450, "#e8df7a", amp=-10)]
+    o.append(sun(92, 86, 42))
+    o.append(tube("M570 400 L570 230 Q572 190 540 160 M570 230 Q580 190 610 160", BROWN, 18))
+    o.append(blob([(500, 150, 30), (540, 128, 36), (592, 130, 36), (630, 152, 28), (565, 160, 30)], GRASS_DK))
+    o.append(circle(545, 122, 18, GRASS, stroke=False))
+    o.append(bird(90, 270, 0.8, BLUE))
+    o.append(rock(90, 520, 1.2) + grass_tuft(170, 540) + grass_tuft(40, 430))
+    o.append(flower(560, 520, "#ff7aa8", YELLOW, 0.8, stem=0) + grass_tuft(610, 560))
+    o.append(butterfly(600, 430, 0.6, BLUE, "#8fd0ff", rot=20))
+    # tail
+    o.append(tube("M400 520 Q500 530 500 440", fur, 18))
+    o.append(blob([(500, 430, 22), (488, 414, 16), (514, 416, 16)], mane_dk))
+    # body
+    o.append(ellipse(324, 470, 104, 92, fur))
+    o.append(ellipse(324, 490, 58, 62, muzzle, stroke=False))
+    o.append(ellipse(278, 548, 38, 22, fur) + ellipse(370, 548, 38, 22, fur))
+    o.append(line("M270 538 L270 560 M286 538 L286 560 M362 538 L362 560 M378 538 L378 560", 4))
+    # mane
+    mc = []
+    for i in range(14):
+        a = math.radians(i * 360 / 14)
+        mc.append((324 + math.cos(a) * 128, 258 + math.sin(a) * 124, 44))
+    o.append(blob(mc + [(324, 258, 128)], mane))
+    o.append(circle(324, 258, 118, mane_dk, stroke=False))
+    o.append(circle(324, 258, 104, mane, stroke=False))
+    # ears and face
+    o.append(circle(240, 172, 30, fur) + circle(408, 172, 30, fur))
+    o.append(circle(240, 172, 15, "#ffa27a", stroke=False) + circle(408, 172, 15, "#ffa27a", stroke=False))
+    o.append(circle(324, 262, 96, fur))
+    o.append(eye(284, 236, 28, (0.1, 0.3)) + eye(364, 236, 28, (0.1, 0.3)))
+    o.append(ellipse(304, 304, 36, 28, muzzle, stroke=False) + ellipse(344, 304, 36, 28, muzzle, stroke=False))
+    o.append(path("M306 274 L342 274 Q336 294 324 296 Q312 294 306 274 Z", "#a45a2a"))
+    o.append(line("M324 296 L324 306 M324 306 Q308 324 290 310 M324 306 Q340 324 358 310", 4))
+    for x, y in [(292, 300), (300, 314), (356, 300), (348, 314)]:
+        o.append(circle(x, y, 3, INK, stroke=False))
+    o.append(cheeks(324, 290, 76, 15))
+    return o
+
+
+def level_boat():
+    sea, sea_dk = "#3fa9e6", "#2b8ccc"
+    o = [sky(), path("M-10 360 L660 360 L660 600 L-10 600 Z", sea)]
+    o.append(cloud(110, 70, 0.9))
+    o.append(sun(560, 88, 42))
+    o.append(group(bird(0, 0, 1.0, WHITE), "translate(100 280)") )
+    o.append(cloud(330, 40, 0.5))
+    # island with palm
+    o.append(path("M470 420 Q560 330 660 380 L660 430 Z", SAND))
+    o.append(palm(575, 380, 0.9))
+    # waves behind
+    o.append(wave_band(392, sea_dk, 8, 60))
+    # boat
+    o.append(tube("M330 80 L330 390", BROWN, 12))
+    o.append(path("M330 60 L380 76 L330 96 Z", RED))
+    o.append(path("M316 100 L316 356 L170 356 Q230 240 316 100 Z", WHITE))
+    o.append(path("M316 160 L316 300 L210 300 Q250 240 316 160 Z", "#ffe08a", stroke=False))
+    o.append(path("M346 130 L346 356 L478 356 Q440 230 346 130 Z", ORANGE))
+    o.append(path("M346 250 L346 300 L466 300 Q460 270 452 250 Z", YELLOW, stroke=False))
+    o.append(path("M140 380 L520 380 Q500 470 440 470 L210 470 Q160 470 140 380 Z", RED))
+    o.append(rect(150, 400, 360, 20, WHITE, stroke=False))
+    o.append(line("M140 380 L520 380", 5))
+    for x in (240, 330, 420):
+        o.append(circle(x, 440, 14, "#bfe8ff"))
+    # waves in front
+    o.append(wave_band(470, sea, 12, 80))
+    o.append(line("M40 520 q20 -12 40 0 t40 0 M260 540 q20 -12 40 0 t40 0 M470 510 q20 -12 40 0 t40 0", 5, WHITE))
+    # jumping fish and life ring
+    o.append(group(path("M-40 0 L-62 -18 L-62 18 Z", YELLOW) + ellipse(0, 0, 42, 26, YELLOW)
+                   + eye(16, -6, 9, (0.5, 0)) + smile(28, 8, 5, 3, 4), "translate(100 470) rotate(-30)"))
+    o.append(circle(570, 520, 34, RED) + circle(570, 520, 16, sea)
+             + path("M546 496 L556 506 M594 496 L584 506 M546 544 L556 534 M594 544 L584 534", "none",
+                    extra=f'stroke="{WHITE}" stroke-width="12"'))
+    return o
+
+
+def level_butterfly():
+    w1, w2, spot = "#ff7ab0", "#ffb347", "#fff3a0"
+    o = [sky(), hills(380, GRASS), hills(450, GRASS_LT, amp=-10)]
+    o.append(sun(90, 84, 40))
+    o.append(cloud(555, 78, 0.85))
+    # flowers along the bottom
+    o.append(tube("M90 576 L90 470", GRASS_DK, 10))
+    for i in range(12):
+        a = math.radians(i * 30)
+        o.append(ellipse(90 + math.cos(a) * 34, 440 + math.sin(a) * 34, 18, 10, YELLOW, rot=i * 30))
+    o.append(circle(90, 440, 24, BROWN) + circle(84, 434, 8, BROWN_LT, stroke=False))
+    o.append(tulip(240, 520, RED, 1.0, stem=60) + tulip(410, 530, PURPLE, 1.0, stem=50))
+    o.append(flower(560, 470, PINK, YELLOW, 1.1, stem=100) + bush(330, 576, 1.0, GRASS_DK))
+    # ladybird
+    o.append(circle(600, 530, 26, RED) + path("M600 504 L600 556", "none") + line("M600 506 L600 556", 4)
+             + circle(600, 506, 13, INK) + circle(588, 526, 5, INK, stroke=False)
+             + circle(612, 526, 5, INK, stroke=False) + circle(590, 544, 4, INK, stroke=False)
+             + circle(610, 544, 4, INK, stroke=False))
+    # wings
+    o.append(ellipse(214, 210, 116, 92, w1, rot=-25) + ellipse(434, 210, 116, 92, w1, rot=25))
+    o.append(ellipse(244, 364, 82, 66, w2, rot=25) + ellipse(404, 364, 82, 66, w2, rot=-25))
+    o.append(ellipse(200, 206, 70, 50, "#ffa6cb", stroke=False, rot=-25)
+             + ellipse(448, 206, 70, 50, "#ffa6cb", stroke=False, rot=25))
+    for x, y, r, c in [(178, 196, 30, spot), (258, 238, 20, BLUE), (470, 196, 30, spot), (390, 238, 20, BLUE),
+                       (240, 372, 24, PURPLE), (408, 372, 24, PURPLE), (120, 170, 14, WHITE), (528, 170, 14, WHITE)]:
+        o.append(circle(x, y, r, c))
+    # body and head
+    o.append(tube("M310 108 Q290 60 250 50 M338 108 Q358 60 398 50", INK, 4))
+    o.append(circle(250, 50, 14, RED) + circle(398, 50, 14, RED))
+    o.append(ellipse(324, 300, 26, 130, "#6a4a9a"))
+    for y in (250, 300, 350):
+        o.append(line(f"M302 {y} Q324 {y + 10} 346 {y}", 4))
+    o.append(circle(324, 146, 46, "#8a68c0"))
+    o.append(eye(306, 140, 16, (0.2, 0.2)) + eye(342, 140, 16, (0.2, 0.2)) + smile(324, 162, 12, 8, 4)
+             + cheeks(324, 160, 30, 8))
+    return o
+
+
+def level_bus():
+    bus, bus_dk = "#ffcc33", "#f0a91c"
+    o = [sky(), hills(360, GRASS), rect(-10, 430, W + 20, 110, "#6d6f7a"), hills(536, GRASS_LT, amp=-8)]
+    for x in range(30, W, 130):
+        o.append(rect(x, 478, 64, 12, WHITE, r=6, stroke=False))
+    o.append(sun(560, 70, 36))
+    o.append(cloud(90, 60, 0.7) + bird(330, 50, 0.6, RED, flip=True))
+    o.append(flower(60, 550, PINK, YELLOW, 0.75, stem=0) + tulip(160, 556, RED, 0.7, stem=0)
+             + flower(330, 552, YELLOW, ORANGE, 0.75, stem=0) + grass_tuft(600, 568) + tulip(520, 556, PURPLE, 0.7, stem=0))
+    # bus body
+    o.append(path("M56 160 Q56 126 92 126 L540 126 Q582 126 594 170 L614 300 L614 400 Q614 420 594 420 "
+                  "L70 420 Q56 420 56 404 Z", bus))
+    o.append(rect(60, 330, 550, 26, bus_dk, stroke=False))
+    o.append(line("M60 330 L612 330 M60 356 L612 356", 4))
+    faces = [("#ffd9b3", "#6a3d1e"), ("#f0b989", INK), ("#ffd9b3", "#e0862e"), ("#c98e5c", INK)]
+    for i, x in enumerate((80, 196, 312)):
+        o.append(rect(x, 160, 96, 110, "#bfe8ff", r=14))
+        skin, hair = faces[i]
+        shirt = [RED, BLUE, "#58c04a"][i]
+        o.append(path(f"M{x + 12} 270 Q{x + 12} 254 {x + 48} 254 Q{x + 84} 254 {x + 84} 270 Z", shirt))
+        o.append(circle(x + 48, 226, 30, skin))
+        o.append(path(f"M{x + 18} 226 Q{x + 18} 194 {x + 48} 194 Q{x + 78} 194 {x + 78} 226 "
+                      f"Q{x + 64} 208 {x + 48} 214 Q{x + 32} 208 {x + 18} 226 Z", hair))
+        o.append(dot_eye(x + 38, 228, 5) + dot_eye(x + 58, 228, 5) + smile(x + 48, 240, 9, 6, 4))
+        o.append(line(f"M{x + 16} 178 L{x + 30} 166", 5, WHITE))
+    o.append(rect(430, 160, 66, 240, "#bfe8ff", r=10) + line("M463 160 L463 400", 5))
+    o.append(path("M520 160 L568 160 Q584 162 590 186 L600 270 L520 270 Z", "#bfe8ff"))
+    o.append(ellipse(600, 300, 10, 16, YELLOW) + rect(590, 370, 34, 22, GREY_LT, r=10)
+             + rect(46, 370, 30, 22, GREY_LT, r=10))
+    o.append(rect(60, 290, 24, 24, RED, r=6))
+    o.append(wheel(170, 420, 54) + wheel(510, 420, 54))
+    # cone
+    o.append(path("M600 540 L580 470 L572 470 L552 540 Z", ORANGE))
+    return o
+
+
 LEVELS = [
     ("cat in the garden", level_cat),
     ("red car on the road", level_car),
@@ -669,6 +820,10 @@ LEVELS = [
     ("steam train", level_train),
     ("duck on a pond", level_duck),
     ("rocket in space", level_rocket),
+    ("lion on the savanna", level_lion),
+    ("sailing boat at sea", level_boat),
+    ("butterfly in the garden", level_butterfly),
+    ("town bus", level_bus),
 ]
 
 
