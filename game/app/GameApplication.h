@@ -1,5 +1,6 @@
 // The game's application object: surface format, design resolution, first scene, and the
-// frame loop and audio around background periods.
+// frame loop and audio around background periods. One instance per process; constructing it
+// registers it with the toolkit, which calls it at start-up and around background periods.
 #pragma once
 
 #include "toolkit/application.h"
@@ -9,8 +10,13 @@ class GameApplication : public tk::Application {
   GameApplication() = default;
   ~GameApplication() override;
 
+  // RGBA 8888, depth 24, stencil 8.
   void initSurfaceAttributes() override;
+  // Makes sure a view exists, fixes the 768 x 1024 fixed-height design resolution and runs
+  // the title screen. Never fails.
   bool applicationDidFinishLaunching() override;
+  // Stops the frame loop; with sound on, also pauses music and effects.
   void applicationDidEnterBackground() override;
+  // Undoes exactly what the background call did.
   void applicationWillEnterForeground() override;
 };

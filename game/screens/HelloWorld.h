@@ -1,4 +1,5 @@
-// The title screen: background, particles, the bouncing title and the pulsing Play button.
+// The title screen: background, particles, the title dropping in with a bounce and the
+// pulsing Play button that leads to level selection. Starts the title music with sound on.
 #pragma once
 
 #include <memory>
@@ -13,7 +14,9 @@ class Sprite;
 
 class HelloWorld : public tk::Layer {
  public:
+  // A new scene holding one new title layer (an empty scene if the layer cannot be built).
   static std::unique_ptr<tk::Scene> createScene();
+  // A built title layer, or nullptr when the build fails.
   static std::unique_ptr<HelloWorld> create();
 
   ~HelloWorld() override;
@@ -24,11 +27,13 @@ class HelloWorld : public tk::Layer {
   virtual void onTouchCancelled(tk::Touch* touch, tk::Event* event);
   virtual void onKeyReleased(tk::KeyCode keyCode, tk::Event* event);
 
+  // The tap effect, only with sound on.
   void clickedSound();
 
-  tk::Vec2 touchPoint{};
+  tk::Vec2 touchPoint{};  // latest touch, in this layer's space
   float screenScaleX = 0;
   float screenScaleY = 0;
+  // Children of this layer; the layer owns them.
   tk::Sprite* mainBackground = nullptr;
   tk::Sprite* titleSprite = nullptr;
   tk::Sprite* playButton = nullptr;

@@ -1,4 +1,5 @@
-// The level-selection screen: 24 thumbnails on four pages of six.
+// The level-selection screen: 24 thumbnails on four pages of six, Next and Prev to turn the
+// pages, home back to the title. A thumbnail stores its level in IMG_CHANGE and starts play.
 #pragma once
 
 #include <memory>
@@ -13,7 +14,13 @@ class Sprite;
 
 class LevelScreen : public tk::Layer {
  public:
+  static constexpr int kLevelCount = 24;
+  static constexpr int kPageCount = 4;
+  static constexpr int kLevelsPerPage = 6;
+
+  // A new scene holding one new level-selection layer (empty if the layer cannot be built).
   static std::unique_ptr<tk::Scene> createScene();
+  // A built layer, or nullptr when the build fails. Every build asks the host for an advert.
   static std::unique_ptr<LevelScreen> create();
 
   ~LevelScreen() override;
@@ -24,15 +31,26 @@ class LevelScreen : public tk::Layer {
   virtual void onTouchCancelled(tk::Touch* touch, tk::Event* event);
   virtual void onKeyReleased(tk::KeyCode keyCode, tk::Event* event);
 
+  // The tap effect, only with sound on.
   void clickedSound();
 
-  tk::Vec2 touchPoint{};
+  tk::Vec2 touchPoint{};  // latest touch, in this layer's space
   float screenScaleX = 0;
   float screenScaleY = 0;
+  // Children of this layer; the layer owns them.
   tk::Sprite* levelBackground = nullptr;
   tk::Sprite* homeButton = nullptr;
   tk::Sprite* nextButton = nullptr;
   tk::Sprite* prevButton = nullptr;
-  int pageNumber = 0;
-  tk::Sprite* levelThumbnails[24] = {};
+  int pageNumber = 0;  // 1..4 between touches
+  tk::Sprite* levelThumbnails[kLevelCount] = {};  // [i] is level i + 1
+
+ private:
+  enum class Placement { Grid, LeftParking, RightParking };
+  // The design point of page slot `slot` (0..5) for a page placed `where`.
+  static tk::Vec2 slotPosition(int slot, Placement where);
+  // Puts the six thumbnails of `page` (1..4) at their grid slots or parks them off screen.
+  void placePage(int page, Placement where, float sx, float sy);
+  void pressNext(float sx, float sy);
+  void pressPrev(float sx, float sy);
 };

@@ -1,0 +1,55 @@
+#include "app/GameApplication.h"
+
+#include "app/GameState.h"
+#include "screens/HelloWorld.h"
+#include "toolkit/director.h"
+#include "toolkit/scene.h"
+#include "toolkit/view.h"
+
+namespace {
+// Only used when the platform glue has not installed a view of its own (desktop, tests).
+constexpr const char* kFallbackViewName = "Tutorial";
+}  // namespace
+
+GameApplication::~GameApplication() = default;
+
+void GameApplication::initSurfaceAttributes() {
+  tk::SurfaceAttributes attrs;
+  attrs.red = 8;
+  attrs.green = 8;
+  attrs.blue = 8;
+  attrs.alpha = 8;
+  attrs.depth = 24;
+  attrs.stencil = 8;
+  tk::View::setSurfaceAttributes(attrs);
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+  tk::Director& director = tk::Director::instance();
+  if (director.view() == nullptr) {
+    director.setView(tk::View::create(kFallbackViewName));
+  }
+  director.view()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
+                                           tk::ResolutionPolicy::FixedHeight);
+  director.runWithScene(HelloWorld::createScene());
+  return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+  tk::Director& director = tk::Director::instance();
+  director.stopAnimation();
+  // With sound off the screens have already paused everything; leave it that way.
+  if (MUSIC == 1) {
+    director.audio().pauseBackgroundMusic();
+    director.audio().pauseAllEffects();
+  }
+}
+
+void GameApplication::applicationWillEnterForeground() {
+  tk::Director& director = tk::Director::instance();
+  director.startAnimation();
+  if (MUSIC == 1) {
+    director.audio().resumeBackgroundMusic();
+    director.audio().resumeAllEffects();
+  }
+}

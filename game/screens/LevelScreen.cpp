@@ -1,0 +1,213 @@
+#include "screens/LevelScreen.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/GameState.h"
+#include "bridge/AdCall_Jni.h"
+#include "play/LevelScene1.h"
+#include "screens/HelloWorld.h"
+#include "screens/ScreenSupport.h"
+#include "toolkit/actions.h"
+#include "toolkit/director.h"
+#include "toolkit/log.h"
+#include "toolkit/sprite.h"
+
+namespace {
+
+// Centres of the six slots of a page, in slot order: two columns, three rows.
+constexpr tk::Vec2 kGridSlots[LevelScreen::kLevelsPerPage] = {
+    {216, 770}, {550, 770}, {216, 446}, {550, 446}, {216, 125}, {550, 125}};
+// Pages to the right of the shown one wait here, both columns stacked; pages to the left
+// mirror the grid to negative x.
+constexpr float kRightParkingX = 1500;
+
+constexpr tk::Vec2 kNextAt{699, 900};
+constexpr tk::Vec2 kPrevAt{68, 900};
+constexpr tk::Vec2 kHomeAt{383, 903};
+
+constexpr std::uint8_t kDimmed = 100;
+constexpr std::uint8_t kLit = 255;
+constexpr float kWobbleStepSeconds = 0.1f;
+constexpr float kWobbleSquash = 0.7f;
+constexpr float kFadeSeconds = 0.5f;
+
+enum ZOrder { kZBackground = 0, kZPageButtons = 2, kZHome = 3, kZThumbnails = 5 };
+
+// The page button's answer to every tap, dimmed or not: squash across, down, across, down,
+// down again, back.
+std::unique_ptr<tk::FiniteTimeAction> makeWobble(float sx, float sy) {
+  const float t = kWobbleStepSeconds;
+  const float k = kWobbleSquash;
+  return tk::Sequence::create(tk::ScaleTo::create(t, k * sx, sy), tk::ScaleTo::create(t, sx, k * sy),
+                              tk::ScaleTo::create(t, k * sx, sy), tk::ScaleTo::create(t, sx, k * sy),
+                              tk::ScaleTo::create(t, sx, k * sy), tk::ScaleTo::create(t, sx, sy));
+}
+
+}  // namespace
+
+std::unique_ptr<tk::Scene> LevelScreen::createScene() {
+  auto scene = tk::Scene::create();
+  if (auto layer = create()) scene->addChild(std::move(layer));
+  return scene;
+}
+
+std::unique_ptr<LevelScreen> LevelScreen::create() {
+  auto layer = std::make_unique<LevelScreen>();
+  if (!layer->init()) return nullptr;
+  return layer;
+}
+
+LevelScreen::~LevelScreen() = default;
+
+tk::Vec2 LevelScreen::slotPosition(int slot, Placement where) {
+  const tk::Vec2 grid = kGridSlots[slot];
+  switch (where) {
+    case Placement::LeftParking:
+      return {-grid.x, grid.y};
+    case Placement::RightParking:
+      return {kRightParkingX, grid.y};
+    case Placement::Grid:
+      break;
+  }
+  return grid;
+}
+
+bool LevelScreen::init() {
+  if (!tk::Layer::init()) return false;
+  AdCall_Jni::showFullScreenAd();
+
+  tk::Director& director = tk::Director::instance();
+  tk::EventDispatcher& events = director.eventDispatcher();
+
+  auto keys = tk::KeyboardListener::create();
+  keys->onKeyReleased = [this](tk::KeyCode code, tk::Event* event) { onKeyReleased(code, event); };
+  events.addEventListenerWithSceneGraphPriority(std::move(keys), this);
+
+  pageNumber = 1;
+
+  const tk::Size visible = director.visibleSize();
+  const screens::ScreenScale s = screens::readScreenScale();
+  screenScaleX = s.x;
+  screenScaleY = s.y;
+
+  auto touches = tk::TouchListener::create();
+  touches->swallowTouches = false;
+  touches->onTouchBegan = [this](tk::Touch* t, tk::Event* e) { return onTouchBegan(t, e); };
+  touches->onTouchMoved = [this](tk::Touch* t, tk::Event* e) { onTouchMoved(t, e); };
+  touches->onTouchEnded = [this](tk::Touch* t, tk::Event* e) { onTouchEnded(t, e); };
+  touches->onTouchCancelled = [this](tk::Touch* t, tk::Event* e) { onTouchCancelled(t, e); };
+  events.addEventListenerWithSceneGraphPriority(std::move(touches), this);
+
+  auto addScaledSprite = [&](const std::string& file, tk::Vec2 position, int z) {
+    tk::Sprite* sprite = addChild(tk::Sprite::create(file), z);
+    sprite->setPosition(position);
+    sprite->setScale(s.x, s.y);
+    return sprite;
+  };
+
+  levelBackground = addScaledSprite("levelscreen_bg.png", {visible.width / 2, visible.height / 2},
+                                    kZBackground);
+  nextButton = addScaledSprite("nextBtn.png", screens::scaled(kNextAt, s), kZPageButtons);
+  prevButton = addScaledSprite("prevBtn.png", screens::scaled(kPrevAt, s), kZPageButtons);
+  prevButton->setOpacity(kDimmed);  // page 1 is the first
+  homeButton = addScaledSprite("home.png", screens::scaled(kHomeAt, s), kZHome);
+
+  for (int i = 0; i < kLevelCount; ++i) {
+    const int level = i + 1;
+    const Placement where = i < kLevelsPerPage ? Placement::Grid : Placement::LeftParking;
+    const tk::Vec2 design = slotPosition(i % kLevelsPerPage, where);
+    levelThumbnails[i] = addScaledSprite("levelscreen_L" + std::to_string(level) + ".png",
+                                         screens::scaled(design, s), kZThumbnails);
+  }
+  // No audio call: whatever music plays goes on.
+  return true;
+}
+
+void LevelScreen::placePage(int page, Placement where, float sx, float sy) {
+  for (int slot = 0; slot < kLevelsPerPage; ++slot) {
+    tk::Sprite* thumbnail = levelThumbnails[(page - 1) * kLevelsPerPage + slot];
+    const tk::Vec2 design = slotPosition(slot, where);
+    thumbnail->setPosition(design.x * sx, design.y * sy);
+  }
+}
+
+void LevelScreen::pressNext(float sx, float sy) {
+  ++pageNumber;
+  nextButton->runAction(makeWobble(sx, sy));
+  tk::log("Next : %d", pageNumber);
+  if (pageNumber >= 2 && pageNumber <= kPageCount) {
+    prevButton->setOpacity(kLit);
+    nextButton->setOpacity(pageNumber == kPageCount ? kDimmed : kLit);
+    clickedSound();
+    placePage(pageNumber - 1, Placement::LeftParking, sx, sy);
+    placePage(pageNumber, Placement::Grid, sx, sy);
+  } else if (pageNumber > kPageCount) {
+    pageNumber = kPageCount;  // already on the last page
+  }
+}
+
+void LevelScreen::pressPrev(float sx, float sy) {
+  --pageNumber;
+  prevButton->runAction(makeWobble(sx, sy));
+  tk::log("Next : %d", pageNumber);
+  if (pageNumber == 1) {
+    prevButton->setOpacity(kDimmed);
+    nextButton->setOpacity(kLit);
+    clickedSound();
+    placePage(1, Placement::Grid, sx, sy);
+    placePage(2, Placement::RightParking, sx, sy);
+  } else if (pageNumber >= 2 && pageNumber < kPageCount) {
+    nextButton->setOpacity(kLit);
+    clickedSound();
+    placePage(pageNumber, Placement::Grid, sx, sy);
+    placePage(pageNumber + 1, Placement::RightParking, sx, sy);
+  } else if (pageNumber < 1) {
+    pageNumber = 1;  // already on the first page
+  }
+}
+
+bool LevelScreen::onTouchBegan(tk::Touch* touch, tk::Event*) {
+  touchPoint = screens::touchInLayer(*this, *touch);
+  // The positions set below use the factors of this moment (the same as at the build).
+  const screens::ScreenScale s = screens::readScreenScale();
+  tk::Director& director = tk::Director::instance();
+
+  // Every test runs, in this order, whether or not an earlier one matched.
+  if (homeButton->boundingBox().containsPoint(touchPoint)) {
+    clickedSound();
+    homeButton->runAction(screens::makePressAnimation(s));
+    director.replaceScene(HelloWorld::createScene(), kFadeSeconds);
+  }
+  if (nextButton->boundingBox().containsPoint(touchPoint)) pressNext(s.x, s.y);
+  if (prevButton->boundingBox().containsPoint(touchPoint)) pressPrev(s.x, s.y);
+  for (int i = 0; i < kLevelCount; ++i) {
+    tk::Sprite* thumbnail = levelThumbnails[i];
+    if (!thumbnail->boundingBox().containsPoint(touchPoint)) continue;
+    clickedSound();
+    thumbnail->runAction(screens::makePressAnimation(s));
+    IMG_CHANGE = i + 1;  // the play scene reads it while it builds
+    director.replaceScene(LevelScene1::createScene(), kFadeSeconds);
+  }
+  // Claim every touch so that its moves and end come here too.
+  return true;
+}
+
+void LevelScreen::onTouchMoved(tk::Touch* touch, tk::Event*) {
+  touchPoint = screens::touchInLayer(*this, *touch);
+}
+
+void LevelScreen::onTouchEnded(tk::Touch* touch, tk::Event*) {
+  touchPoint = screens::touchInLayer(*this, *touch);
+  screens::logTouchEnded(*touch);
+}
+
+void LevelScreen::onTouchCancelled(tk::Touch*, tk::Event*) { screens::logTouchCancelled(); }
+
+void LevelScreen::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
+  if (keyCode == tk::KEY_BACK) {
+    tk::Director::instance().replaceScene(HelloWorld::createScene(), kFadeSeconds);
+  }
+}
+
+void LevelScreen::clickedSound() { screens::playTapSound(); }

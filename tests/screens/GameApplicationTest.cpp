@@ -1,0 +1,109 @@
+// The application shell: surface format, view and fit policy, first scene, and what the
+// background and foreground calls do to the frame loop and the audio.
+#include "ScreenFixture.h"
+#include "screens/HelloWorld.h"
+#include "toolkit/view.h"
+
+namespace screens_test {
+namespace {
+
+using tk::testing::AudioCall;
+
+class GameApplicationTest : public ScreenTest {};
+
+struct FitCase {
+  tk::Size frame;
+  float visibleWidth;
+};
+
+class FitPolicyTest : public ScreenTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(FitPolicyTest, VisibleAreaIsFixedHeightAndScreensScaleByIt) {
+  start(GetParam().frame);
+  const tk::Size visible = tk::Director::instance().visibleSize();
+  EXPECT_EQ(visible.width, GetParam().visibleWidth);
+  EXPECT_EQ(visible.height, 1024);
+  const tk::View* view = tk::Director::instance().view();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->designResolutionSize(), (tk::Size{768, 1024}));
+  EXPECT_FLOAT_EQ(view->scale(), GetParam().frame.height / 1024);
+
+  auto* title = running<HelloWorld>();
+  ASSERT_NE(title, nullptr) << "the title screen is the first scene";
+  EXPECT_FLOAT_EQ(title->screenScaleX, GetParam().visibleWidth / 768);
+  EXPECT_FLOAT_EQ(title->screenScaleY, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, FitPolicyTest,
+                         ::testing::Values(FitCase{{1536, 2048}, 768}, FitCase{{800, 1280}, 640},
+                                           FitCase{{1080, 1920}, 576}));
+
+TEST_F(GameApplicationTest, CreatesTheTutorialViewWhenTheGlueMadeNone) {
+  start(kPhone, /*createView=*/false);
+  const tk::View* view = tk::Director::instance().view();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->name(), "Tutorial");
+  EXPECT_EQ(view->designResolutionSize(), (tk::Size{768, 1024}));
+  EXPECT_EQ(tk::Director::instance().visibleSize().height, 1024);
+  EXPECT_NE(running<HelloWorld>(), nullptr);
+}
+
+TEST_F(GameApplicationTest, AsksForRgba8888Depth24Stencil8) {
+  start(kPhone, true, /*launchNow=*/false);
+  tk::SurfaceAttributes other;
+  other.red = 5;
+  other.green = 6;
+  other.blue = 5;
+  other.alpha = 0;
+  other.depth = 16;
+  other.stencil = 0;
+  tk::View::setSurfaceAttributes(other);
+  ASSERT_TRUE(h().launch());
+  const tk::SurfaceAttributes attrs = tk::View::surfaceAttributes();
+  EXPECT_EQ(attrs.red, 8);
+  EXPECT_EQ(attrs.green, 8);
+  EXPECT_EQ(attrs.blue, 8);
+  EXPECT_EQ(attrs.alpha, 8);
+  EXPECT_EQ(attrs.depth, 24);
+  EXPECT_EQ(attrs.stencil, 8);
+}
+
+TEST_F(GameApplicationTest, BackgroundWithSoundOnPausesLoopMusicThenEffects) {
+  start();
+  h().advance(0.5f);
+  auto* title = running<HelloWorld>();
+  ASSERT_NE(title, nullptr);
+  h().clearAudio();
+
+  h().enterBackground();
+  EXPECT_FALSE(tk::Director::instance().isAnimating());
+  EXPECT_EQ(h().audioCalls(), (std::vector<AudioCall>{{.op = "pauseBackgroundMusic"},
+                                                      {.op = "pauseAllEffects"}}));
+
+  // Nothing moves while in the background: the title's drop stands still.
+  const tk::Vec2 before = title->titleSprite->position();
+  h().advance(1.0f);
+  EXPECT_EQ(title->titleSprite->position(), before);
+
+  h().clearAudio();
+  h().enterForeground();
+  EXPECT_TRUE(tk::Director::instance().isAnimating());
+  EXPECT_EQ(h().audioCalls(), (std::vector<AudioCall>{{.op = "resumeBackgroundMusic"},
+                                                      {.op = "resumeAllEffects"}}));
+  h().advance(0.2f);
+  EXPECT_NE(title->titleSprite->position(), before);
+}
+
+TEST_F(GameApplicationTest, BackgroundWithSoundOffLeavesAudioAlone) {
+  MUSIC = 0;
+  start();
+  h().clearAudio();
+  h().enterBackground();
+  EXPECT_FALSE(tk::Director::instance().isAnimating());
+  h().enterForeground();
+  EXPECT_TRUE(tk::Director::instance().isAnimating());
+  EXPECT_TRUE(h().audioCalls().empty());
+}
+
+}  // namespace
+}  // namespace screens_test

@@ -1,0 +1,108 @@
+// Shared set-up for the shell and menu-screen suites: a fresh harness and GameApplication per
+// test, the global game variables at their launch values, and lookups into the scene graph.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "app/GameState.h"
+#include "toolkit/director.h"
+#include "toolkit/node.h"
+#include "toolkit/scene.h"
+#include "toolkit/sprite.h"
+#include "toolkit/testing/harness.h"
+
+namespace screens_test {
+
+inline constexpr tk::Size kPhone{1080, 1920};   // 9:16: visible 576 x 1024, sx 0.75, sy 1
+inline constexpr tk::Size kTablet{1536, 2048};  // 3:4: visible 768 x 1024, sx = sy = 1
+inline constexpr float kFrame = 1.0f / 60;
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MUSIC = 1;
+    IMG_CHANGE = 0;
+    LOAD_ADD = 0;
+  }
+
+  // Builds the harness for a device frame and registers a fresh application; launch() is
+  // left to the test unless `launchNow`.
+  void start(tk::Size frame = kPhone, bool createView = true, bool launchNow = true) {
+    tk::testing::Harness::Options options;
+    options.frame = frame;
+    options.createView = createView;
+    harness_ = std::make_unique<tk::testing::Harness>(options);
+    app_ = std::make_unique<GameApplication>();
+    if (launchNow) ASSERT_TRUE(harness_->launch());
+  }
+
+  void TearDown() override {
+    app_.reset();  // unregisters itself before the harness tears the director down
+    harness_.reset();
+  }
+
+  tk::testing::Harness& h() { return *harness_; }
+
+  // The first layer of type T in the running scene, or nullptr.
+  template <class T>
+  static T* layerIn(tk::Scene* scene) {
+    if (scene == nullptr) return nullptr;
+    for (const auto& child : scene->children()) {
+      if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T* running() const {
+    return layerIn<T>(tk::Director::instance().runningScene());
+  }
+  template <class T>
+  T* incoming() const {
+    return layerIn<T>(tk::Director::instance().nextScene());
+  }
+
+  // Play effects of the tap sound since the last clearAudio().
+  int tapSounds() const {
+    int n = 0;
+    for (const auto& call : harness_->audioCalls()) {
+      if (call.op == "playEffect") {
+        EXPECT_EQ(call.file, SOUND_TAP);
+        EXPECT_FALSE(call.loop);
+        EXPECT_EQ(call.pitch, 1.0f);
+        EXPECT_EQ(call.pan, 0.0f);
+        EXPECT_EQ(call.gain, 1.0f);
+        ++n;
+      }
+    }
+    return n;
+  }
+
+  // Log lines that start with `prefix`.
+  std::vector<std::string> logLinesStarting(const std::string& prefix) const {
+    std::vector<std::string> lines;
+    for (const auto& line : harness_->logLines()) {
+      if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  static tk::Vec2 centreOf(const tk::Node* node) {
+    const tk::Rect box = node->boundingBox();
+    return {box.midX(), box.midY()};
+  }
+
+  std::unique_ptr<tk::testing::Harness> harness_;
+  std::unique_ptr<GameApplication> app_;
+};
+
+// Where a design point lands on a device with visible size `visible`.
+inline tk::Vec2 onDevice(tk::Vec2 design, tk::Size visible) {
+  return {design.x * visible.width / 768, design.y * visible.height / 1024};
+}
+
+}  // namespace screens_test
