@@ -116,6 +116,8 @@ class RepeatForever : public Action {
 
  private:
   std::unique_ptr<FiniteTimeAction> inner_;
+  float time_ = 0;  // into the current round
+  bool firstTick_ = true;
 };
 
 // Steps every running action once per frame while the game loop runs.
@@ -133,6 +135,7 @@ class ActionManager {
     Node* target;
     std::unique_ptr<Action> action;
     bool started = false;
+    bool dead = false;  // removed; freed after the current pass
   };
   std::vector<Entry> entries_;
   bool updating_ = false;

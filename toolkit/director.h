@@ -63,6 +63,8 @@ class Director {
   // Whether the last frame changed anything that would be drawn differently (a moving
   // action, a fade, a particle system, a changed node). Lets a runner skip idle redraws.
   bool frameWasIdle() const { return idle_; }
+  // Marks the next frame as not idle (for changes made outside input, timers and actions).
+  void setNeedsRedraw() { needsRedraw_ = true; }
 
   // --- services ---
   void setRenderer(Renderer* renderer);  // not owned
@@ -78,6 +80,9 @@ class Director {
   Director();
   ~Director();
   void draw();
+  void startSceneChange();
+  void finishFade();
+  void destroyScenes();
 
   std::unique_ptr<View> view_;
   std::unique_ptr<Scene> running_;
@@ -89,6 +94,10 @@ class Director {
   bool paused_ = false;
   bool animating_ = true;
   bool idle_ = false;
+  bool needsRedraw_ = true;
+  bool fadeStarted_ = false;  // the fade's first frame has been drawn
+  std::uint64_t lastInputs_ = 0;
+  std::uint64_t lastCalls_ = 0;
   Renderer* renderer_ = nullptr;
   Scheduler scheduler_;
   ActionManager actions_;

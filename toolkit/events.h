@@ -94,11 +94,15 @@ class EventDispatcher {
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool isEnabled() const { return enabled_; }
   void clear();
+  // How many input events have come in so far (delivered or not); the director uses it to
+  // tell idle frames.
+  std::uint64_t inputCount() const { return inputs_; }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool enabled_ = true;
+  std::uint64_t inputs_ = 0;
 };
 
 }  // namespace tk

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class Scheduler {
   // Runs every update, before the timers, until the target dies.
   void scheduleUpdate(Node* target, std::function<void(float)> callback);
   std::size_t timerCount() const;
+  // How many callbacks (timers and per-frame updates) have run so far; the director uses
+  // it to tell idle frames.
+  std::uint64_t callCount() const { return calls_; }
 
   void update(float dt);
   void clear();
@@ -59,9 +63,11 @@ class Scheduler {
     bool fresh = true;
     bool dead = false;
   };
-  std::vector<Timer> timers_;
-  std::vector<Updater> updaters_;
+  // Owned one by one so that a callback may schedule more while its own timer runs.
+  std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<std::unique_ptr<Updater>> updaters_;
   std::uint64_t nextOrder_ = 0;
+  std::uint64_t calls_ = 0;
   bool updating_ = false;
 };
 

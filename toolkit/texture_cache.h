@@ -20,6 +20,8 @@ class TextureCache {
   std::shared_ptr<Texture> addImage(const std::string& name);
 
   bool contains(const std::string& name) const;
+  // The asset name under which `texture` is cached, or "" when it is not in the cache.
+  std::string nameOf(const Texture* texture) const;
   std::size_t count() const { return textures_.size(); }
   std::size_t byteSize() const;
 

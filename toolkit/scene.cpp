@@ -1,0 +1,24 @@
+#include "toolkit/scene.h"
+
+#include "toolkit/director.h"
+
+namespace tk {
+
+std::unique_ptr<Scene> Scene::create() { return std::make_unique<Scene>(); }
+
+Scene::Scene() {
+  setAnchorPoint({0, 0});
+  setContentSize(Director::instance().visibleSize());
+}
+
+Layer::Layer() {
+  setAnchorPoint({0, 0});
+  setContentSize(Director::instance().visibleSize());
+}
+
+bool Layer::init() {
+  setContentSize(Director::instance().visibleSize());
+  return true;
+}
+
+}  // namespace tk
