@@ -277,7 +277,7 @@ def bird(x, y, s=1.0, fill=BLUE, flip=False):
             + path(f"M{f(x - d * 22 * s)} {f(y)} L{f(x - d * 40 * s)} {f(y - 12 * s)} "
                    f"L{f(x - d * 36 * s)} {f(y + 10 * s)} Z", fill)
             + circle(x, y, 28 * s, fill)
-            + ellipse(x + d * 4 * s, y + 14 * s, 16 * s, 10 * s, "#d6efff", stroke=False)
+            + ellipse(x + d * 4 * s, y + 14 * s, 16 * s, 10 * s, WHITE, stroke=False, extra='opacity="0.55"')
             + path(f"M{f(x - d * 14 * s)} {f(y - 2 * s)} Q{f(x)} {f(y + 6 * s)} {f(x + d * 2 * s)} "
                    f"{f(y + 18 * s)} Q{f(x - d * 16 * s)} {f(y + 16 * s)} {f(x - d * 14 * s)} {f(y - 2 * s)} Z",
                    BLUE_DK if fill == BLUE else fill)
@@ -811,6 +811,154 @@ def level_bus():
     return o
 
 
+def level_elephant():
+    skin, skin_dk, ear_in = "#a9bedb", "#8ca3c4", "#ffb8c8"
+    o = [sky(), hills(350, GRASS), hills(440, GRASS_LT, amp=-10)]
+    o.append(palm(70, 330, 1.0))
+    o.append(sun(562, 84, 40))
+    # pond with a frog, bottom left
+    o.append(ellipse(110, 520, 100, 34, "#5bb8ee") + line("M60 516 Q90 506 120 516", 4, WHITE))
+    o.append(ellipse(120, 500, 30, 20, "#58c04a") + circle(106, 484, 10, "#58c04a") + circle(134, 484, 10, "#58c04a")
+             + dot_eye(106, 484, 5) + dot_eye(134, 484, 5) + smile(120, 498, 10, 6, 4))
+    o.append(bush(560, 470, 1.1, GRASS_DK, PINK) + flower(600, 540, YELLOW, ORANGE, 0.8, stem=0))
+    # body and legs
+    o.append(ellipse(324, 430, 140, 110, skin))
+    o.append(rect(236, 460, 62, 96, skin, r=24) + rect(350, 460, 62, 96, skin, r=24))
+    for x in (246, 266, 286, 360, 380, 400):
+        o.append(circle(x, 548, 7, WHITE))
+    # ears
+    o.append(ellipse(200, 240, 92, 104, skin, rot=-12) + ellipse(448, 240, 92, 104, skin, rot=12))
+    o.append(ellipse(196, 246, 62, 76, ear_in, stroke=False, rot=-12)
+             + ellipse(452, 246, 62, 76, ear_in, stroke=False, rot=12))
+    # head and trunk
+    o.append(ellipse(324, 226, 104, 96, skin))
+    o.append(tube("M324 280 Q330 400 380 400 Q440 400 470 300", skin, 48))
+    o.append(circle(324, 236, 60, skin, stroke=False))
+    o.append(line("M330 330 Q344 336 356 330 M356 360 Q366 370 380 366", 4))
+    o.append(ellipse(472, 296, 20, 12, skin_dk, rot=-60))
+    o.append(eye(280, 210, 28, (0.3, 0.2)) + eye(368, 210, 28, (0.3, 0.2)))
+    o.append(cheeks(324, 256, 70, 16))
+    # little bird on the head
+    o.append(bird(324, 112, 0.9, YELLOW))
+    # water drops from the trunk
+    for x, y, r in [(516, 236, 13), (556, 200, 15), (600, 244, 13), (566, 282, 11), (610, 172, 10), (520, 168, 10)]:
+        o.append(path(f"M{x} {y - r * 1.8} Q{x + r} {y - r * 0.3} {x + r} {y} A{r} {r} 0 1 1 {x - r} {y} "
+                      f"Q{x - r} {y - r * 0.3} {x} {y - r * 1.8} Z", "#8fd6ff"))
+    return o
+
+
+def level_balloon():
+    o = [sky(), hills(460, GRASS), hills(520, GRASS_LT, amp=-10)]
+    o.append(sun(88, 84, 40))
+    o.append(cloud(110, 280, 0.8) + cloud(560, 300, 0.75))
+    o.append(flower(250, 540, PINK, YELLOW, 0.7, stem=0) + tulip(400, 556, YELLOW, 0.7, stem=0))
+    o.append(balloon(570, 70, PURPLE, 0.8, 40))
+    o.append(tree(70, 540, 0.6) + tree(150, 560, 0.5))
+    o.append(rect(520, 470, 80, 64, "#ffe3a8") + path("M508 478 L560 430 L612 478 Z", BLUE)
+             + rect(546, 496, 28, 38, BROWN))
+    o.append(group(bird(0, 0, 0.7, RED, flip=True), "translate(500 200)"))
+    # ropes and basket
+    o.append(line("M286 360 L290 436 M362 360 L358 436", 6))
+    o.append(circle(324, 412, 28, BROWN_LT) + circle(302, 392, 10, BROWN_LT) + circle(346, 392, 10, BROWN_LT)
+             + dot_eye(314, 410, 4) + dot_eye(334, 410, 4) + ellipse(324, 422, 9, 6, "#fff0c8")
+             + circle(324, 419, 3, INK, stroke=False))
+    o.append(path("M270 430 L378 430 L366 500 L282 500 Z", BROWN))
+    o.append(rect(262, 424, 124, 18, BROWN_DK, r=8))
+    o.append(line("M290 460 L358 460 M300 480 L348 480", 4))
+    # envelope
+    env = "M324 40 C470 40 500 210 420 300 L372 366 L276 366 L228 300 C148 210 178 40 324 40 Z"
+    o.append(path(env, RED))
+    for w, c in [(108, YELLOW), (54, BLUE)]:
+        o.append(path(f"M324 42 C{324 + w} 60 {324 + w * 0.9} 270 324 366 C{324 - w * 0.9} 270 {324 - w} 60 324 42 Z", c))
+    o.append(path("M262 330 L386 330", "none") + line("M250 318 L398 318", 5))
+    o.append(rect(276, 352, 96, 20, ORANGE, r=8))
+    o.append(ellipse(240, 150, 20, 46, WHITE, stroke=False, rot=15, extra='opacity="0.35"'))
+    return o
+
+
+def level_cow():
+    hide, spot, muzzle = "#ffffff", "#3b3030", "#ffb8c8"
+    o = [sky(), hills(330, GRASS), hills(420, GRASS_LT, amp=-10)]
+    o.append(sun(562, 84, 40))
+    o.append(cloud(330, 60, 0.6))
+    # barn
+    o.append(rect(20, 190, 170, 170, RED))
+    o.append(path("M6 200 L60 120 L150 120 L204 200 Z", "#8a3a2a"))
+    o.append(rect(70, 270, 70, 90, WHITE) + line("M70 270 L140 360 M140 270 L70 360", 5))
+    o.append(rect(86, 150, 38, 30, "#ffe08a"))
+    o.append(fence(400, -10, 120, "#f6e6c8", 60) + fence(400, 520, W + 10, "#f6e6c8", 60))
+    # hay bale and chick
+    o.append(rect(30, 456, 156, 90, "#f3cf5a", r=18) + rect(30, 490, 156, 18, "#e0a93a")
+             + line("M54 474 L84 470 M120 476 L150 472 M60 530 L92 526 M130 528 L160 524", 4, "#b98a2a"))
+    o.append(ellipse(560, 510, 40, 34, YELLOW) + circle(560, 468, 24, YELLOW)
+             + poly([(582, 466), (600, 472), (582, 478)], ORANGE) + eye(570, 462, 8, (0.4, 0))
+             + line("M548 544 L544 560 M572 544 L576 560", 5, ORANGE))
+    o.append(flower(470, 540, PINK, YELLOW, 0.7, stem=0) + tulip(620, 560, PURPLE, 0.7, stem=0))
+    # body
+    o.append(ellipse(324, 450, 120, 104, hide))
+    o.append(path("M230 400 Q250 370 290 388 Q300 430 260 440 Q226 440 230 400 Z", spot, stroke=False))
+    o.append(path("M380 470 Q400 440 430 456 Q440 500 404 508 Q376 500 380 470 Z", spot, stroke=False))
+    o.append(ellipse(324, 520, 34, 24, muzzle))
+    o.append(rect(262, 520, 52, 46, hide, r=18) + rect(334, 520, 52, 46, hide, r=18))
+    o.append(rect(262, 544, 52, 22, spot, r=8) + rect(334, 544, 52, 22, spot, r=8))
+    # bell
+    o.append(tube("M262 346 Q324 380 386 346", BLUE, 10))
+    o.append(path("M308 374 Q308 352 324 352 Q340 352 340 374 L346 392 L302 392 Z", YELLOW) + circle(324, 396, 6, SUN_DK))
+    # head
+    o.append(path("M246 150 Q216 120 226 90 Q240 110 262 126 Z", "#fff2c4")
+             + path("M402 150 Q432 120 422 90 Q408 110 386 126 Z", "#fff2c4"))
+    o.append(ellipse(212, 196, 46, 24, hide, rot=20) + ellipse(436, 196, 46, 24, hide, rot=-20))
+    o.append(ellipse(212, 198, 30, 12, muzzle, stroke=False, rot=20) + ellipse(436, 198, 30, 12, muzzle, stroke=False, rot=-20))
+    o.append(ellipse(324, 226, 100, 104, hide))
+    o.append(path("M340 130 Q380 126 400 160 Q404 200 370 200 Q340 190 340 130 Z", spot, stroke=False))
+    o.append(ellipse(324, 292, 80, 52, muzzle))
+    o.append(ellipse(296, 290, 10, 14, "#d97a92", stroke=False) + ellipse(352, 290, 10, 14, "#d97a92", stroke=False))
+    o.append(smile(324, 316, 22, 10))
+    o.append(eye(284, 206, 26, (0.2, 0.2)) + eye(364, 206, 26, (0.2, 0.2)))
+    o.append(path("M300 130 Q310 110 324 126 Q336 108 346 130", "none"))
+    return o
+
+
+def level_firetruck():
+    o = [sky(), hills(360, GRASS), rect(-10, 440, W + 20, 100, "#6d6f7a"), hills(536, GRASS_LT, amp=-8)]
+    for x in range(30, W, 130):
+        o.append(rect(x, 484, 64, 12, WHITE, r=6, stroke=False))
+    o.append(sun(90, 84, 40))
+    # tree with a kitten
+    o.append(tree(560, 330, 1.15))
+    o.append(path("M536 136 L540 112 L556 128 Z", ORANGE) + path("M584 136 L580 112 L564 128 Z", ORANGE)
+             + circle(560, 148, 26, ORANGE) + dot_eye(550, 146, 5) + dot_eye(570, 146, 5)
+             + smile(560, 158, 6, 4, 4))
+    o.append(cloud(330, 56, 0.6))
+    # hydrant and flowers
+    o.append(rect(44, 554, 60, 14, RED_DK, r=4) + rect(52, 476, 44, 80, RED, r=8)
+             + path("M46 480 Q48 450 74 450 Q100 450 102 480 Z", RED) + rect(36, 496, 76, 18, RED_DK, r=8)
+             + circle(74, 444, 8, RED_DK))
+    o.append(flower(180, 550, YELLOW, ORANGE, 0.7, stem=0) + flower(420, 556, PINK, YELLOW, 0.7, stem=0)
+             + grass_tuft(600, 570) + grass_tuft(310, 570))
+    # ladder
+    o.append(tube("M150 230 L470 130", "#d7dde4", 10) + tube("M160 256 L480 156", "#d7dde4", 10))
+    for t in range(1, 8):
+        x = 150 + t * 40
+        y = 230 - t * 12.5
+        o.append(line(f"M{x} {y} L{x + 8} {y + 26}", 6))
+    o.append(rect(200, 230, 40, 24, GREY))
+    # truck
+    o.append(path("M60 260 L420 260 L420 420 L60 420 Q46 420 46 406 L46 276 Q46 260 60 260 Z", RED))
+    o.append(path("M420 420 L420 220 Q420 200 440 200 L520 200 Q548 200 562 232 L600 320 L600 406 "
+                  "Q600 420 586 420 Z", RED))
+    o.append(path("M446 224 L512 224 Q528 224 536 244 L560 300 L446 300 Z", "#bfe8ff"))
+    o.append(circle(480, 270, 18, "#ffd9b3") + path("M460 262 Q460 236 480 236 Q500 236 500 262 L508 266 L452 266 Z", YELLOW)
+             + dot_eye(474, 274, 4) + dot_eye(488, 274, 4) + smile(482, 282, 6, 4, 3))
+    o.append(path("M446 180 L470 180 L474 200 L442 200 Z", BLUE) + ellipse(458, 178, 14, 8, "#8fd0ff"))
+    o.append(rect(46, 340, 554, 24, "#ffd23f"))
+    o.append(rect(80, 284, 140, 40, "#c62d26", r=10) + rect(250, 284, 140, 40, "#c62d26", r=10))
+    o.append(circle(150, 304, 14, GREY_LT) + circle(150, 304, 6, GREY))
+    o.append(ellipse(592, 340, 10, 16, YELLOW) + rect(580, 394, 38, 22, GREY_LT, r=10))
+    o.append(wheel(150, 420, 52) + wheel(340, 420, 52) + wheel(520, 420, 52))
+    return o
+
+
 LEVELS = [
     ("cat in the garden", level_cat),
     ("red car on the road", level_car),
@@ -824,6 +972,10 @@ LEVELS = [
     ("sailing boat at sea", level_boat),
     ("butterfly in the garden", level_butterfly),
     ("town bus", level_bus),
+    ("elephant with a little bird", level_elephant),
+    ("hot-air balloon", level_balloon),
+    ("cow on the farm", level_cow),
+    ("fire truck", level_firetruck),
 ]
 
 
