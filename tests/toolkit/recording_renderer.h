@@ -1,0 +1,88 @@
+// A renderer for core tests: fake textures of chosen sizes, and a record of every draw call.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/renderer.h"
+
+namespace tk::test {
+
+class FakeTexture : public Texture {
+ public:
+  FakeTexture(std::string name, Size size) : name_(std::move(name)), size_(size) {}
+  Size size() const override { return size_; }
+  std::size_t byteSize() const override {
+    return static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height) * 4;
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  Size size_;
+};
+
+struct DrawCall {
+  std::string texture;  // FakeTexture name, "fill" for fillFrame
+  Rect dest;
+  float rotation = 0;
+  Color4B tint;
+  BlendMode blend = BlendMode::Alpha;
+};
+
+class RecordingRenderer : public Renderer {
+ public:
+  // Images that "exist": file name (the last path component) -> size.
+  std::map<std::string, Size> images;
+  // Fonts that open; text renders 10 points wide per character and `pointSize` high.
+  std::vector<std::string> fonts;
+
+  std::vector<DrawCall> calls;  // of the last frame
+  int frames = 0;
+  int imageLoads = 0;
+  Size lastVisible;
+
+  std::shared_ptr<Texture> loadImage(const std::string& path) override {
+    ++imageLoads;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    auto it = images.find(name);
+    if (it == images.end()) return nullptr;
+    return std::make_shared<FakeTexture>(name, it->second);
+  }
+
+  std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
+                                      float pointSize, Color3B color) override {
+    if (text.empty()) return nullptr;
+    const std::string name = fontPath.substr(fontPath.find_last_of('/') + 1);
+    bool known = false;
+    for (const auto& f : fonts) known = known || f == name;
+    if (!known) return nullptr;
+    lastTextColor = color;
+    return std::make_shared<FakeTexture>("text:" + text,
+                                         Size{10.0f * static_cast<float>(text.size()), pointSize});
+  }
+
+  void beginFrame(Size visible) override {
+    calls.clear();
+    lastVisible = visible;
+  }
+  void drawTexture(const Texture& texture, const Rect& dest, float rotationDegrees, Color4B tint,
+                   BlendMode blend) override {
+    calls.push_back({static_cast<const FakeTexture&>(texture).name(), dest, rotationDegrees, tint, blend});
+  }
+  void fillFrame(Color4B color) override { calls.push_back({"fill", {}, 0, color, BlendMode::Alpha}); }
+  void endFrame() override { ++frames; }
+
+  std::vector<std::string> drawnTextures() const {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+      if (c.texture != "fill") out.push_back(c.texture);
+    return out;
+  }
+
+  Color3B lastTextColor;
+};
+
+}  // namespace tk::test

@@ -1,0 +1,58 @@
+// The common set-up of core tests: a clean director with a 768x1024 view, the recording
+// renderer, a running scene, and log lines captured instead of printed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recording_renderer.h"
+#include "toolkit/director.h"
+#include "toolkit/files.h"
+#include "toolkit/log.h"
+#include "toolkit/scene.h"
+
+namespace tk::test {
+
+class ToolkitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Director::reset();
+    setLogToStderr(false);
+    setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    setAssetRoot("/assets");
+    auto view = View::create("test");
+    view->setFrameSize({768, 1024});
+    view->setDesignResolutionSize(768, 1024, ResolutionPolicy::FixedHeight);
+    director().setView(std::move(view));
+    director().setRenderer(&renderer);
+    auto s = Scene::create();
+    scene = s.get();
+    director().runWithScene(std::move(s));
+  }
+
+  void TearDown() override {
+    Director::reset();
+    setLogSink({});
+    setLogToStderr(true);
+  }
+
+  static Director& director() { return Director::instance(); }
+
+  // Runs frames of `dt` seconds.
+  void frames(int count, float dt = 1.0f / 60) {
+    for (int i = 0; i < count; ++i) director().mainLoop(dt);
+  }
+
+  // Touches in world points (the dispatcher takes view points, origin top left).
+  void touch(TouchPhase phase, Vec2 world, int id = 0) {
+    director().eventDispatcher().dispatchTouch(phase, id, {world.x, 1024 - world.y});
+  }
+
+  RecordingRenderer renderer;
+  Scene* scene = nullptr;
+  std::vector<std::string> logLines;
+};
+
+}  // namespace tk::test
