@@ -959,6 +959,177 @@ def level_firetruck():
     return o
 
 
+def rainbow(x, y, r):
+    out = []
+    for i, c in enumerate([RED, ORANGE, YELLOW, "#58c04a", BLUE, PURPLE]):
+        rr = r - i * 14
+        out.append(f'<path d="M{f(x - rr)} {f(y)} A{f(rr)} {f(rr)} 0 0 1 {f(x + rr)} {f(y)}" fill="none" '
+                   f'stroke="{c}" stroke-width="14" stroke-linecap="butt"/>')
+    outer, inner = r + 7, r - 5 * 14 - 7
+    out.append(line(f"M{f(x - outer)} {f(y)} A{f(outer)} {f(outer)} 0 0 1 {f(x + outer)} {f(y)}", 5))
+    out.append(line(f"M{f(x - inner)} {f(y)} A{f(inner)} {f(inner)} 0 0 1 {f(x + inner)} {f(y)}", 5))
+    return "".join(out)
+
+
+def level_rabbit():
+    fur, inner, carrot = "#f6f1ec", "#ffc2d1", "#ff8a2a"
+    o = [sky(), hills(360, GRASS), hills(440, GRASS_LT, amp=-10)]
+    o.append(rainbow(100, 190, 100) + cloud(40, 180, 0.6) + cloud(170, 186, 0.55))
+    o.append(sun(566, 82, 40))
+    o.append(bush(70, 390, 1.1, GRASS_DK, RED))
+    o.append(mushroom(60, 540, 1.0) + mushroom(130, 556, 0.7))
+    o.append(butterfly(560, 260, 0.9, "#ffb347", YELLOW, rot=-15))
+    # carrot patch
+    for x in (510, 580):
+        o.append(path(f"M{x - 10} 520 Q{x - 30} 470 {x - 6} 480 L{x} 500 L{x + 6} 476 Q{x + 30} 470 {x + 10} 520 Z", GRASS_DK))
+        o.append(path(f"M{x - 22} 520 Q{x} 500 {x + 22} 520 Q{x} 540 {x - 22} 520 Z", carrot))
+    o.append(ellipse(545, 536, 84, 14, BROWN, stroke=False) + tulip(620, 430, PURPLE, 0.8, stem=40))
+    # tail, body, feet
+    o.append(blob([(420, 490, 26), (436, 472, 20), (404, 470, 18)], WHITE))
+    o.append(ellipse(324, 450, 104, 100, fur))
+    o.append(ellipse(324, 466, 60, 68, WHITE, stroke=False))
+    o.append(ellipse(268, 548, 48, 24, fur) + ellipse(380, 548, 48, 24, fur))
+    o.append(ellipse(268, 548, 20, 12, inner, stroke=False) + ellipse(380, 548, 20, 12, inner, stroke=False))
+    # carrot in the paws
+    o.append(path("M372 400 Q400 370 396 360 M380 400 Q420 390 420 380", "none")
+             + path("M384 398 Q420 360 412 348 Q396 360 384 398 Z", GRASS_DK)
+             + path("M384 398 Q424 384 428 372 Q408 372 384 398 Z", GRASS))
+    o.append(path("M388 392 Q380 380 364 392 L268 480 Q262 488 272 486 L392 412 Q398 402 388 392 Z", carrot))
+    o.append(line("M330 440 L342 448 M304 462 L314 470 M354 422 L366 428", 4))
+    o.append(ellipse(280, 440, 30, 22, fur, rot=-30) + ellipse(372, 420, 30, 22, fur, rot=-30))
+    # ears and head
+    o.append(ellipse(276, 120, 32, 96, fur, rot=-10) + ellipse(372, 120, 32, 96, fur, rot=10))
+    o.append(ellipse(278, 126, 16, 72, inner, stroke=False, rot=-10) + ellipse(370, 126, 16, 72, inner, stroke=False, rot=10))
+    o.append(ellipse(324, 262, 100, 86, fur))
+    o.append(eye(286, 248, 28, (0.2, 0.2)) + eye(362, 248, 28, (0.2, 0.2)))
+    o.append(path("M312 286 L336 286 Q330 300 324 300 Q318 300 312 286 Z", "#ff7a95"))
+    o.append(line("M324 300 L324 308 M324 308 Q312 320 300 310 M324 308 Q336 320 348 310", 4))
+    o.append(rect(314, 312, 20, 16, WHITE, r=3) + line("M324 313 L324 326", 3))
+    o.append(cheeks(324, 296, 72, 16))
+    o.append(line("M262 296 L218 288 M264 310 L222 318 M386 296 L430 288 M384 310 L426 318", 4))
+    return o
+
+
+def level_snowman():
+    snow, shade = "#ffffff", "#dbe9f7"
+    o = [sky("#9fd3f5", "#e6f5ff", "winter"), hills(380, "#f4f9ff"), hills(460, snow, amp=-12)]
+    o.append(cloud(110, 80, 0.9, "#f4f9ff"))
+    o.append(sun(566, 80, 38))
+    o.append(pine(90, 420, 0.95, GRASS_DK, snow=True))
+    # little house in the snow
+    o.append(rect(26, 470, 120, 80, "#ffcf5c") + path("M12 480 L86 420 L160 480 Z", RED)
+             + path("M30 466 L86 420 L142 466 Q86 450 30 466 Z", WHITE, stroke=False) + rect(72, 500, 30, 50, BROWN)
+             + rect(114, 490, 22, 22, "#ffe98a"))
+    # penguin
+    o.append(ellipse(560, 490, 44, 58, "#2f3a55") + ellipse(560, 500, 30, 44, WHITE, stroke=False)
+             + ellipse(540, 550, 16, 8, ORANGE) + ellipse(580, 550, 16, 8, ORANGE)
+             + eye(548, 466, 10, (0.3, 0.2)) + eye(572, 466, 10, (0.3, 0.2))
+             + poly([(552, 482), (568, 482), (560, 494)], ORANGE) + cheeks(560, 482, 22, 7))
+    o.append(bird(560, 250, 0.9, RED, flip=True))
+    # falling snow
+    for x, y, r in [(240, 40, 8), (430, 150, 7), (40, 260, 9), (200, 330, 7), (470, 380, 8), (620, 380, 7),
+                    (620, 170, 8), (170, 200, 6), (470, 40, 7), (30, 40, 6), (250, 400, 6), (430, 520, 7)]:
+        o.append(circle(x, y, r, WHITE))
+    # arms
+    o.append(tube("M260 300 L176 250 M200 264 L180 234 M388 300 L470 240 M446 258 L474 268", BROWN, 9))
+    o.append(ellipse(172, 244, 20, 16, BLUE) + ellipse(476, 236, 20, 16, BLUE))
+    # balls
+    o.append(circle(324, 460, 110, snow) + path("M236 480 Q324 560 412 480 Q380 540 324 546 Q268 540 236 480 Z", shade, stroke=False))
+    o.append(circle(324, 306, 82, snow) + path("M258 324 Q324 380 390 324 Q366 374 324 380 Q282 374 258 324 Z", shade, stroke=False))
+    for y in (290, 330, 440, 480):
+        o.append(circle(324, y, 10, INK, stroke=False))
+    o.append(circle(324, 170, 66, snow))
+    # scarf
+    o.append(path("M262 218 Q324 250 386 218 L390 244 Q324 276 258 244 Z", RED))
+    o.append(path("M350 246 L380 330 L350 334 L330 250 Z", RED))
+    o.append(line("M262 230 Q324 262 386 230", 4, "#ffd23f"))
+    # hat
+    o.append(rect(262, 104, 124, 18, "#33334a", r=6) + rect(284, 40, 80, 70, "#33334a", r=8)
+             + rect(284, 84, 80, 16, RED, stroke=False) + line("M284 84 L364 84 M284 100 L364 100", 4))
+    # face
+    o.append(eye(298, 164, 20, (0.1, 0.2)) + eye(350, 164, 20, (0.1, 0.2)))
+    o.append(path("M320 182 L372 196 L320 202 Z", ORANGE))
+    o.append(smile(324, 212, 20, 10))
+    o.append(cheeks(324, 196, 44, 11))
+    return o
+
+
+def level_giraffe():
+    fur, patch = "#ffcc4d", "#d9822b"
+    o = [sky(), hills(380, GRASS), hills(460, GRASS_LT, amp=-10)]
+    o.append(sun(90, 84, 40))
+    o.append(cloud(120, 270, 0.7))
+    o.append(tube("M590 400 L590 220 Q592 190 560 170 M590 230 Q600 200 626 186", BROWN, 18))
+    o.append(blob([(508, 120, 32), (550, 96, 38), (604, 100, 38), (640, 124, 30), (570, 132, 32), (470, 134, 22)], GRASS_DK))
+    o.append(circle(560, 90, 18, GRASS, stroke=False))
+    o.append(bird(520, 300, 0.8, BLUE, flip=True))
+    o.append(bush(80, 500, 1.1, GRASS_DK, PINK) + rock(590, 560, 1.0) + flower(500, 540, PURPLE, YELLOW, 0.7, stem=0)
+             + flower(172, 540, YELLOW, ORANGE, 0.6, stem=0))
+    # tail and back legs
+    o.append(tube("M150 360 Q120 390 124 430", fur, 8) + blob([(124, 438, 12), (118, 448, 8), (132, 450, 8)], BROWN_DK))
+    legs = [(190, 400), (250, 410), (330, 410), (380, 400)]
+    for x, top in legs:
+        o.append(rect(x - 18, top, 36, 150, fur, r=12))
+        o.append(rect(x - 20, 536, 40, 24, BROWN_DK, r=8))
+    o.append(path("M340 360 L370 150 L440 160 L410 380 Z", fur))
+    o.append(ellipse(280, 370, 140, 76, fur))
+    for x, y, r in [(200, 350, 24), (270, 330, 20), (330, 380, 22), (240, 400, 16), (380, 250, 18),
+                    (400, 310, 16), (402, 196, 14), (170, 396, 12)]:
+        o.append(path(f"M{x - r} {y} Q{x - r} {y - r} {x} {y - r} Q{x + r} {y - r * 1.1} {x + r} {y} "
+                      f"Q{x + r * 0.8} {y + r} {x} {y + r * 0.9} Q{x - r * 1.1} {y + r} {x - r} {y} Z", patch, stroke=False))
+    # head
+    o.append(tube("M384 84 L376 46 M420 84 L428 46", fur, 10) + circle(376, 42, 12, BROWN_DK) + circle(428, 42, 12, BROWN_DK))
+    o.append(ellipse(346, 100, 30, 14, fur, rot=-25) + ellipse(458, 100, 30, 14, fur, rot=25))
+    o.append(ellipse(402, 120, 62, 54, fur))
+    o.append(ellipse(412, 160, 48, 30, "#ffe6a0"))
+    o.append(circle(398, 156, 5, INK, stroke=False) + circle(426, 156, 5, INK, stroke=False) + smile(412, 172, 14, 8, 4))
+    o.append(eye(380, 110, 20, (0.3, 0.2)) + eye(428, 110, 20, (0.3, 0.2)))
+    o.append(cheeks(404, 140, 44, 10))
+    return o
+
+
+def level_tractor():
+    body, body_dk = "#58c04a", "#3f9c35"
+    o = [sky(), hills(340, GRASS)]
+    o.append(path("M-10 420 L660 420 L660 600 L-10 600 Z", "#c98e5c"))
+    for y in (450, 490, 530):
+        o.append(line(f"M-10 {y} Q324 {y - 14} 660 {y}", 6, "#a86f40"))
+    o.append(sun(90, 84, 40))
+    o.append(cloud(400, 70, 0.6) + bird(580, 80, 0.8, YELLOW, flip=True))
+    # exhaust puffs
+    o.append(blob([(486, 150, 16), (504, 120, 20), (530, 92, 22)], "#f2f5f8"))
+    # pumpkin, fence
+    o.append(fence(420, 470, W + 10, "#f6e6c8", 60))
+    o.append(ellipse(580, 520, 54, 40, ORANGE) + ellipse(580, 520, 22, 40, "#ffb347")
+             + tube("M580 482 Q582 466 594 462", GRASS_DK, 6) + ellipse(604, 476, 14, 8, GRASS, rot=-20))
+    o.append(tree(64, 380, 0.75, apples=True))
+    # tractor body
+    o.append(tube("M484 280 L484 164", "#6b6b78", 12))
+    o.append(path("M300 270 L540 270 Q574 270 578 304 L584 400 L300 400 Z", body))
+    o.append(rect(303, 273, 246, 19, body_dk, stroke=False))
+    o.append(line("M300 270 L550 270", 5))
+    for x in (400, 440, 480, 520):
+        o.append(rect(x, 310, 18, 60, body_dk, r=6))
+    o.append(ellipse(578, 330, 14, 22, YELLOW))
+    o.append(path("M130 160 L300 160 L310 400 L120 400 Z", body))
+    o.append(rect(112, 140, 206, 28, RED, r=10))
+    o.append(path("M150 186 L284 186 L290 290 L144 290 Z", "#bfe8ff"))
+    o.append(circle(230, 250, 26, "#ffd9b3") + path("M198 240 Q200 208 230 208 Q260 208 262 240 L276 246 L184 246 Z", YELLOW)
+             + dot_eye(220, 254, 5) + dot_eye(240, 254, 5) + smile(230, 264, 9, 6, 4)
+             + path("M204 290 Q204 276 230 276 Q256 276 256 290 Z", BLUE))
+    o.append(line("M160 206 L184 192", 6, WHITE))
+    o.append(rect(110, 360, 480, 30, body_dk, r=10))
+    # wheels
+    o.append(circle(210, 420, 108, "#4a4a55"))
+    for i in range(12):
+        a = math.radians(i * 30)
+        o.append(circle(210 + math.cos(a) * 108, 420 + math.sin(a) * 108, 12, "#4a4a55"))
+    o.append(circle(210, 420, 100, "#4a4a55", stroke=False))
+    o.append(circle(210, 420, 56, YELLOW) + circle(210, 420, 20, "#ffb020") + circle(196, 404, 8, WHITE, stroke=False))
+    o.append(wheel(500, 450, 64, hub=YELLOW))
+    return o
+
+
 LEVELS = [
     ("cat in the garden", level_cat),
     ("red car on the road", level_car),
@@ -976,6 +1147,10 @@ LEVELS = [
     ("hot-air balloon", level_balloon),
     ("cow on the farm", level_cow),
     ("fire truck", level_firetruck),
+    ("bunny with a carrot", level_rabbit),
+    ("snowman", level_snowman),
+    ("giraffe", level_giraffe),
+    ("tractor on the field", level_tractor),
 ]
 
 
