@@ -1130,6 +1130,187 @@ def level_tractor():
     return o
 
 
+def level_owl():
+    feather, belly, disc = "#b07a4a", "#f3d9a6", "#f7e6c4"
+    o = [sky("#131d45", "#3a4f95", "night")]
+    for x, y, r in [(240, 40, 9), (420, 60, 7), (40, 230, 8), (160, 300, 7), (470, 250, 6), (200, 160, 6),
+                    (510, 40, 8), (30, 380, 6), (460, 140, 7)]:
+        o.append(twinkle(x, y, r * 1.8))
+    o.append(circle(100, 96, 58, "#fff2a8") + circle(68, 118, 9, "#efdc86") + circle(134, 70, 10, "#efdc86")
+             + dot_eye(86, 96, 6) + dot_eye(116, 96, 6) + smile(101, 112, 11, 7, 4) + cheeks(101, 108, 28, 8))
+    o.append(cloud(120, 300, 0.7, "#c9d3f0"))
+    # tree on the right
+    o.append(path("M560 -10 L640 -10 L660 600 L540 600 Q560 400 560 -10 Z", "#6b4326"))
+    o.append(blob([(560, 40, 50), (610, 80, 50), (640, 20, 50), (520, 0, 40)], "#2f6b3a"))
+    o.append(star(480, 90, 22))
+    o.append(ellipse(600, 280, 26, 40, "#2a1a10") + dot_eye(590, 276, 5) + dot_eye(608, 276, 5))
+    o.append(mushroom(600, 560, 1.0) + mushroom(520, 566, 0.7))
+    # branch
+    o.append(tube("M570 440 Q400 430 60 460", "#8a5a34", 30))
+    o.append(tube("M180 452 Q150 420 120 410", "#8a5a34", 12))
+    o.append(blob([(110, 400, 26), (80, 420, 22), (60, 470, 24), (100, 480, 20)], "#3f8a4a"))
+    o.append(ellipse(96, 402, 10, 6, "#6fc07a", stroke=False))
+    # firefly
+    o.append(circle(190, 520, 22, "#fff6a0", stroke=False, extra='opacity="0.35"') + circle(190, 520, 10, "#ffe24a")
+             + ellipse(180, 508, 8, 5, "#cfe8ff", rot=-30) + ellipse(200, 508, 8, 5, "#cfe8ff", rot=30))
+    o.append(heart(420, 530, 0.8, "#ff7aa8"))
+    # owl
+    o.append(path("M236 190 L246 70 L304 150 Z", feather) + path("M412 190 L402 70 L344 150 Z", feather))
+    o.append(ellipse(324, 290, 124, 150, feather))
+    o.append(ellipse(210, 320, 40, 90, "#8d5a32", rot=12) + ellipse(438, 320, 40, 90, "#8d5a32", rot=-12))
+    o.append(ellipse(324, 340, 80, 92, belly, stroke=False))
+    for y in (300, 340, 380):
+        for dx in (-40, 0, 40):
+            if y == 380 and dx != 0:
+                dx = dx * 0.8
+            o.append(line(f"M{324 + dx - 14} {y} Q{324 + dx} {y + 14} {324 + dx + 14} {y}", 4, "#c99a5a"))
+    o.append(circle(276, 210, 52, disc) + circle(372, 210, 52, disc))
+    o.append(eye(276, 210, 36, (0.2, 0.2)) + eye(372, 210, 36, (0.2, 0.2)))
+    o.append(path("M310 250 L338 250 L324 278 Z", ORANGE))
+    o.append(cheeks(324, 262, 84, 14))
+    for x in (290, 358):
+        o.append(tube(f"M{x - 14} 440 L{x - 14} 454 M{x} 440 L{x} 456 M{x + 14} 440 L{x + 14} 454", ORANGE, 8))
+    return o
+
+
+def level_castle():
+    wall, wall_dk, roof = "#f7c6df", "#eaa7c9", PURPLE
+    o = [sky(), hills(400, GRASS), hills(470, GRASS_LT, amp=-10)]
+    o.append(sun(86, 82, 38))
+    o.append(cloud(560, 80, 0.85))
+    o.append(tree(66, 420, 0.85))
+    o.append(bird(570, 260, 0.8, BLUE, flip=True))
+    o.append(flower(560, 520, YELLOW, ORANGE, 0.9, stem=40) + tulip(610, 530, RED, 0.9, stem=40)
+             + bush(470, 560, 0.8, GRASS_DK, PINK))
+    o.append(flower(60, 520, PINK, YELLOW, 0.9, stem=40) + mushroom(150, 560, 0.8))
+    # flags
+    for x, top in ((185, 96), (463, 96), (324, 16)):
+        o.append(tube(f"M{x} {top + 44} L{x} {top}", "#8a5226", 4))
+        o.append(path(f"M{x + 2} {top} L{x + 44} {top + 12} L{x + 2} {top + 26} Z", RED if x == 324 else YELLOW))
+    # side towers
+    for x in (150, 428):
+        o.append(rect(x, 200, 70, 300, wall))
+        o.append(path(f"M{x - 12} 206 L{x + 35} 138 L{x + 82} 206 Z", roof))
+        o.append(path(f"M{x + 22} 270 Q{x + 22} 248 {x + 35} 248 Q{x + 48} 248 {x + 48} 270 L{x + 48} 300 "
+                      f"L{x + 22} 300 Z", "#5a4a8a"))
+    # wall with battlements
+    d = "M210 300"
+    for i in range(6):
+        x = 210 + i * 38
+        d += f" L{x} 270 L{x + 19} 270 L{x + 19} 300 L{x + 38} 300"
+    o.append(path(d + " L438 500 L210 500 Z", wall))
+    # main tower
+    o.append(rect(264, 130, 120, 370, wall_dk))
+    o.append(path("M250 136 L324 56 L398 136 Z", roof))
+    o.append(circle(324, 190, 26, "#5a4a8a") + circle(316, 184, 6, "#8a7ac0", stroke=False))
+    o.append(heart(324, 252, 0.7, RED))
+    # door
+    o.append(path("M284 500 L284 380 Q284 336 324 336 Q364 336 364 380 L364 500 Z", BROWN))
+    o.append(line("M310 344 L310 500 M338 344 L338 500", 4))
+    o.append(circle(350, 430, 6, YELLOW))
+    o.append(rect(222, 330, 30, 40, "#5a4a8a", r=12) + rect(396, 330, 30, 40, "#5a4a8a", r=12))
+    # path
+    o.append(path("M284 500 L364 500 L410 580 L238 580 Z", "#e9c677"))
+    return o
+
+
+def level_turtle():
+    shell, shell_lt, skin = "#4fa84a", "#8fd36a", "#a6dc76"
+    o = [sky("#7fcdf2", "#cdeefc", "beachsky", 200)]
+    o.append(rect(-10, 190, W + 20, 120, "#3fa9e6"))
+    o.append(wave_band(280, SAND, 8, 80))
+    o.append(line("M60 230 q20 -12 40 0 t40 0 M380 250 q20 -12 40 0 t40 0", 5, WHITE))
+    o.append(sun(90, 84, 40))
+    # small boat on the sea
+    o.append(path("M270 180 L370 180 Q360 204 340 204 L300 204 Q280 204 270 180 Z", RED)
+             + tube("M320 178 L320 90", BROWN, 6) + path("M326 94 L326 170 L376 170 Z", WHITE)
+             + path("M314 104 L314 170 L276 170 Z", YELLOW))
+    # umbrella
+    o.append(tube("M560 330 L530 120", "#d9d9d9", 8))
+    o.append(path("M430 150 Q520 40 640 110 Z", RED))
+    o.append(path("M470 124 Q530 60 560 78 L535 130 Z", WHITE, stroke=False)
+             + path("M600 92 Q625 100 640 110 L560 124 Z", WHITE, stroke=False))
+    o.append(path("M430 150 Q520 40 640 110 Z", "none"))
+    # sand castle
+    o.append(rect(40, 430, 130, 80, SAND_DK) + rect(30, 390, 50, 60, SAND_DK) + rect(130, 390, 50, 60, SAND_DK))
+    o.append(path("M30 390 L30 380 L42 380 L42 390 L55 390 L55 380 L67 380 L67 390 L80 390", "none"))
+    o.append(path("M88 510 L88 470 Q105 450 122 470 L122 510 Z", "#c9a05a"))
+    o.append(tube("M55 390 L55 350", BROWN, 4) + path("M57 350 L86 360 L57 370 Z", PINK))
+    # bucket
+    o.append(path("M36 300 L48 356 L100 356 L112 300 Z", BLUE) + path("M40 300 Q74 270 108 300", "none"))
+    # crab
+    o.append(ellipse(560, 520, 50, 32, RED)
+             + circle(506, 484, 14, RED) + circle(614, 484, 14, RED)
+             + line("M522 500 L510 492 M598 500 L610 492", 6)
+             + tube("M536 500 L530 470 M584 500 L590 470", RED, 4)
+             + eye(530, 462, 12, (0.2, 0.2)) + eye(590, 462, 12, (0.2, 0.2)) + smile(560, 524, 14, 8, 4)
+             + line("M520 546 L506 562 M536 550 L528 566 M600 546 L614 562 M584 550 L592 566", 5))
+    # starfish and shells
+    o.append(poly(star_points(310, 540, 30, 0.5, 5, -80), ORANGE) + dot_eye(303, 538, 3) + dot_eye(317, 538, 3))
+    o.append(path("M400 556 Q392 520 420 516 Q448 520 440 556 Z", PINK) + line("M420 520 L420 554 M408 524 L404 554 M432 524 L436 554", 3))
+    # turtle
+    for x, y, rot in [(224, 450, 30), (424, 450, -30), (220, 330, -30), (420, 330, 30)]:
+        o.append(ellipse(x, y, 44, 26, skin, rot=rot))
+    o.append(path("M170 400 L140 410 L170 420 Z", skin))
+    o.append(ellipse(520, 360, 62, 54, skin))
+    o.append(eye(500, 344, 17, (0.4, 0.1)) + eye(540, 344, 17, (0.4, 0.1)) + smile(530, 378, 16, 8, 4)
+             + cheeks(520, 370, 30, 9))
+    o.append(path("M170 410 Q170 270 324 266 Q478 270 478 410 Z", shell))
+    o.append(rect(160, 400, 328, 28, "#ffd95c", r=14))
+    for x, y in [(324, 330), (250, 370), (398, 370), (324, 288)]:
+        pts = [(x + 30 * math.cos(math.radians(a)), y + 26 * math.sin(math.radians(a))) for a in range(0, 360, 60)]
+        o.append(poly(pts, shell_lt))
+    return o
+
+
+def level_icecream():
+    cone, cone_dk = "#f0b860", "#d18f3a"
+    o = [sky("#ffd6e8", "#fff4d6", "sweet")]
+    for x, y in [(40, 220), (190, 40), (610, 220), (470, 300), (160, 360), (40, 560), (610, 560), (470, 40)]:
+        o.append(circle(x, y, 10, WHITE, stroke=False, extra='opacity="0.8"'))
+    o.append(sun(86, 82, 38))
+    # balloons
+    o.append(balloon(540, 70, BLUE, 0.75, 60) + balloon(600, 96, YELLOW, 0.7, 46) + balloon(480, 100, "#58c04a", 0.65, 40))
+    # wrapped sweet
+    o.append(path("M40 290 L70 304 L70 316 L40 330 Z", YELLOW) + path("M160 290 L130 304 L130 316 L160 330 Z", YELLOW)
+             + ellipse(100, 310, 36, 26, "#ff7aa8") + line("M84 296 L92 324 M104 292 L112 324", 5, WHITE))
+    # lollipop
+    o.append(tube("M560 360 L560 440", WHITE, 8) + circle(560, 320, 46, "#ff7aa8")
+             + circle(560, 320, 28, "none", extra=f'stroke="{WHITE}" stroke-width="9"')
+             + circle(560, 320, 9, WHITE, stroke=False))
+    # cupcake
+    o.append(path("M40 490 L60 560 L150 560 L170 490 Z", BLUE) + line("M70 496 L80 556 M105 496 L105 556 M140 496 L130 556", 4)
+             + blob([(60, 480, 26), (105, 462, 34), (150, 480, 26), (105, 490, 26)], WHITE)
+             + circle(105, 420, 14, RED))
+    # strawberry
+    o.append(path("M560 470 Q610 470 610 510 Q604 554 560 566 Q516 554 510 510 Q510 470 560 470 Z", RED)
+             + path("M530 474 L546 452 L560 468 L574 452 L590 474 Z", GRASS)
+             + "".join(circle(x, y, 3, "#ffe98a", stroke=False) for x, y in
+                       [(540, 500), (580, 500), (560, 520), (540, 530), (580, 530), (560, 548)]))
+    # cone
+    cone_d = "M236 330 L412 330 L330 566 Q324 574 318 566 Z"
+    o.append(path(cone_d, cone))
+    o.append(f'<defs><clipPath id="cone"><path d="{cone_d}"/></clipPath></defs><g clip-path="url(#cone)">')
+    for t in range(-3, 4):
+        o.append(line(f"M{252 + t * 40} 330 L{340 + t * 40} 560", 4, cone_dk))
+        o.append(line(f"M{396 + t * 40} 330 L{308 + t * 40} 560", 4, cone_dk))
+    o.append("</g>")
+    o.append(path("M236 330 L412 330 L330 566 Q324 574 318 566 Z", "none"))
+    # scoops
+    o.append(path("M214 326 Q214 226 324 222 Q434 226 434 326 Q410 356 390 330 Q370 366 344 334 Q324 360 304 334 "
+                  "Q280 366 258 330 Q236 356 214 326 Z", "#ff9ec4"))
+    o.append(circle(324, 176, 84, "#a8e6c4"))
+    o.append(circle(324, 86, 66, "#8a5a3a"))
+    o.append(path("M262 100 Q280 124 298 108 Q316 130 334 106 Q356 126 370 104 Q384 118 388 96", "none"))
+    o.append(tube("M324 22 Q330 6 344 0", "#5aa83d", 4) + circle(324, 32, 20, RED) + circle(318, 26, 6, WHITE, stroke=False))
+    for x, y, c, a in [(290, 60, YELLOW, 20), (350, 54, WHITE, -30), (310, 110, "#ff7aa8", 60), (360, 100, BLUE, 10),
+                       (270, 270, WHITE, -20), (380, 270, YELLOW, 40), (320, 300, BLUE, 80)]:
+        o.append(rect(x - 10, y - 4, 20, 8, c, r=4, stroke=False, extra=f'transform="rotate({a} {x} {y})"'))
+    o.append(eye(294, 172, 20, (0.1, 0.2)) + eye(354, 172, 20, (0.1, 0.2)) + smile(324, 204, 18, 12)
+             + cheeks(324, 196, 50, 12))
+    return o
+
+
 LEVELS = [
     ("cat in the garden", level_cat),
     ("red car on the road", level_car),
@@ -1151,6 +1332,10 @@ LEVELS = [
     ("snowman", level_snowman),
     ("giraffe", level_giraffe),
     ("tractor on the field", level_tractor),
+    ("owl at night", level_owl),
+    ("castle", level_castle),
+    ("turtle on the beach", level_turtle),
+    ("ice-cream cone", level_icecream),
 ]
 
 
