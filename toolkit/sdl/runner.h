@@ -1,4 +1,4 @@
-// The desktop frame loop over SDL2: a window sized like a phone or tablet, the renderer,
+// The desktop frame loop over SDL2: a window shaped like a phone or tablet, the renderer,
 // audio, input and the lifecycle calls of the registered tk::Application.
 #pragma once
 
@@ -9,24 +9,30 @@
 namespace tk::sdl {
 
 struct RunOptions {
-  // The device's frame in pixels; the window is this shape, scaled down to fit the screen.
+  // The device's frame in pixels: the view's frame size, so the fit is the device's. The
+  // window has this shape, scaled down to fit the screen.
   Size frame{1080, 1920};
+  // Where the asset files are; empty leaves tk::assetRoot as it is.
   std::string assetRoot;
   std::string title = "Ninepiece";
-  // Stop after this many seconds (0: run until the window closes or quit() is called).
+  // Stop after this many seconds of wall time (0: run until the window closes or quit()).
   float quitAfterSeconds = 0;
-  // Write a PNG of the frame on show after `screenshotAfterSeconds`, then go on.
+  // Write a PNG of the window's frame once `screenshotAfterSeconds` have passed, then go on.
   std::string screenshotPath;
   float screenshotAfterSeconds = 0;
+  // false: frames run back to back, each handed one nominal frame (scripted checks).
+  bool pace = true;
 };
 
 // Parses "--frame WxH", "--device phone|tablet|10:16", "--assets DIR", "--quit-after S",
-// "--screenshot FILE@S". Unknown arguments are reported on stderr and ignored.
+// "--screenshot FILE[@S]". Unknown arguments and bad values are reported on stderr and ignored.
 RunOptions parseRunOptions(int argc, char** argv);
 
-// Creates the window and view, asks the application for its surface attributes, calls
-// applicationDidFinishLaunching, then runs frames until the window closes or quit().
-// Returns the process exit code. Requires Application::instance().
+// Asks the application for its surface attributes, creates the window and installs the
+// view, calls applicationDidFinishLaunching, then runs frames until the window closes or
+// quit(). Returns the process exit code: 0, or 1 when there is no display. Requires
+// Application::instance(); the director is reset on the way out. Runs on the calling
+// thread (a JNI native method may call it) and may be called again afterwards.
 int runApplication(const RunOptions& options);
 
 // Ends the running loop after the current frame (any thread).

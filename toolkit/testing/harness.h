@@ -3,6 +3,8 @@
 // injected input. Tests step time by hand and never sleep.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 namespace tk {
 class Application;
+class Renderer;
 class Scene;
 }
 
@@ -33,22 +36,29 @@ class Harness {
   struct Options {
     Size frame{1080, 1920};      // device frame in pixels
     bool createView = true;      // false: start-up finds no view (tests the app's own path)
-    std::string assetRoot;       // empty: the build tree's asset folder
+    std::string assetRoot{};     // empty: the build tree's asset folder
     bool echoLog = false;        // also print log lines to stderr
+    bool mixer = true;           // false: recorded calls go to the silent player, not SDL_mixer
   };
 
-  // Resets the director and installs the backend. Only one harness may exist at a time.
+  // Resets the director and installs the backend (and the view, unless createView is
+  // false). Only one harness may exist at a time.
   Harness();
   explicit Harness(Options options);
-  ~Harness();  // resets the director again and destroys the registered application
+  // Resets the director again and destroys the registered application, which must have
+  // been allocated on the heap (as the platform entry does) and handed to the registry.
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
 
   // Calls initSurfaceAttributes and applicationDidFinishLaunching on the registered
-  // application (creating the view first unless Options::createView is false).
+  // application (creating the view first unless Options::createView is false). No frame runs.
   bool launch();
 
   // --- time ---
-  void step(float dt = 1.0f / 60);      // one frame
-  // Frames totalling `seconds`, using the frame pattern (1/60 s frames by default).
+  void step(float dt = 1.0f / 60);      // one frame (queued input first)
+  // Frames totalling exactly `seconds`, using the frame pattern (1/60 s frames by default);
+  // the last frame is shortened to land on the total.
   void advance(float seconds);
   void setFramePattern(std::vector<float> frameSeconds);
   double now() const { return now_; }   // virtual seconds since the harness began
@@ -66,25 +76,39 @@ class Harness {
   void keyRelease(int code);
   void enterBackground();  // the application's background call, frame loop stops
   void enterForeground();
-  // Input without the frame that normally follows it (several events in one frame).
+  // Input without the frame that normally follows it: delivered, in order, at the start of
+  // the next frame (several events in one frame).
   void queueTouch(int phase, int id, Vec2 world);  // phase: 0 began, 1 moved, 2 ended, 3 cancelled
+  void queueKey(int code, bool pressed);
+  // A world point as the view reports it (design points, origin top left).
+  Vec2 toView(Vec2 world) const;
 
   // --- what the game did ---
   const std::vector<std::string>& logLines() const { return log_; }
   void clearLog() { log_.clear(); }
+  // How many recorded log lines contain `text`.
+  std::size_t logCount(const std::string& text) const;
   const std::vector<AudioCall>& audioCalls() const { return audio_; }
   void clearAudio() { audio_.clear(); }
 
   // --- what the player sees ---
   tk::Scene* runningScene() const;
-  // Draws the current frame with the software renderer and writes a PNG.
+  // Writes a PNG of the last drawn frame (drawing the running scene first if no frame has
+  // been drawn yet).
   bool screenshot(const std::string& pngPath);
-  // RGBA of the pixel at frame pixel (x, y), origin top left, of the last drawn frame.
+  // The pixel at frame pixel (x, y), origin top left, of the last drawn frame, packed
+  // 0xRRGGBBAA (0 outside the frame).
   std::uint32_t pixel(int x, int y);
+  // The software renderer the director draws with.
+  tk::Renderer& renderer();
+  Size frame() const { return options_.frame; }
 
   struct Impl;
 
  private:
+  void deliverQueued();
+  void ensureDrawn();
+
   std::unique_ptr<Impl> impl_;
   Options options_;
   std::vector<std::string> log_;

@@ -1,0 +1,202 @@
+// The SDL renderer on a software surface: where textures land, how tint, opacity, blending,
+// rotation and flips show, the fade's overlay, text, and bad image or font files.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+
+#include "fixtures.h"
+#include "toolkit/director.h"
+#include "toolkit/scene.h"
+#include "toolkit/sdl/sdl_renderer.h"
+#include "toolkit/sprite.h"
+#include "toolkit/testing/harness.h"
+
+using sdltest::Rgba;
+using sdltest::unpack;
+using tk::testing::Harness;
+
+namespace {
+
+constexpr SDL_Color kRed{255, 0, 0, 255};
+constexpr SDL_Color kBlue{0, 0, 255, 255};
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+constexpr tk::Color4B kOpaque{255, 255, 255, 255};
+const char* kFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+void expectColour(Harness& h, int x, int y, Rgba want, int tolerance = 2) {
+  const Rgba got = unpack(h.pixel(x, y));
+  EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << y;
+  EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << y;
+  EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
+}
+
+// A tablet frame (1536x2048) with the 768x1024 design: two pixels per design point.
+class RendererTest : public ::testing::Test {
+ protected:
+  RendererTest() : harness(Harness::Options{.frame = {1536, 2048}, .assetRoot = dir.path().string(), .mixer = false}) {
+    tk::Director::instance().view()->setDesignResolutionSize(768, 1024, tk::ResolutionPolicy::FixedHeight);
+  }
+  tk::Renderer& renderer() { return harness.renderer(); }
+  void begin() { renderer().beginFrame(tk::Director::instance().visibleSize()); }
+
+  sdltest::TempDir dir;
+  Harness harness;
+};
+
+TEST_F(RendererTest, DrawsATextureAtItsWorldRectInPixels) {
+  auto red = renderer().loadImage(sdltest::writeSolidPng(dir, "red.png", 4, 2, kRed));
+  ASSERT_TRUE(red);
+  EXPECT_EQ(red->size(), (tk::Size{4, 2}));
+  EXPECT_EQ(red->byteSize(), 4u * 2 * 4);
+
+  begin();
+  // World (10, 20) to (40, 60) is pixels x 20..79, y (1024 - 60) * 2 = 1928 .. 2007.
+  renderer().drawTexture(*red, {{10, 20}, {30, 40}}, 0, kOpaque, tk::BlendMode::Alpha);
+  renderer().endFrame();
+
+  for (auto [x, y] : {std::pair{20, 1928}, {79, 1928}, {20, 2007}, {79, 2007}, {50, 1960}})
+    expectColour(harness, x, y, {255, 0, 0, 255});
+  for (auto [x, y] : {std::pair{19, 1960}, {80, 1960}, {50, 1927}, {50, 2008}})
+    expectColour(harness, x, y, {0, 0, 0, 255});
+}
+
+TEST_F(RendererTest, TintAndOpacityModulateTheTexture) {
+  auto white = renderer().loadImage(sdltest::writeSolidPng(dir, "white.png", 2, 2, kWhite));
+  ASSERT_TRUE(white);
+  begin();
+  renderer().drawTexture(*white, {{0, 0}, {10, 10}}, 0, {0, 255, 0, 255}, tk::BlendMode::Alpha);
+  renderer().drawTexture(*white, {{20, 0}, {10, 10}}, 0, {255, 255, 255, 128}, tk::BlendMode::Alpha);
+  renderer().drawTexture(*white, {{40, 0}, {10, 10}}, 0, {255, 255, 255, 0}, tk::BlendMode::Alpha);
+  renderer().endFrame();
+  expectColour(harness, 10, 2040, {0, 255, 0, 255});
+  expectColour(harness, 50, 2040, {128, 128, 128, 255});
+  expectColour(harness, 90, 2040, {0, 0, 0, 255});
+}
+
+TEST_F(RendererTest, AdditiveBlendAddsUp) {
+  auto grey = renderer().loadImage(sdltest::writeSolidPng(dir, "grey.png", 2, 2, {100, 60, 20, 255}));
+  ASSERT_TRUE(grey);
+  begin();
+  for (int i = 0; i < 2; ++i)
+    renderer().drawTexture(*grey, {{0, 0}, {10, 10}}, 0, kOpaque, tk::BlendMode::Additive);
+  renderer().endFrame();
+  expectColour(harness, 10, 2040, {200, 120, 40, 255});
+}
+
+TEST_F(RendererTest, RotationIsClockwiseAndNegativeSizesMirror) {
+  auto split = renderer().loadImage(sdltest::writeSplitPng(dir, "split.png", 8, 8, kRed, kBlue));
+  ASSERT_TRUE(split);
+
+  // Turned a quarter clockwise, the red left half ends on top.
+  begin();
+  renderer().drawTexture(*split, {{0, 0}, {40, 40}}, 90, kOpaque, tk::BlendMode::Alpha);
+  renderer().endFrame();
+  expectColour(harness, 40, 2048 - 70, {255, 0, 0, 255});
+  expectColour(harness, 40, 2048 - 10, {0, 0, 255, 255});
+
+  // A negative width shows the image mirrored in the same box.
+  begin();
+  renderer().drawTexture(*split, {{40, 0}, {-40, 40}}, 0, kOpaque, tk::BlendMode::Alpha);
+  renderer().endFrame();
+  expectColour(harness, 10, 2040, {0, 0, 255, 255});
+  expectColour(harness, 70, 2040, {255, 0, 0, 255});
+}
+
+TEST_F(RendererTest, FillFrameBlendsOverTheWholeFrame) {
+  auto white = renderer().loadImage(sdltest::writeSolidPng(dir, "white.png", 2, 2, kWhite));
+  begin();
+  renderer().drawTexture(*white, {{0, 0}, {768, 1024}}, 0, kOpaque, tk::BlendMode::Alpha);
+  renderer().fillFrame({0, 0, 0, 128});
+  renderer().endFrame();
+  expectColour(harness, 0, 0, {127, 127, 127, 255});
+  expectColour(harness, 1535, 2047, {127, 127, 127, 255});
+}
+
+// A scene change fades a white scene to black by its midpoint, then in to the new scene.
+TEST_F(RendererTest, SceneChangeFadeDarkensAndClears) {
+  sdltest::writeSolidPng(dir, "white.png", 768, 1024, kWhite);
+  sdltest::writeSolidPng(dir, "blue.png", 768, 1024, kBlue);
+  auto sceneWith = [](const char* image) {
+    auto scene = tk::Scene::create();
+    auto* sprite = scene->addChild(tk::Sprite::create(image));
+    sprite->setPosition(384, 512);
+    return scene;
+  };
+  tk::Director& director = tk::Director::instance();
+  director.runWithScene(sceneWith("white.png"));
+  harness.step();
+  expectColour(harness, 700, 1000, {255, 255, 255, 255});
+
+  director.replaceScene(sceneWith("blue.png"), 1.0f);
+  harness.step(0.25f);  // the fade's first frame
+  harness.step(0.25f);
+  expectColour(harness, 700, 1000, {128, 128, 128, 255}, 3);
+  harness.step(0.25f);
+  expectColour(harness, 700, 1000, {0, 0, 0, 255}, 3);
+  harness.step(0.25f);
+  expectColour(harness, 700, 1000, {0, 0, 128, 255}, 3);
+  harness.step(0.25f);
+  harness.step();
+  expectColour(harness, 700, 1000, {0, 0, 255, 255});
+}
+
+TEST_F(RendererTest, RendersTextWithATrueTypeFont) {
+  auto text = renderer().renderText("00:59", kFont, 40, {255, 255, 255});
+  ASSERT_TRUE(text);
+  EXPECT_GT(text->size().width, 40);
+  EXPECT_GE(text->size().height, 40);
+  EXPECT_FALSE(renderer().renderText("", kFont, 40, {255, 255, 255}));
+
+  begin();
+  renderer().drawTexture(*text, {{0, 0}, text->size()}, 0, kOpaque, tk::BlendMode::Alpha);
+  renderer().endFrame();
+  int lit = 0;
+  for (int y = 2048 - int(text->size().height) * 2; y < 2048; y += 2)
+    for (int x = 0; x < int(text->size().width) * 2; x += 2) lit += unpack(harness.pixel(x, y)).r > 128;
+  EXPECT_GT(lit, 20);
+  EXPECT_TRUE(harness.logLines().empty());
+}
+
+TEST_F(RendererTest, BadImagesAndFontsAreLoggedOnceAndGiveNothing) {
+  std::ofstream(dir.file("broken.png")) << "not a png";
+  std::ofstream(dir.file("broken.ttf")) << "not a font";
+  const struct {
+    std::string file;
+    bool image;
+  } cases[] = {{"missing.png", true}, {"broken.png", true}, {"missing.ttf", false}, {"broken.ttf", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = dir.file(c.file);
+    for (int i = 0; i < 2; ++i) {
+      if (c.image) EXPECT_FALSE(renderer().loadImage(path));
+      else EXPECT_FALSE(renderer().renderText("12", path, 20 + i, {255, 255, 255}));
+    }
+    EXPECT_EQ(harness.logCount(path), 1u);
+  }
+  // A sprite of a missing file has no image and draws nothing.
+  auto scene = tk::Scene::create();
+  scene->addChild(tk::Sprite::create("nowhere.png"))->setPosition(100, 100);
+  tk::Director::instance().runWithScene(std::move(scene));
+  harness.step();
+  expectColour(harness, 200, 1848, {0, 0, 0, 255});
+}
+
+// Textures may outlive the renderer that made them (a cache emptied late) without harm.
+TEST(SdlRendererLifetime, TextureOutlivesItsRenderer) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+  auto renderer = std::make_unique<tk::sdl::SdlRenderer>(software);
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  std::shared_ptr<tk::Texture> texture = renderer->textureFromSurface(pixels);
+  ASSERT_TRUE(texture);
+  renderer.reset();
+  SDL_DestroyRenderer(software);
+  texture.reset();
+  SDL_FreeSurface(pixels);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "toolkit/sdl/input.h"
+
+#include <SDL.h>
+
+#include "toolkit/application.h"
+#include "toolkit/director.h"
+#include "toolkit/view.h"
+
+namespace tk::sdl {
+namespace {
+
+bool isBackKey(SDL_Scancode code) {
+  return code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_BACKSPACE || code == SDL_SCANCODE_AC_BACK;
+}
+
+InputEvent touch(TouchPhase phase, int id, Vec2 point) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Touch;
+  e.phase = phase;
+  e.touchId = id;
+  e.viewPoint = point;
+  return e;
+}
+
+InputEvent simple(InputEvent::Kind kind) {
+  InputEvent e;
+  e.kind = kind;
+  return e;
+}
+
+}  // namespace
+
+Vec2 InputTranslator::fromWindow(float x, float y) const {
+  const Size frame = view_->frameSize();
+  const float fx = window_.width > 0 ? frame.width / window_.width : 1;
+  const float fy = window_.height > 0 ? frame.height / window_.height : 1;
+  return view_->pixelsToViewPoints({x * fx, y * fy});
+}
+
+Vec2 InputTranslator::fromNormalised(float x, float y) const {
+  const Size frame = view_->frameSize();
+  return view_->pixelsToViewPoints({x * frame.width, y * frame.height});
+}
+
+int InputTranslator::fingerTouchId(std::int64_t finger, bool allocate) {
+  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+  if (!allocate) return -1;
+  // The lowest id no finger holds; 0 stays the mouse's.
+  int id = 1;
+  for (bool taken = true; taken; ) {
+    taken = false;
+    for (auto& [f, held] : fingers_) {
+      if (held == id) { ++id; taken = true; break; }
+    }
+  }
+  fingers_[finger] = id;
+  return id;
+}
+
+std::optional<InputEvent> InputTranslator::translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const auto& b = event.button;
+      if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return std::nullopt;
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (down == mouseDown_) return std::nullopt;
+      mouseDown_ = down;
+      return touch(down ? TouchPhase::Began : TouchPhase::Ended, 0, fromWindow(float(b.x), float(b.y)));
+    }
+    case SDL_MOUSEMOTION: {
+      const auto& m = event.motion;
+      if (m.which == SDL_TOUCH_MOUSEID || !mouseDown_) return std::nullopt;
+      return touch(TouchPhase::Moved, 0, fromWindow(float(m.x), float(m.y)));
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const auto& f = event.tfinger;
+      if (f.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;  // made from the mouse, seen above
+      const bool down = event.type == SDL_FINGERDOWN;
+      const int id = fingerTouchId(f.fingerId, down);
+      if (id < 0) return std::nullopt;  // a finger that went down before we saw it
+      const Vec2 point = fromNormalised(f.x, f.y);
+      if (event.type == SDL_FINGERUP) {
+        fingers_.erase(f.fingerId);
+        return touch(TouchPhase::Ended, id, point);
+      }
+      return touch(down ? TouchPhase::Began : TouchPhase::Moved, id, point);
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const auto& k = event.key;
+      if (!isBackKey(k.keysym.scancode) || k.repeat) return std::nullopt;
+      InputEvent e = simple(InputEvent::Kind::Key);
+      e.key = KEY_BACK;
+      e.pressed = event.type == SDL_KEYDOWN;
+      return e;
+    }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (background_) return std::nullopt;
+          background_ = true;
+          return simple(InputEvent::Kind::Background);
+        case SDL_WINDOWEVENT_RESTORED:
+          if (!background_) return std::nullopt;  // also sent after un-maximising
+          background_ = false;
+          return simple(InputEvent::Kind::Foreground);
+        case SDL_WINDOWEVENT_CLOSE:
+          return simple(InputEvent::Kind::Quit);
+        default:
+          return std::nullopt;
+      }
+    case SDL_APP_WILLENTERBACKGROUND:
+      if (background_) return std::nullopt;
+      background_ = true;
+      return simple(InputEvent::Kind::Background);
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (!background_) return std::nullopt;
+      background_ = false;
+      return simple(InputEvent::Kind::Foreground);
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      return simple(InputEvent::Kind::Quit);
+    default:
+      return std::nullopt;
+  }
+}
+
+bool deliver(const InputEvent& event, Director& director, Application* application) {
+  switch (event.kind) {
+    case InputEvent::Kind::Touch:
+      director.eventDispatcher().dispatchTouch(event.phase, event.touchId, event.viewPoint);
+      return true;
+    case InputEvent::Kind::Key:
+      director.eventDispatcher().dispatchKey(event.key, event.pressed);
+      return true;
+    case InputEvent::Kind::Background:
+      if (application) application->applicationDidEnterBackground();
+      return true;
+    case InputEvent::Kind::Foreground:
+      if (application) application->applicationWillEnterForeground();
+      return true;
+    case InputEvent::Kind::Quit:
+      return false;
+  }
+  return true;
+}
+
+}  // namespace tk::sdl

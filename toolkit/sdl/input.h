@@ -1,0 +1,63 @@
+// The one place where SDL events become toolkit input: touches in view points, the Back key,
+// background / foreground, and quit.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "toolkit/events.h"
+#include "toolkit/geometry.h"
+
+union SDL_Event;
+
+namespace tk {
+class Application;
+class Director;
+class View;
+}  // namespace tk
+
+namespace tk::sdl {
+
+struct InputEvent {
+  enum class Kind { Touch, Key, Background, Foreground, Quit };
+  Kind kind = Kind::Quit;
+  TouchPhase phase = TouchPhase::Began;  // Touch
+  int touchId = 0;                       // Touch: 0 the mouse, 1 and up the fingers
+  Vec2 viewPoint;                        // Touch: design points, origin top left
+  KeyCode key = 0;                       // Key
+  bool pressed = false;                  // Key
+  friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+class InputTranslator {
+ public:
+  // `windowSize` is the window in SDL's window coordinates (what mouse events use); the
+  // view's frame may be larger, the window showing it scaled down.
+  InputTranslator(const View& view, Size windowSize) : view_(&view), window_(windowSize) {}
+  void setWindowSize(Size windowSize) { window_ = windowSize; }
+
+  // The toolkit event for one SDL event, or nothing for events the game does not see
+  // (mouse moves without a button, mouse events SDL made from touches, other keys, repeats).
+  std::optional<InputEvent> translate(const SDL_Event& event);
+
+  bool inBackground() const { return background_; }
+
+ private:
+  Vec2 fromWindow(float x, float y) const;
+  Vec2 fromNormalised(float x, float y) const;
+  int fingerTouchId(std::int64_t finger, bool allocate);
+
+  const View* view_;
+  Size window_;
+  bool mouseDown_ = false;
+  bool background_ = false;
+  std::map<std::int64_t, int> fingers_;
+};
+
+// Hands one translated event to the toolkit: touches and keys to the director's event
+// dispatcher, background and foreground to the application (which stops and restarts the
+// frame loop itself). Returns false for Quit.
+bool deliver(const InputEvent& event, Director& director, Application* application);
+
+}  // namespace tk::sdl

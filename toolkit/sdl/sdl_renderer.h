@@ -1,0 +1,63 @@
+// tk::Renderer over an SDL_Renderer: a window's renderer in the desktop runner, a software
+// renderer on a surface in the headless harness. World design points (origin bottom left)
+// become output pixels (origin top left) at output height / visible height pixels per point,
+// which is the view's scale times the window's own shrink factor.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "toolkit/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace tk::sdl {
+
+class FontCache;
+
+class SdlRenderer : public Renderer {
+ public:
+  // Draws through `renderer`, which must outlive this object. Textures made here may
+  // outlive it safely.
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  std::shared_ptr<Texture> loadImage(const std::string& path) override;
+  std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
+                                      float pointSize, Color3B color) override;
+  void beginFrame(Size visible) override;
+  void drawTexture(const Texture& texture, const Rect& dest, float rotationDegrees, Color4B tint,
+                   BlendMode blend) override;
+  void fillFrame(Color4B color) override;
+  void endFrame() override;
+
+  // A texture from a surface of any format (kept with its alpha); nullptr if SDL refuses it.
+  std::shared_ptr<Texture> textureFromSurface(SDL_Surface* surface);
+
+  // Writes a PNG of the next frame just before it is presented.
+  void captureNextFrame(const std::string& pngPath) { capturePath_ = pngPath; }
+  // Whether the last requested capture was written (false while one is pending).
+  bool lastCaptureWritten() const { return captureWritten_; }
+
+  float pixelsPerPoint() const { return pixelsPerPoint_; }
+  std::size_t framesDrawn() const { return framesDrawn_; }
+  SDL_Renderer* handle() const { return renderer_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  std::shared_ptr<bool> alive_;
+  std::unique_ptr<FontCache> fonts_;
+  Size visible_;
+  float pixelsPerPoint_ = 1;
+  std::size_t framesDrawn_ = 0;
+  std::string capturePath_;
+  bool captureWritten_ = false;
+};
+
+// Saves what `renderer` has drawn so far as a PNG. Logs and returns false on failure.
+bool saveRendererPixels(SDL_Renderer* renderer, const std::string& pngPath);
+
+}  // namespace tk::sdl
