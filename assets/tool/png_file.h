@@ -1,0 +1,14 @@
+// Writes PNG files that depend only on their pixels: no time stamp, fixed compression.
+#pragma once
+
+#include <string>
+
+#include "image.h"
+
+namespace assets {
+
+// Writes `image`; stored as an indexed (palette) PNG when it has at most 256 distinct
+// colours, otherwise as RGBA. Throws std::runtime_error when the file cannot be written.
+void writePng(const std::string& path, const Image& image);
+
+}  // namespace assets
