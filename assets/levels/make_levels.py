@@ -342,6 +342,30 @@ def bubble(x, y, r):
             + circle(x - r * 0.35, y - r * 0.35, r * 0.25, WHITE, stroke=False))
 
 
+def bee(x, y, s=1.0, flip=False):
+    d = -1 if flip else 1
+    return (ellipse(x - d * 6 * s, y - 22 * s, 14 * s, 20 * s, WHITE, rot=-d * 20, extra='fill-opacity="0.9"')
+            + ellipse(x + d * 10 * s, y - 20 * s, 12 * s, 18 * s, WHITE, rot=d * 20, extra='fill-opacity="0.9"')
+            + poly([(x - d * 34 * s, y), (x - d * 44 * s, y - 4 * s), (x - d * 40 * s, y + 6 * s)], INK)
+            + ellipse(x, y, 36 * s, 26 * s, YELLOW)
+            + rect(x - 14 * s, y - 24 * s, 10 * s, 48 * s, INK, stroke=False)
+            + rect(x + 6 * s, y - 25 * s, 9 * s, 50 * s, INK, stroke=False)
+            + ellipse(x, y, 36 * s, 26 * s, "none")
+            + eye(x + d * 22 * s, y - 6 * s, 8 * s, (d * 0.4, 0)) + smile(x + d * 24 * s, y + 10 * s, 5 * s, 3 * s, 3))
+
+
+def mini_balloon(x, y, color, s=1.0):
+    return (line(f"M{f(x - 14 * s)} {f(y + 40 * s)} L{f(x - 8 * s)} {f(y + 58 * s)} M{f(x + 14 * s)} "
+                 f"{f(y + 40 * s)} L{f(x + 8 * s)} {f(y + 58 * s)}", 4)
+            + rect(x - 12 * s, y + 56 * s, 24 * s, 18 * s, BROWN, r=4 * s)
+            + path(f"M{f(x)} {f(y - 44 * s)} C{f(x + 56 * s)} {f(y - 44 * s)} {f(x + 50 * s)} {f(y + 16 * s)} "
+                   f"{f(x + 16 * s)} {f(y + 42 * s)} L{f(x - 16 * s)} {f(y + 42 * s)} C{f(x - 50 * s)} "
+                   f"{f(y + 16 * s)} {f(x - 56 * s)} {f(y - 44 * s)} {f(x)} {f(y - 44 * s)} Z", color)
+            + path(f"M{f(x)} {f(y - 42 * s)} C{f(x + 20 * s)} {f(y - 30 * s)} {f(x + 16 * s)} {f(y + 20 * s)} "
+                   f"{f(x)} {f(y + 42 * s)} C{f(x - 16 * s)} {f(y + 20 * s)} {f(x - 20 * s)} {f(y - 30 * s)} "
+                   f"{f(x)} {f(y - 42 * s)} Z", WHITE))
+
+
 def heart(x, y, s=1.0, fill=RED):
     return path(f"M{f(x)} {f(y + 22 * s)} C{f(x - 40 * s)} {f(y - 4 * s)} {f(x - 26 * s)} {f(y - 34 * s)} "
                 f"{f(x)} {f(y - 16 * s)} C{f(x + 26 * s)} {f(y - 34 * s)} {f(x + 40 * s)} {f(y - 4 * s)} "
@@ -742,6 +766,7 @@ def level_butterfly():
     o = [sky(), hills(380, GRASS), hills(450, GRASS_LT, amp=-10)]
     o.append(sun(90, 84, 40))
     o.append(cloud(555, 78, 0.85))
+    o.append(bee(590, 300, 0.9, flip=True) + bird(50, 300, 0.7, RED))
     # flowers along the bottom
     o.append(tube("M90 576 L90 470", GRASS_DK, 10))
     for i in range(12):
@@ -850,7 +875,7 @@ def level_elephant():
 def level_balloon():
     o = [sky(), hills(460, GRASS), hills(520, GRASS_LT, amp=-10)]
     o.append(sun(88, 84, 40))
-    o.append(cloud(110, 280, 0.8) + cloud(560, 300, 0.75))
+    o.append(cloud(110, 280, 0.8) + mini_balloon(580, 300, "#58c04a", 0.8))
     o.append(flower(250, 540, PINK, YELLOW, 0.7, stem=0) + tulip(400, 556, YELLOW, 0.7, stem=0))
     o.append(balloon(570, 70, PURPLE, 0.8, 40))
     o.append(tree(70, 540, 0.6) + tree(150, 560, 0.5))
@@ -1153,7 +1178,7 @@ def level_owl():
     # firefly
     o.append(circle(190, 520, 22, "#fff6a0", stroke=False, extra='opacity="0.35"') + circle(190, 520, 10, "#ffe24a")
              + ellipse(180, 508, 8, 5, "#cfe8ff", rot=-30) + ellipse(200, 508, 8, 5, "#cfe8ff", rot=30))
-    o.append(heart(420, 530, 0.8, "#ff7aa8"))
+    o.append(flower(420, 530, "#cfe8ff", YELLOW, 0.8, stem=0) + flower(330, 556, "#e3c8ff", YELLOW, 0.6, stem=0))
     # owl
     o.append(path("M236 190 L246 70 L304 150 Z", feather) + path("M412 190 L402 70 L344 150 Z", feather))
     o.append(ellipse(324, 290, 124, 150, feather))
