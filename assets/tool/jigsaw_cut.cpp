@@ -30,9 +30,9 @@ class Shuffle {
 // stands off the straight line, towards the piece that owns the tab. The tab is a round head
 // on a short neck, joined to the edge with small concave fillets.
 Polyline tabProfile(double length, double centre, double depth) {
-  const double radius = 0.46 * depth;
-  const double neck = 0.30 * depth;  // half width
-  const double fillet = 0.12 * depth;
+  const double radius = 0.5 * depth;
+  const double neck = 0.29 * depth;  // half width
+  const double fillet = 0.07 * depth;
   const double headCentre = depth - radius;
   const double join = headCentre - std::sqrt(radius * radius - neck * neck);
   constexpr double pi = 3.14159265358979323846;

@@ -31,8 +31,8 @@ class JigsawCut {
   void strokeCut(cairo_t* cr) const;
 
   // How far a tab reaches past its edge, for edges between columns and between rows.
-  static constexpr double kSideTabDepth = 32;
-  static constexpr double kUpDownTabDepth = 22;
+  static constexpr double kSideTabDepth = 36;
+  static constexpr double kUpDownTabDepth = 24;
 
  private:
   std::vector<std::vector<Point>> edges_;  // the 12 interior edges, as drawn
