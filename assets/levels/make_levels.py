@@ -630,12 +630,12 @@ def level_duck():
     o.append(path("M170 310 Q180 460 330 460 Q490 460 500 340 Q500 280 440 280 L250 290 Q200 290 170 310 Z", duck))
     o.append(path("M250 320 Q330 300 380 350 Q340 420 250 380 Q220 350 250 320 Z", wing))
     o.append(line("M280 360 Q310 370 340 362", 4))
-    o.append(path("M470 196 L560 210 Q570 230 540 244 L470 240 Z", beak))
-    o.append(line("M476 224 L552 226", 4))
     o.append(circle(410, 200, 90, duck))
     o.append(path("M390 112 Q380 80 408 86 Q404 70 428 78 Q424 96 414 112", duck))
-    o.append(eye(440, 180, 30, (0.4, 0)))
-    o.append(cheeks(454, 232, 0, 16))
+    o.append(path("M482 198 Q530 186 570 204 Q582 222 562 232 Q584 244 560 254 Q526 262 484 244 Z", beak))
+    o.append(line("M490 230 Q530 236 562 232", 4))
+    o.append(eye(436, 176, 30, (0.4, 0)))
+    o.append(cheeks(446, 232, 0, 16))
     o.append(ellipse(330, 462, 180, 16, "#8fd2f6", stroke=False) + line("M160 462 Q330 478 500 462", 5, WHITE))
     return o
 
@@ -731,7 +731,7 @@ def level_boat():
     o.append(cloud(110, 70, 0.9))
     o.append(sun(560, 88, 42))
     o.append(group(bird(0, 0, 1.0, WHITE), "translate(100 280)") )
-    o.append(cloud(330, 40, 0.5))
+    o.append(cloud(240, 36, 0.5))
     # island with palm
     o.append(path("M470 420 Q560 330 660 380 L660 430 Z", SAND))
     o.append(palm(575, 380, 0.9))
@@ -740,10 +740,13 @@ def level_boat():
     # boat
     o.append(tube("M330 80 L330 390", BROWN, 12))
     o.append(path("M330 60 L380 76 L330 96 Z", RED))
-    o.append(path("M316 100 L316 356 L170 356 Q230 240 316 100 Z", WHITE))
-    o.append(path("M316 160 L316 300 L210 300 Q250 240 316 160 Z", "#ffe08a", stroke=False))
-    o.append(path("M346 130 L346 356 L478 356 Q440 230 346 130 Z", ORANGE))
-    o.append(path("M346 250 L346 300 L466 300 Q460 270 452 250 Z", YELLOW, stroke=False))
+    main_sail = "M316 100 L316 356 L170 356 Q230 240 316 100 Z"
+    jib = "M346 130 L346 356 L478 356 Q440 230 346 130 Z"
+    o.append(path(main_sail, WHITE) + path(jib, ORANGE))
+    o.append(f'<defs><clipPath id="sails"><path d="{main_sail} {jib}"/></clipPath></defs>'
+             f'<g clip-path="url(#sails)">' + rect(150, 230, 180, 60, "#ffe08a", stroke=False)
+             + rect(340, 250, 160, 50, YELLOW, stroke=False) + "</g>")
+    o.append(path(main_sail, "none") + path(jib, "none"))
     o.append(path("M140 380 L520 380 Q500 470 440 470 L210 470 Q160 470 140 380 Z", RED))
     o.append(rect(150, 400, 360, 20, WHITE, stroke=False))
     o.append(line("M140 380 L520 380", 5))
@@ -1252,17 +1255,20 @@ def level_turtle():
              + path("M314 104 L314 170 L276 170 Z", YELLOW))
     # umbrella
     o.append(tube("M560 330 L530 120", "#d9d9d9", 8))
-    o.append(path("M430 150 Q520 40 640 110 Z", RED))
-    o.append(path("M470 124 Q530 60 560 78 L535 130 Z", WHITE, stroke=False)
-             + path("M600 92 Q625 100 640 110 L560 124 Z", WHITE, stroke=False))
-    o.append(path("M430 150 Q520 40 640 110 Z", "none"))
+    canopy = "M430 150 Q520 40 640 110 Z"
+    o.append(path(canopy, RED))
+    o.append(f'<defs><clipPath id="canopy"><path d="{canopy}"/></clipPath></defs><g clip-path="url(#canopy)">'
+             + path("M470 150 L540 30 L575 30 L520 150 Z", WHITE, stroke=False)
+             + path("M580 150 L600 30 L640 30 L640 150 Z", WHITE, stroke=False) + "</g>")
+    o.append(path(canopy, "none"))
     # sand castle
     o.append(rect(40, 430, 130, 80, SAND_DK) + rect(30, 390, 50, 60, SAND_DK) + rect(130, 390, 50, 60, SAND_DK))
     o.append(path("M30 390 L30 380 L42 380 L42 390 L55 390 L55 380 L67 380 L67 390 L80 390", "none"))
     o.append(path("M88 510 L88 470 Q105 450 122 470 L122 510 Z", "#c9a05a"))
     o.append(tube("M55 390 L55 350", BROWN, 4) + path("M57 350 L86 360 L57 370 Z", PINK))
     # bucket
-    o.append(path("M36 300 L48 356 L100 356 L112 300 Z", BLUE) + path("M40 300 Q74 270 108 300", "none"))
+    o.append(path("M124 290 L136 346 L188 346 L200 290 Z", BLUE) + path("M128 290 Q162 260 196 290", "none")
+             + rect(118, 282, 88, 14, BLUE_DK, r=6))
     # crab
     o.append(ellipse(560, 520, 50, 32, RED)
              + circle(506, 484, 14, RED) + circle(614, 484, 14, RED)
@@ -1282,8 +1288,8 @@ def level_turtle():
              + cheeks(520, 370, 30, 9))
     o.append(path("M170 410 Q170 270 324 266 Q478 270 478 410 Z", shell))
     o.append(rect(160, 400, 328, 28, "#ffd95c", r=14))
-    for x, y in [(324, 330), (250, 370), (398, 370), (324, 288)]:
-        pts = [(x + 30 * math.cos(math.radians(a)), y + 26 * math.sin(math.radians(a))) for a in range(0, 360, 60)]
+    for x, y, r in [(324, 340, 36), (244, 372, 24), (404, 372, 24), (262, 316, 20), (386, 316, 20), (324, 290, 20)]:
+        pts = [(x + r * math.cos(math.radians(a)), y + r * 0.86 * math.sin(math.radians(a))) for a in range(0, 360, 60)]
         o.append(poly(pts, shell_lt))
     return o
 
