@@ -1,4 +1,6 @@
-// The play scene: one level's board, tray, controls, clock and popups.
+// The play scene: one level's board, tray, controls, clock and popups. The layer is built
+// afresh for every level, restart and next level; only the globals of app/GameState.h
+// pass from one play scene to the next.
 #pragma once
 
 #include <memory>
@@ -16,7 +18,9 @@ class Sprite;
 
 class LevelScene1 : public tk::Layer {
  public:
+  // A new scene holding one new play layer for the level in IMG_CHANGE.
   static std::unique_ptr<tk::Scene> createScene();
+  // A built play layer, or nullptr when the base layer cannot be initialised.
   static std::unique_ptr<LevelScene1> create();
 
   ~LevelScene1() override;
@@ -27,8 +31,8 @@ class LevelScene1 : public tk::Layer {
   virtual void onTouchCancelled(tk::Touch* touch, tk::Event* event);
   virtual void onKeyReleased(tk::KeyCode keyCode, tk::Event* event);
 
-  // Fields in declaration order; node pointers are non-owning (the layer owns its children).
-  // Piece n (1..9) lives at index n - 1.
+  // Fields in declaration order; node pointers are non-owning (the layer owns its children
+  // and they live exactly as long as the scene). Piece n (1..9) lives at index n - 1.
   tk::Vec2 touchPoint{};
   float screenScaleX = 0;
   float screenScaleY = 0;
@@ -56,16 +60,30 @@ class LevelScene1 : public tk::Layer {
   tk::Sprite* timeFrame = nullptr;
   tk::Label* timeLabel = nullptr;
 
+  // Countdown and time-up (Countdown.cpp).
   void Timer(float dt);
   void GameOver(float dt);
   void Restart(tk::Node* sender);
+  // Pause popup, sound switch and effects (PauseAndSound.cpp).
   void PausePopup();
   void ResumeBtnClicked(tk::Node* sender);
   void SoundBtnClicked();
   void clickedSound();
   void BellSound();
+  // Completion test, level-complete popup and the way to the next level (Completion.cpp).
   void PuzzleCompleted(float dt);
   void LevelComplete(float dt);
   void goNext(tk::Node* sender);
   void LockMethod();
+
+ private:
+  // Design point (x, y) scaled per axis to this screen.
+  tk::Vec2 scaled(float x, float y) const;
+  void switchToLevelArt(int level);
+  void updateTouchPoint(tk::Touch* touch);
+  void runPressAnimation(tk::Sprite* control);
+  void placePiece(int n);
+  // Replaces the running scene through the usual fade.
+  void leaveFor(std::unique_ptr<tk::Scene> scene);
+  void dropPiece(int n);
 };

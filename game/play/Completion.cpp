@@ -1,0 +1,74 @@
+// The completion test after each placement, the level-complete popup with its sound and
+// advertisement request, and the way on to the next level.
+#include <memory>
+
+#include "app/GameState.h"
+#include "bridge/AdCall_Jni.h"
+#include "play/LevelScene1.h"
+#include "toolkit/director.h"
+#include "toolkit/menu.h"
+#include "toolkit/sprite.h"
+
+namespace {
+constexpr float POPUP_DELAY = 0.5f;
+constexpr int COMPLETIONS_PER_AD = 2;
+}  // namespace
+
+void LevelScene1::PuzzleCompleted(float) {
+  for (bool isPlaced : placed) {
+    if (!isPlaced) return;
+  }
+  scheduleOnce("LevelComplete", [this](float dt) { LevelComplete(dt); }, POPUP_DELAY);
+}
+
+void LevelScene1::LevelComplete(float) {
+  const float sx = screenScaleX, sy = screenScaleY;
+  if (MUSIC == 1) {
+    tk::Director::instance().audio().playEffect(SOUND_LEVEL_COMPLETE, false, 1.0f, 0.0f, 1.0f);
+  }
+  LOAD_ADD += 1;
+  if (LOAD_ADD == COMPLETIONS_PER_AD) {
+    AdCall_Jni::showChartboostSmallInterstitial();
+    LOAD_ADD = 0;
+  }
+
+  popupBg = addChild(tk::Sprite::create("popup_bg.png"), 190);
+  popupBg->setPosition(scaled(384, 500));
+  popupBg->setScale(sx, sy);
+
+  popupTitle = addChild(tk::Sprite::create("level-complete.png"), 191);
+  popupTitle->setPosition(scaled(384, 650));
+  popupTitle->setScale(sx, sy);
+
+  auto next = tk::MenuItemImage::create("next2_btn.png", "next2_btn.png",
+                                        [this](tk::Node* sender) { goNext(sender); });
+  popupButton = next.get();
+  popupButton->setPosition(scaled(200, 400));
+
+  auto replay = tk::MenuItemImage::create("Refresh.png", "Refresh.png",
+                                          [this](tk::Node* sender) { Restart(sender); });
+  popupSecondButton = replay.get();
+  popupSecondButton->setPosition(scaled(550, 400));
+
+  popupMenu = addChild(tk::Menu::create(std::move(next), std::move(replay)), 192);
+  popupMenu->setPosition(0, 0);
+
+  unschedule("Timer");
+  pauseEventListeners();
+}
+
+void LevelScene1::goNext(tk::Node*) {
+  clickedSound();
+  resumeEventListeners();
+  if (IMG_CHANGE >= 1 && IMG_CHANGE <= 5) {
+    IMG_CHANGE += 1;
+    leaveFor(LevelScene1::createScene());
+  } else if (IMG_CHANGE >= 6 && IMG_CHANGE <= 23) {
+    LockMethod();
+  }
+}
+
+void LevelScene1::LockMethod() {
+  IMG_CHANGE += 1;
+  leaveFor(LevelScene1::createScene());
+}

@@ -1,0 +1,50 @@
+// The one-minute clock, the time-up popup and the replay that starts the level afresh.
+#include <memory>
+
+#include "bridge/AdCall_Jni.h"
+#include "play/LevelScene1.h"
+#include "toolkit/label.h"
+#include "toolkit/log.h"
+#include "toolkit/menu.h"
+#include "toolkit/sprite.h"
+
+namespace {
+constexpr float TIME_UP_DELAY = 1.0f;
+}  // namespace
+
+void LevelScene1::Timer(float) {
+  timeLeft -= 1;
+  timeSeconds = timeLeft % 60;
+  timeLabel->setString(tk::format("00:%02d", timeSeconds));
+  if (timeSeconds == 1) scheduleOnce("GameOver", [this](float dt) { GameOver(dt); }, TIME_UP_DELAY);
+}
+
+void LevelScene1::GameOver(float) {
+  const float sx = screenScaleX, sy = screenScaleY;
+  AdCall_Jni::showFullScreenAd();
+
+  popupBg = addChild(tk::Sprite::create("popup_bg.png"), 190);
+  popupBg->setPosition(scaled(384, 540));
+  popupBg->setScale(sx, sy);
+
+  popupTitle = addChild(tk::Sprite::create("TIME-UP.png"), 191);
+  popupTitle->setPosition(scaled(384, 650));
+  popupTitle->setScale(sx, sy);
+
+  auto replay = tk::MenuItemImage::create("Refresh.png", "Refresh.png",
+                                          [this](tk::Node* sender) { Restart(sender); });
+  popupButton = replay.get();
+  popupButton->setPosition(scaled(384, 400));
+
+  popupMenu = addChild(tk::Menu::create(std::move(replay)), 192);
+  popupMenu->setPosition(0, 0);
+
+  unschedule("Timer");
+  pauseEventListeners();
+}
+
+void LevelScene1::Restart(tk::Node*) {
+  clickedSound();
+  resumeEventListeners();
+  leaveFor(LevelScene1::createScene());
+}

@@ -1,0 +1,153 @@
+// Building the play layer: controls, clock, tray, board, drop targets, level art and the
+// audio state the sound switch asks for.
+#include "play/LevelScene1.h"
+
+#include <string>
+#include <utility>
+
+#include "app/GameState.h"
+#include "play/BoardPositions.h"
+#include "play/TrayArrangements.h"
+#include "toolkit/director.h"
+#include "toolkit/label.h"
+#include "toolkit/log.h"
+#include "toolkit/sprite.h"
+
+namespace {
+
+constexpr int LEVEL_COUNT = 24;
+constexpr float SCENE_FADE = 0.5f;
+constexpr float DRAG_DOT_PARK = 10000;
+
+std::string guideImage(int level) { return tk::format("L%d_bg.png", level); }
+
+std::string smallPartImage(int level, int piece) {
+  return tk::format("L%d_puzzle_small_parts_%02d.png", level, piece);
+}
+
+std::string bigPartImage(int level, int piece) {
+  return tk::format("L%d_puzzle_big_parts_%02d.png", level, piece);
+}
+
+}  // namespace
+
+std::unique_ptr<tk::Scene> LevelScene1::createScene() {
+  auto scene = tk::Scene::create();
+  // A layer that cannot initialise leaves an empty scene rather than none at all.
+  if (auto layer = LevelScene1::create()) scene->addChild(std::move(layer), 0);
+  return scene;
+}
+
+std::unique_ptr<LevelScene1> LevelScene1::create() {
+  auto layer = std::make_unique<LevelScene1>();
+  if (!layer->init()) return nullptr;
+  return layer;
+}
+
+LevelScene1::~LevelScene1() = default;
+
+tk::Vec2 LevelScene1::scaled(float x, float y) const {
+  return {x * screenScaleX, y * screenScaleY};
+}
+
+bool LevelScene1::init() {
+  if (!tk::Layer::init()) return false;
+  auto& director = tk::Director::instance();
+  auto& events = director.eventDispatcher();
+
+  auto keys = tk::KeyboardListener::create();
+  keys->onKeyReleased = [this](tk::KeyCode code, tk::Event* event) { onKeyReleased(code, event); };
+  events.addEventListenerWithSceneGraphPriority(std::move(keys), this);
+
+  timeLeft = 120;
+  timeSeconds = 0;
+  for (bool& p : placed) p = false;
+  selectedPiece = 0;
+
+  auto touches = tk::TouchListener::create();
+  touches->swallowTouches = false;
+  touches->onTouchBegan = [this](tk::Touch* t, tk::Event* e) { return onTouchBegan(t, e); };
+  touches->onTouchMoved = [this](tk::Touch* t, tk::Event* e) { onTouchMoved(t, e); };
+  touches->onTouchEnded = [this](tk::Touch* t, tk::Event* e) { onTouchEnded(t, e); };
+  touches->onTouchCancelled = [this](tk::Touch* t, tk::Event* e) { onTouchCancelled(t, e); };
+  events.addEventListenerWithSceneGraphPriority(std::move(touches), this);
+
+  const tk::Size visible = director.visibleSize();
+  screenScaleX = visible.width / DESIGN_WIDTH;
+  screenScaleY = visible.height / DESIGN_HEIGHT;
+  const float sx = screenScaleX, sy = screenScaleY;
+
+  auto addSprite = [&](const std::string& file, tk::Vec2 at, int z) {
+    tk::Sprite* sprite = addChild(tk::Sprite::create(file), z);
+    sprite->setPosition(at);
+    sprite->setScale(sx, sy);
+    return sprite;
+  };
+
+  playAreaBg = addSprite("playarea_bg.png", {visible.width / 2, visible.height / 2}, 0);
+  pictureGuide = addSprite(guideImage(1), scaled(383.001221f, 425.14267f), 5);
+  pictureGuide->setOpacity(75);
+  homeButton = addSprite("home.png", scaled(220, 62), 2);
+  restartButton = addSprite("RestartBtn.png", scaled(80, 62), 2);
+  pauseButton = addSprite("pauseBtn.png", scaled(549, 62), 100);
+  timeFrame = addSprite("time.png", scaled(384, 62), 100);
+
+  timeLabel = addChild(tk::Label::createWithTTF("00:00", "Arial.ttf", 20), 101);
+  timeLabel->setPosition(scaled(384, 64));
+  timeLabel->setScale(sx, sy);
+  timeLabel->setTextColor(tk::Color4B{255, 255, 255, 255});
+
+  auto& audio = director.audio();
+  if (MUSIC == 1) {
+    soundButton = addSprite("sound_on.png", scaled(686, 62), 100);
+    audio.resumeAllEffects();
+    audio.resumeBackgroundMusic();
+  } else {
+    soundButton = addSprite("sound_off.png", scaled(686, 62), 100);
+    audio.stopAllEffects();
+    audio.stopBackgroundMusic(false);
+  }
+
+  chooseTrayArrangement(*this);
+
+  for (int k = 0; k < 9; ++k) {
+    smallParts[k] = addSprite(smallPartImage(1, k + 1),
+                              scaled(static_cast<float>(trayX[k]), static_cast<float>(trayY[k])), 60);
+  }
+  for (int k = 0; k < 9; ++k) {
+    bigParts[k] = addSprite(bigPartImage(1, k + 1),
+                            scaled(BOARD_POSITIONS[k].x, BOARD_POSITIONS[k].y), 65);
+    bigParts[k]->setVisible(false);
+  }
+
+  if (IMG_CHANGE >= 1 && IMG_CHANGE <= LEVEL_COUNT) switchToLevelArt(IMG_CHANGE);
+
+  dragDot = addSprite("dot.png", scaled(DRAG_DOT_PARK, DRAG_DOT_PARK), 0);
+  dragDot->setOpacity(0);
+
+  for (int k = 0; k < 9; ++k) {
+    targetDots[k] = addChild(tk::Sprite::create("dot.png"), 2);
+    targetDots[k]->setScale(sx, sy);
+    targetDots[k]->setOpacity(0);
+  }
+  for (int k = 0; k < 9; ++k) {
+    targetDots[k]->setPosition(scaled(BOARD_POSITIONS[k].x, BOARD_POSITIONS[k].y));
+  }
+
+  schedule("Timer", [this](float dt) { Timer(dt); }, 1.0f);
+  return true;
+}
+
+void LevelScene1::switchToLevelArt(int level) {
+  pictureGuide->setTexture(guideImage(level));
+  for (int k = 0; k < 9; ++k) smallParts[k]->setTexture(smallPartImage(level, k + 1));
+  for (int k = 0; k < 9; ++k) bigParts[k]->setTexture(bigPartImage(level, k + 1));
+}
+
+void LevelScene1::leaveFor(std::unique_ptr<tk::Scene> scene) {
+  auto& director = tk::Director::instance();
+  // A pause popup can still be open under the level-complete popup of the last level, whose
+  // buttons stay live; the next scene must not start with the game loop frozen.
+  if (director.isPaused()) director.resume();
+  director.replaceScene(std::move(scene), SCENE_FADE);
+}

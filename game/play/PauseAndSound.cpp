@@ -1,0 +1,67 @@
+// The pause popup, the sound switch and the two effects of the play scene.
+#include <memory>
+
+#include "app/GameState.h"
+#include "play/LevelScene1.h"
+#include "toolkit/director.h"
+#include "toolkit/menu.h"
+#include "toolkit/sprite.h"
+
+namespace {
+
+void playEffectIfSoundOn(const char* file) {
+  if (MUSIC != 1) return;
+  tk::Director::instance().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+void LevelScene1::clickedSound() { playEffectIfSoundOn(SOUND_TAP); }
+
+void LevelScene1::BellSound() { playEffectIfSoundOn(SOUND_BELL); }
+
+void LevelScene1::PausePopup() {
+  auto& director = tk::Director::instance();
+  const tk::Size visible = director.visibleSize();
+  clickedSound();
+
+  popupBg = addChild(tk::Sprite::create("popup_bg.png"), 150);
+  popupBg->setPosition(visible.width / 2, visible.height / 2);
+  popupBg->setScale(screenScaleX, screenScaleY);
+
+  auto resume = tk::MenuItemImage::create(
+      "popup_pause.png", "popup_pause.png", [this](tk::Node* sender) { ResumeBtnClicked(sender); });
+  popupButton = resume.get();
+  popupButton->setPosition(scaled(384, 580));
+
+  popupMenu = addChild(tk::Menu::create(std::move(resume)), 151);
+  popupMenu->setPosition(0, 0);
+
+  director.pause();
+  pauseEventListeners();
+}
+
+void LevelScene1::ResumeBtnClicked(tk::Node*) {
+  clickedSound();
+  tk::Director::instance().resume();
+  popupBg->setScale(0);
+  popupMenu->setScale(0);
+  resumeEventListeners();
+}
+
+void LevelScene1::SoundBtnClicked() {
+  auto& director = tk::Director::instance();
+  auto& audio = director.audio();
+  if (MUSIC == 1) {
+    soundButton->setTexture(director.textureCache().addImage("sound_off.png"));
+    MUSIC = 0;
+    audio.stopAllEffects();
+    audio.stopBackgroundMusic(false);
+  } else {
+    soundButton->setTexture(director.textureCache().addImage("sound_on.png"));
+    MUSIC = 1;
+    audio.resumeAllEffects();
+    audio.resumeBackgroundMusic();
+    audio.playBackgroundMusic(SOUND_MUSIC, true);
+  }
+}

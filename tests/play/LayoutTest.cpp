@@ -1,0 +1,257 @@
+// What a freshly built play scene shows: every element's image, place, layer, size and
+// look on a phone and a tablet, the level art chosen by IMG_CHANGE, and the sound state
+// chosen by MUSIC.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PlayFixture.h"
+#include "app/GameState.h"
+#include "play/BoardPositions.h"
+#include "play/TrayArrangements.h"
+#include "toolkit/director.h"
+#include "toolkit/label.h"
+#include "toolkit/renderer.h"
+#include "toolkit/sprite.h"
+
+namespace {
+
+struct Expected {
+  std::string what;
+  const tk::Sprite* sprite;
+  std::string file;
+  tk::Vec2 design;  // centre in design points, scaled by sx, sy on screen
+  int z;
+  std::uint8_t opacity;
+  bool visible;
+};
+
+std::string twoDigits(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
+
+std::vector<Expected> expectedElements(const LevelScene1& l) {
+  std::vector<Expected> rows = {
+      {"guide", l.pictureGuide, "L1_bg.png", {383.001221f, 425.14267f}, 5, 75, true},
+      {"home", l.homeButton, "home.png", {220, 62}, 2, 255, true},
+      {"restart", l.restartButton, "RestartBtn.png", {80, 62}, 2, 255, true},
+      {"pause", l.pauseButton, "pauseBtn.png", {549, 62}, 100, 255, true},
+      {"clock frame", l.timeFrame, "time.png", {384, 62}, 100, 255, true},
+      {"sound", l.soundButton, "sound_on.png", {686, 62}, 100, 255, true},
+      {"drag probe", l.dragDot, "dot.png", {10000, 10000}, 0, 0, true},
+  };
+  for (int k = 1; k <= 9; ++k) {
+    const tk::Vec2 board = BOARD_POSITIONS[k - 1];
+    rows.push_back({"small " + std::to_string(k), l.smallParts[k - 1],
+                    "L1_puzzle_small_parts_" + twoDigits(k) + ".png",
+                    {static_cast<float>(l.trayX[k - 1]), static_cast<float>(l.trayY[k - 1])}, 60,
+                    255, true});
+    rows.push_back({"big " + std::to_string(k), l.bigParts[k - 1],
+                    "L1_puzzle_big_parts_" + twoDigits(k) + ".png", board, 65, 255, false});
+    rows.push_back({"target " + std::to_string(k), l.targetDots[k - 1], "dot.png", board, 2, 0, true});
+  }
+  return rows;
+}
+
+class LayoutTest : public ::testing::TestWithParam<Device> {};
+
+TEST_P(LayoutTest, EveryElementHasItsImagePlaceLayerScaleAndLook) {
+  const Device& device = GetParam();
+  PlayFixture f(device);
+  LevelScene1* l = f.startLevel(1);
+  ASSERT_NE(l, nullptr);
+  const float sx = device.sx, sy = 1.0f;
+  EXPECT_FLOAT_EQ(l->screenScaleX, sx);
+  EXPECT_FLOAT_EQ(l->screenScaleY, sy);
+
+  for (const Expected& e : expectedElements(*l)) {
+    SCOPED_TRACE(e.what);
+    ASSERT_NE(e.sprite, nullptr);
+    EXPECT_EQ(e.sprite->parent(), l);
+    EXPECT_EQ(e.sprite->fileName(), e.file);
+    EXPECT_FLOAT_EQ(e.sprite->position().x, e.design.x * sx);
+    EXPECT_FLOAT_EQ(e.sprite->position().y, e.design.y * sy);
+    EXPECT_EQ(e.sprite->localZOrder(), e.z);
+    EXPECT_FLOAT_EQ(e.sprite->scaleX(), sx);
+    EXPECT_FLOAT_EQ(e.sprite->scaleY(), sy);
+    EXPECT_EQ(e.sprite->opacity(), e.opacity);
+    EXPECT_EQ(e.sprite->isVisible(), e.visible);
+  }
+
+  // The background fills the visible area from its centre.
+  const tk::Size visible = tk::Director::instance().visibleSize();
+  EXPECT_FLOAT_EQ(visible.width, 768 * sx);
+  EXPECT_EQ(l->playAreaBg->fileName(), "playarea_bg.png");
+  EXPECT_EQ(l->playAreaBg->position(), (tk::Vec2{visible.width / 2, visible.height / 2}));
+  EXPECT_EQ(l->playAreaBg->localZOrder(), 0);
+  EXPECT_FLOAT_EQ(l->playAreaBg->scaleX(), sx);
+
+  // The clock is squeezed like everything else.
+  const tk::Label* clock = l->timeLabel;
+  EXPECT_EQ(clock->string(), "00:00");
+  EXPECT_EQ(clock->fontName(), "Arial.ttf");
+  EXPECT_FLOAT_EQ(clock->fontSize(), 20);
+  EXPECT_EQ(clock->textColor(), (tk::Color4B{255, 255, 255, 255}));
+  EXPECT_FLOAT_EQ(clock->position().x, 384 * sx);
+  EXPECT_FLOAT_EQ(clock->position().y, 64 * sy);
+  EXPECT_EQ(clock->localZOrder(), 101);
+  EXPECT_FLOAT_EQ(clock->scaleX(), sx);
+  EXPECT_FLOAT_EQ(clock->scaleY(), sy);
+
+  // The drop targets are as large as the probe: "dot.png" at the screen scale.
+  const tk::Rect probe = l->dragDot->boundingBox();
+  EXPECT_GT(probe.size.width, 0);
+  EXPECT_EQ(l->targetDots[4]->boundingBox().size, probe.size);
+
+  EXPECT_EQ(l->timeLeft, 120);
+  EXPECT_EQ(l->timeSeconds, 0);
+  EXPECT_EQ(l->selectedPiece, 0);
+  for (bool p : l->placed) EXPECT_FALSE(p);
+  EXPECT_EQ(l->popupBg, nullptr);
+  EXPECT_EQ(l->popupButton, nullptr);
+  EXPECT_EQ(l->popupSecondButton, nullptr);
+  EXPECT_EQ(l->popupMenu, nullptr);
+  EXPECT_EQ(l->popupTitle, nullptr);
+  EXPECT_TRUE(l->isScheduled("Timer"));
+}
+
+// Equal z-orders draw in the order the build added them, so this is what lies on top.
+TEST_P(LayoutTest, ChildrenDrawInBuildOrderWithinEachLayer) {
+  PlayFixture f(GetParam());
+  LevelScene1* l = f.startLevel(3);
+  std::vector<const tk::Node*> expected = {l->playAreaBg, l->dragDot, l->homeButton, l->restartButton};
+  for (auto* dot : l->targetDots) expected.push_back(dot);
+  expected.push_back(l->pictureGuide);
+  for (auto* piece : l->smallParts) expected.push_back(piece);
+  for (auto* piece : l->bigParts) expected.push_back(piece);
+  for (const tk::Node* n : {static_cast<const tk::Node*>(l->pauseButton), static_cast<const tk::Node*>(l->timeFrame),
+                            static_cast<const tk::Node*>(l->soundButton), static_cast<const tk::Node*>(l->timeLabel)})
+    expected.push_back(n);
+
+  std::vector<const tk::Node*> actual;
+  for (const auto& child : l->children()) actual.push_back(child.get());
+  EXPECT_EQ(actual, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LayoutTest, ::testing::Values(kPhone, kTablet),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ArtCase {
+  int imgChange;
+  int shownLevel;
+};
+
+class LevelArtTest : public ::testing::TestWithParam<ArtCase> {};
+
+TEST_P(LevelArtTest, ShowsTheChosenLevelOrLevelOneOutsideTheRange) {
+  PlayFixture f;
+  LevelScene1* l = f.startLevel(GetParam().imgChange);
+  const std::string n = std::to_string(GetParam().shownLevel);
+  EXPECT_EQ(l->pictureGuide->fileName(), "L" + n + "_bg.png");
+  EXPECT_EQ(l->pictureGuide->opacity(), 75);
+  for (int k = 1; k <= 9; ++k) {
+    SCOPED_TRACE(k);
+    const tk::Sprite* small = l->smallParts[k - 1];
+    const tk::Sprite* big = l->bigParts[k - 1];
+    EXPECT_EQ(small->fileName(), "L" + n + "_puzzle_small_parts_" + twoDigits(k) + ".png");
+    EXPECT_EQ(big->fileName(), "L" + n + "_puzzle_big_parts_" + twoDigits(k) + ".png");
+    ASSERT_NE(small->texture(), nullptr);
+    EXPECT_EQ(small->contentSize(), small->texture()->size());
+    EXPECT_FALSE(big->isVisible());
+    EXPECT_EQ(big->localZOrder(), 65);
+    EXPECT_EQ(small->localZOrder(), 60);
+  }
+  EXPECT_EQ(IMG_CHANGE, GetParam().imgChange);
+}
+
+INSTANTIATE_TEST_SUITE_P(ImgChange, LevelArtTest,
+                         ::testing::Values(ArtCase{0, 1}, ArtCase{1, 1}, ArtCase{12, 12}, ArtCase{24, 24},
+                                           ArtCase{25, 1}),
+                         [](const auto& info) { return "IMG_CHANGE_" + std::to_string(info.param.imgChange); });
+
+struct SoundCase {
+  int music;
+  const char* switchImage;
+  std::vector<tk::testing::AudioCall> calls;
+};
+
+class BuildSoundTest : public ::testing::TestWithParam<SoundCase> {};
+
+TEST_P(BuildSoundTest, SwitchImageAndAudioFollowMusic) {
+  PlayFixture f;
+  MUSIC = GetParam().music;
+  f.harness().clearAudio();
+  LevelScene1* l = f.startLevel(2);
+  EXPECT_EQ(l->soundButton->fileName(), GetParam().switchImage);
+  EXPECT_EQ(f.harness().audioCalls(), GetParam().calls);
+  EXPECT_EQ(MUSIC, GetParam().music);
+}
+
+const std::vector<tk::testing::AudioCall> kSoundOnBuild = {call("resumeAllEffects"),
+                                                           call("resumeBackgroundMusic")};
+const std::vector<tk::testing::AudioCall> kSoundOffBuild = {call("stopAllEffects"),
+                                                            call("stopBackgroundMusic")};
+
+INSTANTIATE_TEST_SUITE_P(Music, BuildSoundTest,
+                         ::testing::Values(SoundCase{1, "sound_on.png", kSoundOnBuild},
+                                           SoundCase{0, "sound_off.png", kSoundOffBuild},
+                                           SoundCase{2, "sound_off.png", kSoundOffBuild}),
+                         [](const auto& info) { return "MUSIC_" + std::to_string(info.param.music); });
+
+// What a child sees of one element, copied out so it outlives the scene.
+struct Look {
+  std::string what, file;
+  tk::Vec2 position;
+  int z;
+  float scaleX, scaleY;
+  std::uint8_t opacity;
+  bool visible;
+  bool operator==(const Look&) const = default;
+};
+
+std::vector<Look> looks(const LevelScene1& l, bool withTray) {
+  std::vector<Look> out;
+  for (const Expected& e : expectedElements(l)) {
+    if (!withTray && e.what.rfind("small", 0) == 0) continue;
+    const tk::Sprite* s = e.sprite;
+    out.push_back({e.what, s->fileName(), s->position(), s->localZOrder(), s->scaleX(), s->scaleY(),
+                   s->opacity(), s->isVisible()});
+  }
+  return out;
+}
+
+// The restart control builds a second scene: a fresh draw of the tray, the same board.
+TEST(RebuildTest, RestartDrawsTheTrayAgainAndKeepsBoardAndArt) {
+  PlayFixture f;
+  std::vector<std::uint32_t> draws = {0, 5};
+  std::size_t next = 0;
+  setTrayRandomSource([&] { return draws.at(next++); });
+  LevelScene1* first = f.startLevel(7);
+  const std::vector<Look> boardBefore = looks(*first, false);
+  const std::vector<int> trayBefore(first->trayX, first->trayX + 9);
+  std::vector<std::string> smallFiles;
+  for (auto* piece : first->smallParts) smallFiles.push_back(piece->fileName());
+
+  f.tapNode(first->restartButton);
+  f.finishSceneChange();
+  LevelScene1* second = f.play();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(next, 2u);
+  EXPECT_EQ(IMG_CHANGE, 7);
+  EXPECT_NE(std::vector<int>(second->trayX, second->trayX + 9), trayBefore);
+  EXPECT_EQ(looks(*second, false), boardBefore);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(second->smallParts[k]->fileName(), smallFiles[k]);
+}
+
+// Without a test source the draw comes from arc4random: twenty builds cannot all agree.
+TEST(RebuildTest, RealDrawsVary) {
+  PlayFixture f;
+  std::vector<std::vector<int>> seen;
+  for (int i = 0; i < 20; ++i) {
+    auto layer = LevelScene1::create();
+    ASSERT_NE(layer, nullptr);
+    seen.emplace_back(layer->trayX, layer->trayX + 9);
+  }
+  EXPECT_NE(std::count(seen.begin(), seen.end(), seen.front()), 20);
+}
+
+}  // namespace

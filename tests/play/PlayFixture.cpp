@@ -1,0 +1,160 @@
+#include "PlayFixture.h"
+
+#include <algorithm>
+
+#include "app/GameState.h"
+#include "play/BoardPositions.h"
+#include "play/TrayArrangements.h"
+#include "toolkit/director.h"
+#include "toolkit/scene.h"
+#include "toolkit/sprite.h"
+#include "toolkit/view.h"
+
+namespace {
+
+void resetGameState() {
+  MUSIC = 1;
+  IMG_CHANGE = 0;
+  LOAD_ADD = 0;
+  setTrayRandomSource({});
+}
+
+}  // namespace
+
+const FramePattern& steadyFrames() {
+  static const FramePattern pattern{"steady60fps", {1.0f / 60}};
+  return pattern;
+}
+
+const FramePattern& irregularFrames() {
+  static const FramePattern pattern{"irregular5and45ms", {0.005f, 0.045f}};
+  return pattern;
+}
+
+PlayFixture::PlayFixture(const Device& device) : pattern_(steadyFrames().frames) {
+  resetGameState();
+  tk::testing::Harness::Options options;
+  options.frame = device.frame;
+  harness_ = std::make_unique<tk::testing::Harness>(options);
+  auto view = std::make_unique<tk::View>("Ninepiece", device.frame);
+  view->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, tk::ResolutionPolicy::FixedHeight);
+  tk::Director::instance().setView(std::move(view));
+}
+
+PlayFixture::~PlayFixture() {
+  harness_.reset();
+  resetGameState();
+}
+
+void PlayFixture::fixTray(std::uint32_t r) {
+  setTrayRandomSource([r] { return r; });
+}
+
+LevelScene1* PlayFixture::startLevel(int level) {
+  IMG_CHANGE = level;
+  tk::Director::instance().runWithScene(LevelScene1::createScene());
+  return play();
+}
+
+tk::Node* PlayFixture::firstLayer() const {
+  tk::Scene* scene = harness_->runningScene();
+  if (scene == nullptr || scene->children().empty()) return nullptr;
+  return scene->children().front().get();
+}
+
+LevelScene1* PlayFixture::play() const { return running<LevelScene1>(); }
+
+void PlayFixture::setPattern(const FramePattern& pattern) {
+  pattern_ = pattern.frames;
+  patternIndex_ = 0;
+  harness_->setFramePattern(pattern.frames);
+}
+
+void PlayFixture::frame() {
+  harness_->step(pattern_[patternIndex_]);
+  patternIndex_ = (patternIndex_ + 1) % pattern_.size();
+}
+
+void PlayFixture::run(double seconds) {
+  const double end = harness_->now() + seconds - 1e-6;
+  while (harness_->now() < end) frame();
+}
+
+double PlayFixture::runUntil(const std::function<bool()>& done, double limit) {
+  const double end = harness_->now() + limit;
+  while (!done()) {
+    if (harness_->now() > end) return -1;
+    frame();
+  }
+  return harness_->now();
+}
+
+void PlayFixture::finishSceneChange() {
+  run(0.5 + 2 * maxFrame());
+  frame();
+}
+
+double PlayFixture::maxFrame() const { return *std::max_element(pattern_.begin(), pattern_.end()); }
+
+tk::Vec2 PlayFixture::centre(const tk::Node* node) {
+  const tk::Rect box = node->boundingBox();
+  return node->parent() ? node->parent()->convertToWorldSpace({box.midX(), box.midY()})
+                        : tk::Vec2{box.midX(), box.midY()};
+}
+
+tk::Vec2 PlayFixture::boardPoint(int piece) const {
+  const LevelScene1* layer = play();
+  return {BOARD_POSITIONS[piece - 1].x * layer->screenScaleX,
+          BOARD_POSITIONS[piece - 1].y * layer->screenScaleY};
+}
+
+tk::Vec2 PlayFixture::trayHome(int piece) const {
+  const LevelScene1* layer = play();
+  return {static_cast<float>(layer->trayX[piece - 1]) * layer->screenScaleX,
+          static_cast<float>(layer->trayY[piece - 1]) * layer->screenScaleY};
+}
+
+void PlayFixture::solvePiece(int piece) {
+  harness_->drag({centre(play()->smallParts[piece - 1]), boardPoint(piece)}, 0, 4);
+}
+
+void PlayFixture::solveAll(const std::vector<int>& order) {
+  for (int piece : order) solvePiece(piece);
+}
+
+void PlayFixture::solveAll() { solveAll({1, 2, 3, 4, 5, 6, 7, 8, 9}); }
+
+double PlayFixture::placeAt(int piece) {
+  harness_->touchBegin(0, centre(play()->smallParts[piece - 1]));
+  const double placedAt = harness_->now();
+  harness_->touchMove(0, boardPoint(piece));
+  harness_->touchEnd(0, boardPoint(piece));
+  return placedAt;
+}
+
+int PlayFixture::countImages(const std::string& file) const {
+  int count = 0;
+  for (const auto& child : play()->children()) {
+    if (auto* sprite = dynamic_cast<const tk::Sprite*>(child.get()); sprite && sprite->fileName() == file)
+      ++count;
+  }
+  return count;
+}
+
+std::vector<tk::testing::AudioCall> PlayFixture::audioSince(std::size_t mark) const {
+  const auto& calls = harness_->audioCalls();
+  return {calls.begin() + static_cast<std::ptrdiff_t>(std::min(mark, calls.size())), calls.end()};
+}
+
+tk::testing::AudioCall effect(const std::string& file) {
+  return {"playEffect", file, false, 1.0f, 0.0f, 1.0f};
+}
+
+tk::testing::AudioCall call(const std::string& op) { return {op, "", false, 0, 0, 0}; }
+
+namespace tk::testing {
+void PrintTo(const AudioCall& call, std::ostream* out) {
+  *out << call.op << "(" << call.file << ", loop " << call.loop << ", " << call.pitch << ", "
+       << call.pan << ", " << call.gain << ")";
+}
+}  // namespace tk::testing

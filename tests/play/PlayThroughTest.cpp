@@ -1,0 +1,95 @@
+// One child's whole game, pinned: level 1 solved, next, ... up to level 24, with the tray
+// draws fixed. Any change in what the game does along the way shows up here.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PlayFixture.h"
+#include "app/GameState.h"
+#include "play/TrayArrangements.h"
+#include "toolkit/director.h"
+#include "toolkit/log.h"
+#include "toolkit/menu.h"
+#include "toolkit/sprite.h"
+
+namespace {
+
+std::uint64_t fnv1a(const std::vector<std::string>& lines) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const std::string& line : lines) {
+    for (unsigned char c : line + "\n") h = (h ^ c) * 1099511628211ull;
+  }
+  return h;
+}
+
+std::vector<std::string> gameLines(const std::vector<std::string>& log) {
+  std::vector<std::string> out;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(out), [](const std::string& l) {
+    return l.rfind("x==>", 0) == 0 || l == "touch cancelled";
+  });
+  return out;
+}
+
+int countEffects(const std::vector<tk::testing::AudioCall>& calls, const std::string& file) {
+  return static_cast<int>(std::count(calls.begin(), calls.end(), effect(file)));
+}
+
+TEST(PlayThroughTest, AllTwentyFourLevelsInARow) {
+  PlayFixture f;
+  std::uint32_t draw = 0;
+  setTrayRandomSource([&] { return draw += 7; });
+  f.harness().clearLog();
+  LevelScene1* l = f.startLevel(1);
+
+  std::vector<std::string> scenes;
+  std::vector<int> adCounter;
+  const std::vector<int> order = {5, 1, 9, 3, 7, 2, 8, 4, 6};
+  for (int level = 1; level <= 24; ++level) {
+    ASSERT_NE(l, nullptr);
+    scenes.push_back(l->pictureGuide->fileName());
+    f.solveAll(order);
+    f.run(1);
+    ASSERT_NE(l->popupTitle, nullptr) << "level " << level;
+    adCounter.push_back(LOAD_ADD);
+    f.tapNode(l->popupButton);
+    if (level < 24) {
+      f.finishSceneChange();
+      ASSERT_NE(f.play(), l);
+      l = f.play();
+    }
+  }
+  f.run(1);
+
+  std::vector<std::string> expectedScenes;
+  std::vector<int> expectedCounter;
+  for (int level = 1; level <= 24; ++level) {
+    expectedScenes.push_back("L" + std::to_string(level) + "_bg.png");
+    expectedCounter.push_back(level % 2);
+  }
+  EXPECT_EQ(scenes, expectedScenes);
+  EXPECT_EQ(adCounter, expectedCounter);
+
+  // Still level 24, its popup open, the board awake again after the last next.
+  EXPECT_EQ(f.play(), l);
+  EXPECT_EQ(IMG_CHANGE, 24);
+  EXPECT_EQ(LOAD_ADD, 0);
+  EXPECT_EQ(MUSIC, 1);
+  EXPECT_EQ(l->popupTitle->fileName(), "level-complete.png");
+  EXPECT_FALSE(l->eventListenersPaused());
+  EXPECT_FALSE(tk::Director::instance().isPaused());
+
+  const auto& audio = f.harness().audioCalls();
+  EXPECT_EQ(countEffects(audio, "Bell.mp3"), 24 * 9);
+  EXPECT_EQ(countEffects(audio, "level_complete.mp3"), 24);
+  EXPECT_EQ(countEffects(audio, "Button Tap.wav"), 24 * 9 + 24);
+
+  // Nine drops and one tap on next per level, nothing cancelled.
+  const std::vector<std::string> lines = gameLines(f.harness().logLines());
+  ASSERT_EQ(lines.size(), 24u * 10u);
+  EXPECT_EQ(lines.front(), tk::format("x==>%f,y==>%f", 385.996307f * 0.75f, 426.141022f));
+  EXPECT_EQ(lines.back(), tk::format("x==>%f,y==>%f", 200 * 0.75f, 400.0f));
+  EXPECT_EQ(fnv1a(lines), 0ull) << "pinned log digest";
+}
+
+}  // namespace

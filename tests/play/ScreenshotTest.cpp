@@ -1,0 +1,41 @@
+// Pictures of the play scene and its three popups, written beside the test binary for a
+// person to look at. The test itself only checks that each picture was drawn.
+#include <string>
+
+#include "PlayFixture.h"
+#include "toolkit/menu.h"
+#include "toolkit/sprite.h"
+
+namespace {
+
+std::string shot(const std::string& name) { return std::string(PLAY_SHOT_DIR) + "/" + name + ".png"; }
+
+TEST(ScreenshotTest, PhonePlaySceneWithPauseAndTimeUp) {
+  PlayFixture f(kPhone);
+  f.fixTray(3);
+  LevelScene1* l = f.startLevel(6);
+  f.solveAll({1, 2, 4, 5});
+  f.harness().touchBegin(0, f.centre(l->smallParts[6]));
+  f.harness().touchMove(0, {300, 330});
+  f.run(3);
+  EXPECT_TRUE(f.harness().screenshot(shot("play_scene")));
+  f.harness().touchEnd(0, {300, 330});
+
+  f.tapNode(l->pauseButton);
+  f.run(0.5);
+  EXPECT_TRUE(f.harness().screenshot(shot("pause_popup")));
+  f.tapNode(l->popupButton);
+
+  f.run(60);
+  EXPECT_TRUE(f.harness().screenshot(shot("time_up_popup")));
+}
+
+TEST(ScreenshotTest, TabletLevelComplete) {
+  PlayFixture g(kTablet);
+  g.startLevel(14);
+  g.solveAll();
+  g.run(1.5);
+  EXPECT_TRUE(g.harness().screenshot(shot("level_complete_popup")));
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The clock and everything that waits for it, run at 60 fps and under an irregular frame
+// pattern (5 ms and 45 ms frames alternating); every time holds to within one frame.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PlayFixture.h"
+#include "app/GameState.h"
+#include "toolkit/director.h"
+#include "toolkit/label.h"
+#include "toolkit/log.h"
+#include "toolkit/menu.h"
+#include "toolkit/sprite.h"
+
+namespace {
+
+constexpr double kSlack = 1e-3;
+
+class TimingTest : public ::testing::TestWithParam<FramePattern> {
+ protected:
+  TimingTest() { f.setPattern(GetParam()); }
+
+  // Expects `at` (seconds since the build) to fall within one frame after `due`.
+  void expectDue(double at, double due) {
+    EXPECT_GE(at - start, due - kSlack);
+    EXPECT_LE(at - start, due + f.maxFrame() + kSlack);
+  }
+  bool timeUpShown() { return f.countImages("TIME-UP.png") > 0; }
+  bool levelCompleteShown() { return f.countImages("level-complete.png") > 0; }
+  std::string clock() { return f.play()->timeLabel->string(); }
+
+  PlayFixture f;
+  double start = 0;
+};
+
+TEST_P(TimingTest, UntouchedClockCountsAMinuteThenTimeIsUp) {
+  LevelScene1* l = f.startLevel(3);
+  start = f.harness().now();
+  std::vector<std::pair<double, std::string>> changes;
+  std::string shown = clock();
+  EXPECT_EQ(shown, "00:00");
+  const double upAt = f.runUntil(
+      [&] {
+        if (clock() != shown) changes.emplace_back(f.harness().now(), shown = clock());
+        return timeUpShown();
+      },
+      62);
+  ASSERT_GT(upAt, 0);
+  expectDue(upAt, 60);
+
+  ASSERT_EQ(changes.size(), 60u);
+  for (int k = 1; k <= 60; ++k) {
+    SCOPED_TRACE(k);
+    expectDue(changes[k - 1].first, k);
+    EXPECT_EQ(changes[k - 1].second, tk::format("00:%02d", (60 - k) % 60));
+  }
+  EXPECT_EQ(clock(), "00:00");
+  EXPECT_EQ(l->timeLeft, 60);
+  EXPECT_FALSE(l->isScheduled("Timer"));
+  EXPECT_TRUE(l->eventListenersPaused());
+
+  // Nothing more ticks after the time-up.
+  f.run(3);
+  EXPECT_EQ(clock(), "00:00");
+  EXPECT_EQ(f.countImages("TIME-UP.png"), 1);
+}
+
+TEST_P(TimingTest, PauseHoldsTheClockAndDelaysTheTimeUpByItsLength) {
+  LevelScene1* l = f.startLevel(3);
+  start = f.harness().now();
+  f.run(20.3);
+  const std::string frozen = clock();
+  const tk::Vec2 pauseAt = f.centre(l->pauseButton);
+
+  const double pausedAt = f.harness().now();
+  f.harness().touchBegin(0, pauseAt);
+  f.harness().touchEnd(0, pauseAt);
+  ASSERT_NE(l->popupButton, nullptr);
+  EXPECT_TRUE(tk::Director::instance().isPaused());
+  f.run(10);
+  EXPECT_EQ(clock(), frozen);
+  EXPECT_FLOAT_EQ(l->pauseButton->scaleX(), l->screenScaleX);  // its press animation waits too
+
+  const tk::Vec2 resumeAt = f.centre(l->popupButton);
+  f.harness().touchBegin(0, resumeAt);
+  const double resumedAt = f.harness().now();
+  f.harness().touchEnd(0, resumeAt);
+  EXPECT_FALSE(tk::Director::instance().isPaused());
+  f.run(0.1);
+  EXPECT_GT(l->pauseButton->scaleX(), l->screenScaleX);
+
+  const double upAt = f.runUntil([&] { return timeUpShown(); }, 75);
+  ASSERT_GT(upAt, 0);
+  expectDue(upAt, 60 + (resumedAt - pausedAt));
+}
+
+TEST_P(TimingTest, TimeInTheBackgroundIsNotCounted) {
+  f.startLevel(3);
+  start = f.harness().now();
+  f.run(30);
+  f.harness().enterBackground();
+  const std::string frozen = clock();
+  f.run(15);
+  EXPECT_EQ(clock(), frozen);
+  f.harness().enterForeground();
+  const double upAt = f.runUntil([&] { return timeUpShown(); }, 50);
+  ASSERT_GT(upAt, 0);
+  expectDue(upAt, 75);
+}
+
+// The ninth piece within 0.4 s of the eighth finds the eighth's test still pending: that
+// one test sees all nine, and the popup comes 0.9 s after the eighth piece. Later, the
+// ninth's own test does it, 0.9 s after the ninth.
+TEST_P(TimingTest, NinthSoonAfterEighthCompletesOnceOnTheEighthsTest) {
+  LevelScene1* l = f.startLevel(8);
+  for (int piece = 1; piece <= 7; ++piece) f.solvePiece(piece);
+  f.run(1);
+  start = f.placeAt(8);
+  const double ninth = f.placeAt(9) - start;
+  ASSERT_LT(ninth, 0.4);
+  const std::size_t mark = f.harness().audioCalls().size();
+  const double popupAt = f.runUntil([&] { return levelCompleteShown(); }, 2);
+  ASSERT_GT(popupAt, 0);
+  expectDue(popupAt, 0.9);
+  f.run(1.5);
+  EXPECT_EQ(f.countImages("level-complete.png"), 1);
+  EXPECT_EQ(LOAD_ADD, 1);
+  EXPECT_EQ(f.audioSince(mark), std::vector{effect("level_complete.mp3")});
+  EXPECT_FALSE(l->isScheduled("Timer"));
+  EXPECT_TRUE(l->eventListenersPaused());
+}
+
+TEST_P(TimingTest, NinthAloneOpensThePopupPointNineLater) {
+  f.startLevel(8);
+  for (int piece = 1; piece <= 8; ++piece) f.solvePiece(piece);
+  f.run(0.6);
+  EXPECT_FALSE(levelCompleteShown());
+  start = f.placeAt(9);
+  const double popupAt = f.runUntil([&] { return levelCompleteShown(); }, 2);
+  ASSERT_GT(popupAt, 0);
+  expectDue(popupAt, 0.9);
+  EXPECT_EQ(LOAD_ADD, 1);
+}
+
+// Both popups open; the one opened later lies on top.
+struct LastSecondCase {
+  double ninthAt;          // seconds after the build
+  const char* clockAfter;  // what the frozen clock reads at the end
+  const char* topTitle;    // the popup opened last, drawn on top
+};
+
+class LastSecondTest : public TimingTest {
+ protected:
+  void check(const LastSecondCase& c) {
+    LevelScene1* l = f.startLevel(11);
+    start = f.harness().now();
+    for (int piece = 1; piece <= 8; ++piece) f.solvePiece(piece);
+    f.run(c.ninthAt - (f.harness().now() - start) - 0.05);
+    f.placeAt(9);
+    f.run(2.5);
+    EXPECT_EQ(f.countImages("TIME-UP.png"), 1);
+    EXPECT_EQ(f.countImages("level-complete.png"), 1);
+    EXPECT_EQ(l->popupTitle->fileName(), c.topTitle);
+    EXPECT_EQ(clock(), c.clockAfter);
+    EXPECT_EQ(LOAD_ADD, 1);
+    EXPECT_TRUE(l->eventListenersPaused());
+    const tk::Node* lastTitle = nullptr;
+    for (const auto& child : l->children())
+      if (child->localZOrder() == 191) lastTitle = child.get();
+    EXPECT_EQ(lastTitle, l->popupTitle);
+  }
+};
+
+TEST_P(LastSecondTest, CompletionDueAfterTheTimeUpOpensOnTopOfIt) {
+  check({59.5, "00:00", "level-complete.png"});
+}
+
+TEST_P(LastSecondTest, CompletionInsideTheLastSecondStillGetsTheTimeUpOnTop) {
+  check({58.6, "00:01", "TIME-UP.png"});
+}
+
+const auto kPatterns = ::testing::Values(steadyFrames(), irregularFrames());
+const auto kPatternName = [](const auto& info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Frames, TimingTest, kPatterns, kPatternName);
+INSTANTIATE_TEST_SUITE_P(Frames, LastSecondTest, kPatterns, kPatternName);
+
+}  // namespace
