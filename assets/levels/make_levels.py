@@ -1078,7 +1078,7 @@ def level_snowman():
     o.append(eye(298, 164, 20, (0.1, 0.2)) + eye(350, 164, 20, (0.1, 0.2)))
     o.append(path("M320 182 L372 196 L320 202 Z", ORANGE))
     o.append(smile(324, 212, 20, 10))
-    o.append(cheeks(324, 196, 44, 11))
+    o.append(cheeks(324, 192, 52, 11))
     return o
 
 
@@ -1131,6 +1131,10 @@ def level_tractor():
     o.append(ellipse(580, 520, 54, 40, ORANGE) + ellipse(580, 520, 22, 40, "#ffb347")
              + tube("M580 482 Q582 466 594 462", GRASS_DK, 6) + ellipse(604, 476, 14, 8, GRASS, rot=-20))
     o.append(tree(64, 380, 0.75, apples=True))
+    for x, y in ((46, 548), (98, 560), (392, 548)):
+        o.append(path(f"M{x - 8} {y} Q{x - 26} {y - 40} {x - 4} {y - 30} L{x} {y - 14} L{x + 4} {y - 32} "
+                      f"Q{x + 26} {y - 40} {x + 8} {y} Z", GRASS_DK)
+                 + path(f"M{x - 18} {y} Q{x} {y - 16} {x + 18} {y} Q{x} {y + 14} {x - 18} {y} Z", "#ff8a2a"))
     # tractor body
     o.append(tube("M484 280 L484 164", "#6b6b78", 12))
     o.append(path("M300 270 L540 270 Q574 270 578 304 L584 400 L300 400 Z", body))
