@@ -921,14 +921,16 @@ def level_cow():
     o.append(ellipse(560, 510, 40, 34, YELLOW) + circle(560, 468, 24, YELLOW)
              + poly([(582, 466), (600, 472), (582, 478)], ORANGE) + eye(570, 462, 8, (0.4, 0))
              + line("M548 544 L544 560 M572 544 L576 560", 5, ORANGE))
-    o.append(flower(470, 540, PINK, YELLOW, 0.7, stem=0) + tulip(620, 560, PURPLE, 0.7, stem=0))
-    # body
-    o.append(ellipse(324, 450, 120, 104, hide))
-    o.append(path("M230 400 Q250 370 290 388 Q300 430 260 440 Q226 440 230 400 Z", spot, stroke=False))
-    o.append(path("M380 470 Q400 440 430 456 Q440 500 404 508 Q376 500 380 470 Z", spot, stroke=False))
-    o.append(ellipse(324, 520, 34, 24, muzzle))
-    o.append(rect(262, 520, 52, 46, hide, r=18) + rect(334, 520, 52, 46, hide, r=18))
-    o.append(rect(262, 544, 52, 22, spot, r=8) + rect(334, 544, 52, 22, spot, r=8))
+    o.append(flower(206, 556, PINK, YELLOW, 0.7, stem=0) + tulip(620, 560, PURPLE, 0.7, stem=0))
+    # tail and body
+    o.append(tube("M430 420 Q470 440 466 500", hide, 8) + blob([(466, 508, 14), (458, 520, 10), (476, 520, 10)], spot))
+    o.append(ellipse(324, 440, 128, 92, hide))
+    o.append(path("M222 400 Q240 370 284 384 Q296 426 258 440 Q222 440 222 400 Z", spot, stroke=False))
+    o.append(path("M380 450 Q400 420 436 436 Q446 480 410 488 Q376 482 380 450 Z", spot, stroke=False))
+    for x in (256, 340):
+        o.append(rect(x, 470, 52, 86, hide, r=18))
+        o.append(path(f"M{x} 536 L{x + 52} 536 L{x + 52} 552 Q{x + 52} 566 {x + 38} 566 L{x + 14} 566 "
+                      f"Q{x} 566 {x} 552 Z", spot))
     # bell
     o.append(tube("M262 346 Q324 380 386 346", BLUE, 10))
     o.append(path("M308 374 Q308 352 324 352 Q340 352 340 374 L346 392 L302 392 Z", YELLOW) + circle(324, 396, 6, SUN_DK))
