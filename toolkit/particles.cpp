@@ -201,6 +201,8 @@ ParticleSystem::ParticleSystem(ParticleConfig config, std::uint32_t seed)
 
 ParticleSystem::~ParticleSystem() = default;
 
+std::size_t ParticleSystem::particleCount() const { return particles_.size(); }
+
 void ParticleSystem::update(float dt) {
   if (!(dt > 0)) return;
   dt = std::min(dt, 1.0f);  // a long stall does not fling particles across the screen

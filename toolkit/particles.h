@@ -49,7 +49,7 @@ class ParticleSystem : public Node {
   ~ParticleSystem() override;
 
   const ParticleConfig& config() const { return config_; }
-  std::size_t particleCount() const { return particles_.size(); }
+  std::size_t particleCount() const;
   void update(float dt);
   void draw(Renderer& renderer, const Affine& toWorld, std::uint8_t opacity) override;
 

@@ -1,0 +1,144 @@
+// Sprites, labels, the texture cache, asset paths and the log.
+#include <string>
+#include <vector>
+
+#include "toolkit/application.h"
+#include "toolkit/label.h"
+#include "toolkit/sprite.h"
+#include "toolkit_fixture.h"
+
+namespace tk::test {
+namespace {
+
+using AssetsTest = ToolkitTest;
+
+TEST_F(AssetsTest, SpriteTakesItsImageSizeAndIsCentredOnItsPosition) {
+  renderer.images["piece.png"] = {80, 60};
+  auto sprite = Sprite::create("piece.png");
+  sprite->setPosition(100, 100);
+  EXPECT_EQ(sprite->contentSize(), (Size{80, 60}));
+  EXPECT_EQ(sprite->fileName(), "piece.png");
+  const Rect box = sprite->boundingBox();
+  EXPECT_EQ(box.origin, (Vec2{60, 70}));
+}
+
+TEST_F(AssetsTest, SetTextureShowsTheWholeNewImage) {
+  renderer.images["sound_on.png"] = {50, 50};
+  renderer.images["sound_off.png"] = {64, 32};
+  Sprite* s = scene->addChild(Sprite::create("sound_on.png"));
+  s->setScale(2);
+  s->setTexture(director().textureCache().addImage("sound_off.png"));
+  EXPECT_EQ(s->contentSize(), (Size{64, 32}));
+  EXPECT_EQ(s->fileName(), "sound_off.png");
+  EXPECT_EQ(s->scaleX(), 2);
+  frames(1);
+  ASSERT_EQ(renderer.calls.size(), 1u);
+  EXPECT_EQ(renderer.calls[0].texture, "sound_off.png");
+  EXPECT_EQ(renderer.calls[0].dest.size, (Size{128, 64}));
+  s->setTexture("sound_on.png");
+  EXPECT_EQ(s->contentSize(), (Size{50, 50}));
+}
+
+TEST_F(AssetsTest, MissingImageGivesAnEmptySpriteLoggedOnce) {
+  Sprite* a = scene->addChild(Sprite::create("nothing.png"));
+  Sprite* b = scene->addChild(Sprite::create("nothing.png"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->contentSize(), (Size{0, 0}));
+  EXPECT_EQ(b->texture(), nullptr);
+  frames(1);
+  EXPECT_TRUE(renderer.calls.empty());
+  EXPECT_EQ(renderer.imageLoads, 1) << "a failed file is not decoded again";
+  int lines = 0;
+  for (const auto& l : logLines) lines += l.find("nothing.png") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(AssetsTest, TextureCacheDecodesOnceAndDropsWhatNoOneHolds) {
+  renderer.images["a.png"] = {10, 10};
+  renderer.images["b.png"] = {20, 10};
+  auto kept = Sprite::create("a.png");
+  { auto dropped = Sprite::create("b.png"); }
+  auto again = Sprite::create("a.png");
+  EXPECT_EQ(renderer.imageLoads, 2);
+  EXPECT_EQ(kept->texture(), again->texture());
+  EXPECT_EQ(director().textureCache().byteSize(), 10u * 10 * 4 + 20 * 10 * 4);
+  director().textureCache().removeUnusedTextures();
+  EXPECT_TRUE(director().textureCache().contains("a.png"));
+  EXPECT_FALSE(director().textureCache().contains("b.png"));
+}
+
+TEST_F(AssetsTest, LabelRendersItsTextCentredAndInItsColour) {
+  renderer.fonts = {"Arial.ttf"};
+  Label* label = scene->addChild(Label::createWithTTF("00:00", "Arial.ttf", 40));
+  label->setPosition(100, 50);
+  EXPECT_EQ(label->contentSize(), (Size{50, 40}));
+  EXPECT_EQ(label->boundingBox().origin, (Vec2{75, 30}));
+  label->setTextColor({255, 0, 0, 255});
+  label->setString("00:59");
+  frames(1);
+  ASSERT_EQ(renderer.calls.size(), 1u);
+  EXPECT_EQ(renderer.calls[0].texture, "text:00:59");
+  EXPECT_EQ(renderer.lastTextColor, (Color3B{255, 0, 0}));
+  EXPECT_EQ(label->string(), "00:59");
+}
+
+TEST_F(AssetsTest, LabelWithAMissingFontDrawsNothing) {
+  Label* label = scene->addChild(Label::createWithTTF("hi", "Nope.ttf", 20));
+  frames(2);
+  EXPECT_EQ(label->contentSize(), (Size{0, 0}));
+  EXPECT_TRUE(renderer.calls.empty());
+  int lines = 0;
+  for (const auto& l : logLines) lines += l.find("Nope.ttf") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST(Files, AssetPathJoinsRootAndName) {
+  setAssetRoot("/data/assets");
+  EXPECT_EQ(assetPath("Button Tap.wav"), "/data/assets/Button Tap.wav");
+  setAssetRoot("/data/assets/");
+  EXPECT_EQ(assetPath("a.png"), "/data/assets/a.png");
+  setAssetRoot("");
+  EXPECT_EQ(assetPath("a.png"), "a.png");
+}
+
+TEST(Log, LinesReachTheSinkAndBadAssetsAreReportedOnce) {
+  std::vector<std::string> lines;
+  setLogToStderr(false);
+  setLogSink([&](const std::string& l) { lines.push_back(l); });
+  log("x==>%f,y==>%f", 1.5, 2.0);
+  reportBadAsset("gone.png", "not found");
+  reportBadAsset("gone.png", "not found");
+  EXPECT_EQ(format("Next : %d", 3), "Next : 3");
+  std::string longText(1000, 'a');
+  log("%s", longText.c_str());
+  setLogSink({});
+  setLogToStderr(true);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "x==>1.500000,y==>2.000000");
+  EXPECT_EQ(lines[1], "missing or broken asset: gone.png (not found)");
+  EXPECT_EQ(lines[2], longText);
+}
+
+TEST(Log, StderrLinesCarryTheGamePrefix) {
+  ::testing::internal::CaptureStderr();
+  log("touch cancelled");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ninepiece: touch cancelled\n");
+}
+
+class CountingApp : public Application {
+ public:
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+TEST(ApplicationBase, ConstructionRegistersAndDestroyInstanceReleases) {
+  EXPECT_EQ(Application::instance(), nullptr);
+  auto* app = std::make_unique<CountingApp>().release();  // owned by the registration
+  EXPECT_EQ(Application::instance(), app);
+  Application::destroyInstance();
+  EXPECT_EQ(Application::instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace tk::test
