@@ -431,8 +431,7 @@ def level_car():
     o.append(path("M180 250 Q200 160 270 152 L400 152 Q450 156 485 250 Z", RED))
     o.append(path("M212 244 Q228 178 276 174 L318 174 L318 244 Z", "#bfe8ff")
              + path("M342 174 L398 174 Q432 180 452 244 L342 244 Z", "#bfe8ff"))
-    o.append(path("M236 208 L262 184 M352 214 L378 188", "none")
-             + line("M240 214 L268 186 M360 218 L388 190", 6, WHITE))
+    o.append(line("M240 214 L268 186 M360 218 L388 190", 6, WHITE))
     o.append(path("M96 300 Q98 250 150 246 L520 246 Q578 250 584 310 L584 380 Q584 410 556 410 "
                   "L118 410 Q92 410 94 380 Z", RED))
     o.append(rect(104, 330, 476, 22, RED_DK, stroke=False, extra='opacity="0.55"'))
@@ -647,7 +646,6 @@ def level_rocket():
         o.append(twinkle(x, y, r * 1.8))
     # ringed planet
     o.append(ellipse(96, 96, 86, 22, "#ffcf5c", rot=-18) + circle(96, 96, 50, ORANGE)
-             + path("M16 122 Q96 108 180 68", "none")
              + ellipse(80, 86, 16, 8, ORANGE_LT, stroke=False, rot=-18)
              + path("M48 110 A86 22 -18 0 0 146 80", "none", extra='stroke="#ffcf5c" stroke-width="14"'))
     # moon
@@ -779,7 +777,7 @@ def level_butterfly():
     o.append(tulip(240, 520, RED, 1.0, stem=60) + tulip(410, 530, PURPLE, 1.0, stem=50))
     o.append(flower(560, 470, PINK, YELLOW, 1.1, stem=100) + bush(330, 576, 1.0, GRASS_DK))
     # ladybird
-    o.append(circle(600, 530, 26, RED) + path("M600 504 L600 556", "none") + line("M600 506 L600 556", 4)
+    o.append(circle(600, 530, 26, RED) + line("M600 506 L600 556", 4)
              + circle(600, 506, 13, INK) + circle(588, 526, 5, INK, stroke=False)
              + circle(612, 526, 5, INK, stroke=False) + circle(590, 544, 4, INK, stroke=False)
              + circle(610, 544, 4, INK, stroke=False))
@@ -898,7 +896,7 @@ def level_balloon():
     o.append(path(env, RED))
     for w, c in [(108, YELLOW), (54, BLUE)]:
         o.append(path(f"M324 42 C{324 + w} 60 {324 + w * 0.9} 270 324 366 C{324 - w * 0.9} 270 {324 - w} 60 324 42 Z", c))
-    o.append(path("M262 330 L386 330", "none") + line("M250 318 L398 318", 5))
+    o.append(line("M250 318 L398 318", 5))
     o.append(rect(276, 352, 96, 20, ORANGE, r=8))
     o.append(ellipse(240, 150, 20, 46, WHITE, stroke=False, rot=15, extra='opacity="0.35"'))
     return o
@@ -1021,8 +1019,7 @@ def level_rabbit():
     o.append(ellipse(268, 548, 48, 24, fur) + ellipse(380, 548, 48, 24, fur))
     o.append(ellipse(268, 548, 20, 12, inner, stroke=False) + ellipse(380, 548, 20, 12, inner, stroke=False))
     # carrot in the paws
-    o.append(path("M372 400 Q400 370 396 360 M380 400 Q420 390 420 380", "none")
-             + path("M384 398 Q420 360 412 348 Q396 360 384 398 Z", GRASS_DK)
+    o.append(path("M384 398 Q420 360 412 348 Q396 360 384 398 Z", GRASS_DK)
              + path("M384 398 Q424 384 428 372 Q408 372 384 398 Z", GRASS))
     o.append(path("M388 392 Q380 380 364 392 L268 480 Q262 488 272 486 L392 412 Q398 402 388 392 Z", carrot))
     o.append(line("M330 440 L342 448 M304 462 L314 470 M354 422 L366 428", 4))
