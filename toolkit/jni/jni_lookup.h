@@ -3,7 +3,8 @@
 // The JavaVM and the application's class loader are captured once: by the library's
 // JNI_OnLoad (when Java loads us) or by a program that embeds the JVM. Classes are found
 // through that class loader, so lookups also work from threads the JVM did not create
-// (they are attached on first use). Without a JVM every lookup fails cleanly.
+// (they are attached on first use and detached when they end). Without a JVM every lookup
+// fails cleanly.
 #pragma once
 
 #include <jni.h>
@@ -16,23 +17,27 @@ struct StaticMethodInfo {
   jmethodID methodID = nullptr;
 };
 
-// Captures the VM; `classLoaderSource` is any class loaded by the application's class
-// loader (may be null: the system class loader is used).
-void captureJavaVM(JavaVM* vm, JNIEnv* env, jclass classLoaderSource);
-// Forgets the VM (the embedding program is about to destroy it).
+// Captures the VM and the class loader every lookup goes through (a global reference is
+// kept). A null `classLoader` means the calling thread's context class loader, or the
+// system class loader when there is none. Capturing again replaces both. Call it while no
+// lookup runs on another thread.
+void captureJavaVM(JavaVM* vm, JNIEnv* env, jobject classLoader = nullptr);
+// Forgets the VM and drops the class loader (the embedding program is about to destroy it).
 void releaseJavaVM();
 JavaVM* javaVM();
 
 // The calling thread's environment, attaching the thread when needed; null without a VM.
 JNIEnv* currentEnv();
 
-// On failure: one log line naming class, method and signature, the pending Java exception
-// cleared, and `info` left without a class reference.
+// Fills `info` for the static method `methodName` with JNI `signature` of the class at the
+// slash-separated `classPath`. On failure: one log line naming class, method and
+// signature, no Java exception left pending, and `info` left without a class reference.
 bool getStaticMethodInfo(StaticMethodInfo& info, const char* classPath, const char* methodName,
                          const char* signature);
 
-// After a call into Java: if an exception is pending, logs it (class and message) and
-// clears it. Returns true when one was pending.
-bool clearPendingException(JNIEnv* env, const char* context);
+// To be called after every call into Java: if an exception is pending, logs it (naming the
+// method that threw and the exception's text) and clears it. Returns true when one was.
+bool clearPendingException(JNIEnv* env, const char* classPath, const char* methodName,
+                           const char* signature);
 
 }  // namespace tk::jni
