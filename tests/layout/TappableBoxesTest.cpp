@@ -74,6 +74,7 @@ struct Element {
   std::string file;
   double x, y;  // design point of the centre, placed at (x·sx, y·sy)
   Scale scale = Scale::Screen;
+  bool tappable = true;  // false for a picture that only shares the row with controls
 };
 
 Box boxOf(const Element& e, const Device& d) {
@@ -88,7 +89,7 @@ Box boxOf(const Element& e, const Device& d) {
 
 struct Screen {
   std::string name;
-  std::vector<Element> live;    // controls that answer a tap
+  std::vector<Element> live;    // what answers a tap, and what may not be covered by it
   std::vector<Element> parked;  // thumbnails waiting off screen, still hit-tested
 };
 
@@ -121,7 +122,7 @@ Screen levelPage(int page) {
 std::vector<Element> playControls(const char* soundImage) {
   return {{"restart", "RestartBtn.png", 80, 62},
           {"home", "home.png", 220, 62},
-          {"clock frame", "time.png", 384, 62},  // not tappable, but it shares the row
+          {"clock frame", "time.png", 384, 62, Scale::Screen, false},
           {"pause", "pauseBtn.png", 549, 62},
           {"sound", soundImage, 686, 62}};
 }
@@ -200,7 +201,7 @@ TEST(ParkedThumbnails, LieWhollyOffScreen) {
 TEST(TappableImages, AreAtLeastMinimumSizeEachWay) {
   for (const Screen& s : allScreens())
     for (const Element& e : s.live) {
-      if (e.name == "clock frame") continue;
+      if (!e.tappable) continue;
       const Size size = imageSize(e.file);
       EXPECT_GE(size.w, kMinTapSize) << e.file << " on " << s.name;
       EXPECT_GE(size.h, kMinTapSize) << e.file << " on " << s.name;
