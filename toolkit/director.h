@@ -31,6 +31,7 @@ class Director {
   // --- view ---
   View* view() const { return view_.get(); }
   void setView(std::unique_ptr<View> view);
+  // The view's visible design area; 0x0 while there is no view.
   Size visibleSize() const;
   Vec2 visibleOrigin() const;
   // View point (design points, origin top left) to world point (origin bottom left).

@@ -39,6 +39,7 @@ class View {
   Size frameSize() const { return frame_; }
 
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  // The size asked for (768x1024); the area actually shown is visibleSize().
   Size designResolutionSize() const { return design_; }
   Size visibleSize() const { return visible_; }
   Vec2 visibleOrigin() const { return {0, 0}; }
