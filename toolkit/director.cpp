@@ -50,6 +50,7 @@ void Director::reset() {
   d.needsRedraw_ = true;
   d.lastInputs_ = d.events_.inputCount();
   d.lastCalls_ = d.scheduler_.callCount();
+  d.lastChanges_ = Node::changeCount();
 }
 
 void Director::setView(std::unique_ptr<View> view) {
@@ -148,9 +149,11 @@ void Director::mainLoop(float dt) {
       if (pending_) startSceneChange();
     }
   }
-  busy = busy || scheduler_.callCount() != lastCalls_ || events_.inputCount() != lastInputs_;
+  busy = busy || scheduler_.callCount() != lastCalls_ || events_.inputCount() != lastInputs_ ||
+         Node::changeCount() != lastChanges_;
   lastCalls_ = scheduler_.callCount();
   lastInputs_ = events_.inputCount();
+  lastChanges_ = Node::changeCount();
   idle_ = !busy;
   draw();
 }

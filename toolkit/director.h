@@ -99,6 +99,7 @@ class Director {
   bool fadeStarted_ = false;  // the fade's first frame has been drawn
   std::uint64_t lastInputs_ = 0;
   std::uint64_t lastCalls_ = 0;
+  std::uint64_t lastChanges_ = 0;
   Renderer* renderer_ = nullptr;
   Scheduler scheduler_;
   ActionManager actions_;

@@ -54,6 +54,7 @@ void Node::adoptChild(std::unique_ptr<Node> child, int z) {
   child->arrival_ = nextArrival_++;
   children_.push_back(std::move(child));
   childrenDirty_ = true;
+  ++changes_;
 }
 
 void Node::reorderChild(Node* child, int z) {
@@ -61,6 +62,7 @@ void Node::reorderChild(Node* child, int z) {
   child->z_ = z;
   child->arrival_ = nextArrival_++;
   childrenDirty_ = true;
+  ++changes_;
 }
 
 void Node::removeFromParent() {
@@ -72,6 +74,7 @@ void Node::removeFromParent() {
   std::unique_ptr<Node> self = std::move(*it);
   list.erase(it);
   self->parent_ = nullptr;
+  ++changes_;
   // `self` goes out of scope here and destroys this node.
 }
 

@@ -3,6 +3,7 @@
 // must not outlive the scene that holds the node.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,20 +50,20 @@ class Node {
   int localZOrder() const { return z_; }
 
   // --- geometry ---
-  void setPosition(Vec2 p) { position_ = p; }
-  void setPosition(float x, float y) { position_ = {x, y}; }
+  void setPosition(Vec2 p) { position_ = p; ++changes_; }
+  void setPosition(float x, float y) { position_ = {x, y}; ++changes_; }
   Vec2 position() const { return position_; }
-  void setScale(float s) { scaleX_ = scaleY_ = s; }
-  void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-  void setScaleX(float sx) { scaleX_ = sx; }
-  void setScaleY(float sy) { scaleY_ = sy; }
+  void setScale(float s) { scaleX_ = scaleY_ = s; ++changes_; }
+  void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; ++changes_; }
+  void setScaleX(float sx) { scaleX_ = sx; ++changes_; }
+  void setScaleY(float sy) { scaleY_ = sy; ++changes_; }
   float scaleX() const { return scaleX_; }
   float scaleY() const { return scaleY_; }
   // Normalised anchor: (0.5, 0.5) centres the content on the position (sprites, labels,
   // menu items); (0, 0) puts the content's bottom-left corner there (scenes, layers, menus).
-  void setAnchorPoint(Vec2 a) { anchor_ = a; }
+  void setAnchorPoint(Vec2 a) { anchor_ = a; ++changes_; }
   Vec2 anchorPoint() const { return anchor_; }
-  void setContentSize(Size s) { contentSize_ = s; }
+  void setContentSize(Size s) { contentSize_ = s; ++changes_; }
   virtual Size contentSize() const { return contentSize_; }
 
   // The content box times the scale, placed by position and anchor, in the parent's space.
@@ -76,11 +77,11 @@ class Node {
   Vec2 convertToWorldSpace(Vec2 local) const;
 
   // --- look ---
-  void setVisible(bool v) { visible_ = v; }
+  void setVisible(bool v) { visible_ = v; ++changes_; }
   bool isVisible() const { return visible_; }
-  void setOpacity(std::uint8_t o) { opacity_ = o; }
+  void setOpacity(std::uint8_t o) { opacity_ = o; ++changes_; }
   std::uint8_t opacity() const { return opacity_; }
-  void setColor(Color3B c) { color_ = c; }
+  void setColor(Color3B c) { color_ = c; ++changes_; }
   Color3B color() const { return color_; }
 
   // --- actions (run by the director's action manager; stopped when the node dies) ---
@@ -113,6 +114,8 @@ class Node {
   virtual void draw(Renderer& renderer, const Affine& toWorld, std::uint8_t opacity);
   // Number of nodes in this subtree, itself included.
   std::size_t subtreeSize() const;
+  // Counts every change to any node's look, place or tree (lets the director spot idle frames).
+  static std::uint64_t changeCount() { return changes_; }
 
  protected:
   // The opacity handed to children: their parent's displayed opacity when this is true.
@@ -136,6 +139,7 @@ class Node {
   std::uint8_t opacity_ = 255;
   Color3B color_;
   bool listenersPaused_ = false;
+  static inline std::uint64_t changes_ = 0;
 };
 
 }  // namespace tk

@@ -163,6 +163,12 @@ TEST_F(DirectorTest, IdleFramesAreThoseWhereNothingHappened) {
   frames(1);
   EXPECT_TRUE(director().frameWasIdle());
 
+  scene->addChild(std::make_unique<Node>())->setOpacity(10);  // a change made between frames
+  frames(1);
+  EXPECT_FALSE(director().frameWasIdle());
+  frames(1);
+  EXPECT_TRUE(director().frameWasIdle());
+
   director().replaceScene(Scene::create(), 0.1f);
   frames(1);
   EXPECT_FALSE(director().frameWasIdle());
