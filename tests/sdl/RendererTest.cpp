@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "fixtures.h"
+#include "toolkit/actions.h"
 #include "toolkit/director.h"
 #include "toolkit/scene.h"
 #include "toolkit/sdl/sdl_renderer.h"
@@ -182,6 +183,49 @@ TEST_F(RendererTest, BadImagesAndFontsAreLoggedOnceAndGiveNothing) {
   tk::Director::instance().runWithScene(std::move(scene));
   harness.step();
   expectColour(harness, 200, 1848, {0, 0, 0, 255});
+}
+
+// The harness draws lazily: a frame recorded before its sprite and texture went away
+// still shows them, drawn from handles kept until the next frame.
+TEST_F(RendererTest, LazyFrameOutlivesTheTexturesItShows) {
+  sdltest::writeSolidPng(dir, "red.png", 10, 10, kRed);
+  auto scene = tk::Scene::create();
+  tk::Sprite* sprite = scene->addChild(tk::Sprite::create("red.png"));
+  sprite->setPosition(5, 5);
+  tk::Director::instance().runWithScene(std::move(scene));
+  harness.step();
+  sprite->removeFromParent();
+  tk::Director::instance().textureCache().clear();
+  expectColour(harness, 10, 2040, {255, 0, 0, 255});
+  harness.step();
+  expectColour(harness, 10, 2040, {0, 0, 0, 255});
+}
+
+// The runner drops frames in which nothing changed: the director already knows, when the
+// frame is drawn, whether it was idle; a dropped frame leaves the last picture in place.
+TEST_F(RendererTest, FrameFilterSeesIdleFramesAndDropsThem) {
+  sdltest::writeSolidPng(dir, "red.png", 10, 10, kRed);
+  auto& sdlRenderer = dynamic_cast<tk::sdl::SdlRenderer&>(renderer());
+  tk::Director& director = tk::Director::instance();
+  std::vector<bool> idle;
+  sdlRenderer.setFrameFilter([&] {
+    idle.push_back(director.frameWasIdle());
+    return director.frameWasIdle();
+  });
+  auto scene = tk::Scene::create();
+  tk::Sprite* sprite = scene->addChild(tk::Sprite::create("red.png"));
+  sprite->setPosition(5, 5);
+  director.runWithScene(std::move(scene));
+  harness.step();
+  harness.step();
+  expectColour(harness, 10, 2040, {255, 0, 0, 255});
+  sprite->runAction(tk::MoveTo::create(0.1f, {100, 5}));
+  harness.step();
+  EXPECT_EQ(idle, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(sdlRenderer.framesDrawn(), 2u);
+  sdlRenderer.setFrameFilter([] { return true; });
+  harness.advance(0.2f);
+  expectColour(harness, 10, 2040, {255, 0, 0, 255});
 }
 
 // Textures may outlive the renderer that made them (a cache emptied late) without harm.

@@ -134,6 +134,13 @@ int runApplication(const RunOptions& options) {
   director.setRenderer(renderer.get());
   director.setAudio(makeSdlAudioPlayer());
 
+  // A frame in which nothing changed is not drawn again, unless the window needs repainting.
+  bool repaint = true;
+  renderer->setFrameFilter([&] {
+    const bool skip = !repaint && director.frameWasIdle();
+    repaint = false;
+    return skip;
+  });
   InputTranslator input(*director.view(), windowSize(window.get()));
   app->applicationDidFinishLaunching();
 
@@ -143,8 +150,10 @@ int runApplication(const RunOptions& options) {
   bool screenshotPending = !options.screenshotPath.empty();
   bool running = true;
   auto handle = [&](const SDL_Event& event) {
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-      input.setWindowSize(windowSize(window.get()));
+    if (event.type == SDL_WINDOWEVENT) {
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.setWindowSize(windowSize(window.get()));
+      repaint = true;
+    }
     if (auto translated = input.translate(event)) running = deliver(*translated, director, app) && running;
   };
 
@@ -154,6 +163,7 @@ int runApplication(const RunOptions& options) {
       // In the background nothing is drawn: wait for the event that brings the game back.
       if (SDL_WaitEventTimeout(&event, 100)) handle(event);
       clock.restart();
+      repaint = true;
     }
     while (SDL_PollEvent(&event)) handle(event);
     if (options.quitAfterSeconds > 0 && secondsSinceStart() >= options.quitAfterSeconds) running = false;

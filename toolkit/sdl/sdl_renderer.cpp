@@ -14,19 +14,23 @@
 
 namespace tk::sdl {
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), alive_(std::make_shared<bool>(true)),
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode)
+    : renderer_(renderer), mode_(mode), owner_(std::make_shared<TextureOwner>()),
       fonts_(std::make_unique<FontCache>()) {
+  owner_->deferRelease = mode == Mode::Lazy;
   IMG_Init(IMG_INIT_PNG);
 }
 
-SdlRenderer::~SdlRenderer() { *alive_ = false; }
+SdlRenderer::~SdlRenderer() {
+  owner_->releaseRetired();
+  owner_->alive = false;
+}
 
 std::shared_ptr<Texture> SdlRenderer::textureFromSurface(SDL_Surface* surface) {
   SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, surface);
   if (!handle) return nullptr;
   SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-  return std::make_shared<SdlTexture>(handle, surface->w, surface->h, alive_);
+  return std::make_shared<SdlTexture>(handle, surface->w, surface->h, owner_);
 }
 
 std::shared_ptr<Texture> SdlRenderer::loadImage(const std::string& path) {
@@ -58,10 +62,22 @@ std::shared_ptr<Texture> SdlRenderer::renderText(const std::string& text, const 
 }
 
 void SdlRenderer::beginFrame(Size visible) {
+  skipping_ = skipFrame_ && capturePath_.empty() && skipFrame_();
+  if (skipping_) return;
   visible_ = visible;
+  if (mode_ == Mode::Lazy) {
+    // The previous recording is dropped unseen, and with it the last use of retired handles.
+    recorded_.clear();
+    owner_->releaseRetired();
+    return;
+  }
+  clear();
+}
+
+void SdlRenderer::clear() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  pixelsPerPoint_ = visible.height > 0 ? float(height) / visible.height : 1.0f;
+  pixelsPerPoint_ = visible_.height > 0 ? float(height) / visible_.height : 1.0f;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -70,9 +86,29 @@ void SdlRenderer::beginFrame(Size visible) {
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& dest, float rotationDegrees,
                               Color4B tint, BlendMode blend) {
   auto* own = dynamic_cast<const SdlTexture*>(&texture);
-  if (!own || !own->madeBy(alive_) || tint.a == 0) return;
-  SDL_Texture* handle = own->handle();
+  if (!own || !own->madeBy(owner_) || !own->handle() || tint.a == 0) return;
+  if (skipping_) return;
+  const Command command{own->handle(), dest, rotationDegrees, tint, blend};
+  if (mode_ == Mode::Lazy) recorded_.push_back(command);
+  else draw(command);
+}
+
+void SdlRenderer::fillFrame(Color4B color) {
+  if (skipping_) return;
+  const Command command{nullptr, {}, 0, color, BlendMode::Alpha};
+  if (mode_ == Mode::Lazy) recorded_.push_back(command);
+  else draw(command);
+}
+
+void SdlRenderer::draw(const Command& c) {
+  if (!c.texture) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+    SDL_RenderFillRect(renderer_, nullptr);
+    return;
+  }
   const float s = pixelsPerPoint_;
+  const Rect& dest = c.dest;
   const float left = std::min(dest.minX(), dest.maxX());
   const float top = std::max(dest.minY(), dest.maxY());
   SDL_FRect target{left * s, (visible_.height - top) * s, std::fabs(dest.size.width) * s,
@@ -81,25 +117,35 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& dest, float ro
   if (dest.size.width < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (dest.size.height < 0) flip |= SDL_FLIP_VERTICAL;
 
-  SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(handle, tint.a);
-  SDL_SetTextureBlendMode(handle, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-  if (rotationDegrees == 0 && flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(renderer_, handle, nullptr, &target);
+  SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
+  SDL_SetTextureAlphaMod(c.texture, c.tint.a);
+  SDL_SetTextureBlendMode(c.texture, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  if (c.rotation == 0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(renderer_, c.texture, nullptr, &target);
   } else {
-    SDL_RenderCopyExF(renderer_, handle, nullptr, &target, rotationDegrees, nullptr,
-                      SDL_RendererFlip(flip));
+    SDL_RenderCopyExF(renderer_, c.texture, nullptr, &target, c.rotation, nullptr, SDL_RendererFlip(flip));
   }
 }
 
-void SdlRenderer::fillFrame(Color4B color) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  SDL_RenderFillRect(renderer_, nullptr);
+void SdlRenderer::endFrame() {
+  if (skipping_) return;
+  ++framesDrawn_;
+  if (mode_ == Mode::Lazy) {
+    recordedShown_ = false;
+    return;
+  }
+  present();
 }
 
-void SdlRenderer::endFrame() {
-  ++framesDrawn_;
+void SdlRenderer::flush() {
+  if (mode_ != Mode::Lazy || recordedShown_) return;
+  recordedShown_ = true;
+  clear();
+  for (const Command& c : recorded_) draw(c);
+  present();
+}
+
+void SdlRenderer::present() {
   if (!capturePath_.empty()) {
     captureWritten_ = saveRendererPixels(renderer_, capturePath_);
     capturePath_.clear();

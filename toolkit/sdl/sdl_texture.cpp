@@ -4,12 +4,18 @@
 
 namespace tk::sdl {
 
-SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height,
-                       std::shared_ptr<const bool> rendererAlive)
-    : handle_(handle), width_(width), height_(height), rendererAlive_(std::move(rendererAlive)) {}
+void TextureOwner::releaseRetired() {
+  for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
+  retired.clear();
+}
+
+SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<TextureOwner> owner)
+    : handle_(handle), width_(width), height_(height), owner_(std::move(owner)) {}
 
 SdlTexture::~SdlTexture() {
-  if (*rendererAlive_ && handle_) SDL_DestroyTexture(handle_);
+  if (!owner_->alive || !handle_) return;
+  if (owner_->deferRelease) owner_->retired.push_back(handle_);
+  else SDL_DestroyTexture(handle_);
 }
 
 }  // namespace tk::sdl

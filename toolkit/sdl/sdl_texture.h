@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "toolkit/renderer.h"
 
@@ -10,10 +11,19 @@ struct SDL_Texture;
 
 namespace tk::sdl {
 
+// What a renderer shares with the textures it made.
+struct TextureOwner {
+  bool alive = true;
+  // While a lazy renderer may still replay a recorded frame, released handles wait here.
+  bool deferRelease = false;
+  std::vector<SDL_Texture*> retired;
+  void releaseRetired();
+};
+
 class SdlTexture : public Texture {
  public:
-  // Takes ownership of `handle`; `rendererAlive` turns false when its renderer is destroyed.
-  SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<const bool> rendererAlive);
+  // Takes ownership of `handle`.
+  SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<TextureOwner> owner);
   ~SdlTexture() override;
   SdlTexture(const SdlTexture&) = delete;
   SdlTexture& operator=(const SdlTexture&) = delete;
@@ -22,15 +32,14 @@ class SdlTexture : public Texture {
   std::size_t byteSize() const override { return std::size_t(width_) * std::size_t(height_) * 4; }
 
   // Null once the renderer that made it is gone.
-  SDL_Texture* handle() const { return *rendererAlive_ ? handle_ : nullptr; }
-  // Whether `alive` is the token of the renderer that made this texture.
-  bool madeBy(const std::shared_ptr<const bool>& alive) const { return alive == rendererAlive_; }
+  SDL_Texture* handle() const { return owner_->alive ? handle_ : nullptr; }
+  bool madeBy(const std::shared_ptr<TextureOwner>& owner) const { return owner == owner_; }
 
  private:
   SDL_Texture* handle_;
   int width_;
   int height_;
-  std::shared_ptr<const bool> rendererAlive_;
+  std::shared_ptr<TextureOwner> owner_;
 };
 
 }  // namespace tk::sdl

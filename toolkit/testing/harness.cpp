@@ -50,7 +50,7 @@ struct Harness::Impl {
       std::fprintf(stderr, "harness: no software renderer for %gx%g (%s)\n", frame.width, frame.height, SDL_GetError());
       std::abort();
     }
-    renderer = std::make_unique<sdl::SdlRenderer>(software);
+    renderer = std::make_unique<sdl::SdlRenderer>(software, sdl::SdlRenderer::Mode::Lazy);
   }
   ~Impl() {
     renderer.reset();
@@ -217,17 +217,20 @@ tk::Scene* Harness::runningScene() const { return Director::instance().runningSc
 tk::Renderer& Harness::renderer() { return *impl_->renderer; }
 
 void Harness::ensureDrawn() {
-  if (impl_->renderer->framesDrawn() > 0) return;
-  Director& director = Director::instance();
-  Renderer& r = *impl_->renderer;
-  r.beginFrame(director.visibleSize());
-  if (Scene* scene = director.runningScene()) scene->visit(r, Affine{}, 255);
-  r.endFrame();
+  sdl::SdlRenderer& r = *impl_->renderer;
+  if (r.framesDrawn() == 0) {
+    Director& director = Director::instance();
+    r.beginFrame(director.visibleSize());
+    if (Scene* scene = director.runningScene()) scene->visit(r, Affine{}, 255);
+    r.endFrame();
+  }
+  // Frames are only recorded while time steps; the pixels are drawn when somebody looks.
+  r.flush();
+  SDL_RenderFlush(impl_->software);
 }
 
 bool Harness::screenshot(const std::string& pngPath) {
   ensureDrawn();
-  SDL_RenderFlush(impl_->software);
   if (IMG_SavePNG(impl_->surface, pngPath.c_str()) != 0) {
     tk::log("harness: cannot write %s (%s)", pngPath.c_str(), IMG_GetError());
     return false;
@@ -237,7 +240,6 @@ bool Harness::screenshot(const std::string& pngPath) {
 
 std::uint32_t Harness::pixel(int x, int y) {
   ensureDrawn();
-  SDL_RenderFlush(impl_->software);
   SDL_Surface* s = impl_->surface;
   if (x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
   const Uint32 raw = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);

@@ -1,0 +1,171 @@
+// One frame of a scene (update + draw) through the toolkit and the SDL software renderer,
+// beside drawing the same textures at the same places with plain SDL calls. Prints the
+// ratio of the two: the toolkit's own cost per frame.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/actions.h"
+#include "toolkit/director.h"
+#include "toolkit/scene.h"
+#include "toolkit/sprite.h"
+#include "toolkit/testing/harness.h"
+
+namespace {
+
+constexpr tk::Size kFrame{1080, 1920};  // a 9:16 phone
+constexpr float kDesignHeight = 1024;
+
+// One sprite of the bench scene: an image, its centre and its size in design points.
+struct SpriteSpec {
+  std::string image;
+  tk::Vec2 centre;
+  tk::Size size;
+};
+
+// Pictures made for the bench, in a folder of their own.
+class BenchImages {
+ public:
+  BenchImages() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ninepiece-bench-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+    write("background.png", 576, 1024, {90, 170, 230, 255});
+    write("piece.png", 128, 128, {240, 180, 40, 200});
+    write("button.png", 256, 128, {60, 200, 90, 255});
+  }
+  ~BenchImages() { std::filesystem::remove_all(dir_); }
+  std::string root() const { return dir_.string(); }
+
+ private:
+  void write(const std::string& name, int w, int h, SDL_Color c) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    IMG_SavePNG(s, (dir_ / name).c_str());
+    SDL_FreeSurface(s);
+  }
+  std::filesystem::path dir_;
+};
+
+// The scene both sides draw: a full-screen background, a tray of nine pieces, a board of
+// nine more, and two buttons (about what the play scene shows).
+std::vector<SpriteSpec> benchSprites() {
+  std::vector<SpriteSpec> sprites{{"background.png", {288, 512}, {576, 1024}}};
+  for (int i = 0; i < 18; ++i) {
+    const float x = 80 + (i % 3) * 140.0f, y = (i < 9 ? 900 : 300) - (i % 9 / 3) * 140.0f;
+    sprites.push_back({"piece.png", {x, y}, {128, 128}});
+  }
+  sprites.push_back({"button.png", {150, 60}, {256, 128}});
+  sprites.push_back({"button.png", {430, 60}, {256, 128}});
+  return sprites;
+}
+
+// The toolkit's scene for the bench. To measure a real screen instead, return its
+// createScene() here (the harness has set the view and the asset root).
+std::unique_ptr<tk::Scene> buildBenchScene() {
+  auto scene = tk::Scene::create();
+  int n = 0;
+  for (const SpriteSpec& spec : benchSprites()) {
+    auto* sprite = scene->addChild(tk::Sprite::create(spec.image));
+    sprite->setPosition(spec.centre);
+    // The pieces pulse, so every frame has actions to advance.
+    if (spec.image == "piece.png" && n++ % 2 == 0)
+      sprite->runAction(tk::RepeatForever::create(
+          tk::Sequence::create(tk::ScaleTo::create(1.0f, 0.9f), tk::ScaleTo::create(1.0f, 1.0f))));
+  }
+  return scene;
+}
+
+void BM_ToolkitFrame(benchmark::State& state) {
+  BenchImages images;
+  tk::testing::Harness harness(
+      tk::testing::Harness::Options{.frame = kFrame, .assetRoot = images.root(), .mixer = false});
+  tk::Director::instance().view()->setDesignResolutionSize(768, kDesignHeight, tk::ResolutionPolicy::FixedHeight);
+  tk::Director::instance().runWithScene(buildBenchScene());
+  harness.step();  // decodes the textures
+  for (auto _ : state) {
+    harness.step(1.0f / 60);
+    // The harness draws lazily: looking at a pixel draws the frame.
+    benchmark::DoNotOptimize(harness.pixel(0, 0));
+  }
+  state.counters["sprites"] = double(benchSprites().size());
+}
+BENCHMARK(BM_ToolkitFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainSdlFrame(benchmark::State& state) {
+  BenchImages images;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(kFrame.width), int(kFrame.height), 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  std::map<std::string, SDL_Texture*> textures;
+  const float s = kFrame.height / kDesignHeight;
+  struct Draw {
+    SDL_Texture* texture;
+    SDL_FRect dest;
+  };
+  std::vector<Draw> draws;
+  for (const SpriteSpec& spec : benchSprites()) {
+    SDL_Texture*& t = textures[spec.image];
+    if (!t) {
+      SDL_Surface* img = IMG_Load((images.root() + "/" + spec.image).c_str());
+      t = SDL_CreateTextureFromSurface(renderer, img);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_FreeSurface(img);
+    }
+    draws.push_back({t, {(spec.centre.x - spec.size.width / 2) * s,
+                         (kDesignHeight - spec.centre.y - spec.size.height / 2) * s, spec.size.width * s,
+                         spec.size.height * s}});
+  }
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    for (const Draw& d : draws) {
+      SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(d.texture, 255);
+      SDL_RenderCopyF(renderer, d.texture, nullptr, &d.dest);
+    }
+    SDL_RenderPresent(renderer);
+  }
+  for (auto& [name, t] : textures) SDL_DestroyTexture(t);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMicrosecond);
+
+// The console report, plus the ratio of the two frames at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) realTime_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void printRatio() const {
+    auto toolkit = realTime_.find("BM_ToolkitFrame"), plain = realTime_.find("BM_PlainSdlFrame");
+    if (toolkit == realTime_.end() || plain == realTime_.end() || plain->second <= 0) return;
+    std::printf("toolkit frame / plain SDL frame = %.2f\n", toolkit->second / plain->second);
+  }
+
+ private:
+  std::map<std::string, double> realTime_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatio();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,24 @@
+// The desktop program: a phone- or tablet-shaped window running the game over SDL2.
+#include <memory>
+
+#include "toolkit/application.h"
+#include "toolkit/files.h"
+#include "toolkit/sdl/runner.h"
+
+#if NINEPIECE_WITH_GAME
+#include "app/GameApplication.h"
+using StartApplication = GameApplication;
+#else
+#include "demo_application.h"
+using StartApplication = DemoApplication;
+#endif
+
+int main(int argc, char** argv) {
+  tk::sdl::RunOptions options = tk::sdl::parseRunOptions(argc, argv);
+  if (options.assetRoot.empty()) options.assetRoot = NINEPIECE_ASSET_DIR;
+  // Constructing the application registers it; the registry releases it at the end.
+  std::make_unique<StartApplication>().release();
+  const int code = tk::sdl::runApplication(options);
+  tk::Application::destroyInstance();
+  return code;
+}
