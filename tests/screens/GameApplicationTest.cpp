@@ -70,27 +70,27 @@ TEST_F(GameApplicationTest, AsksForRgba8888Depth24Stencil8) {
 
 TEST_F(GameApplicationTest, BackgroundWithSoundOnPausesLoopMusicThenEffects) {
   start();
-  h().advance(0.5f);
+  wait(0.5f);
   auto* title = running<HelloWorld>();
   ASSERT_NE(title, nullptr);
   h().clearAudio();
 
   h().enterBackground();
   EXPECT_FALSE(tk::Director::instance().isAnimating());
-  EXPECT_EQ(h().audioCalls(), (std::vector<AudioCall>{{.op = "pauseBackgroundMusic"},
-                                                      {.op = "pauseAllEffects"}}));
+  EXPECT_EQ(h().audioCalls(), (std::vector<AudioCall>{audioCall("pauseBackgroundMusic"),
+                                                      audioCall("pauseAllEffects")}));
 
   // Nothing moves while in the background: the title's drop stands still.
   const tk::Vec2 before = title->titleSprite->position();
-  h().advance(1.0f);
+  wait(1.0f);
   EXPECT_EQ(title->titleSprite->position(), before);
 
   h().clearAudio();
   h().enterForeground();
   EXPECT_TRUE(tk::Director::instance().isAnimating());
-  EXPECT_EQ(h().audioCalls(), (std::vector<AudioCall>{{.op = "resumeBackgroundMusic"},
-                                                      {.op = "resumeAllEffects"}}));
-  h().advance(0.2f);
+  EXPECT_EQ(h().audioCalls(), (std::vector<AudioCall>{audioCall("resumeBackgroundMusic"),
+                                                      audioCall("resumeAllEffects")}));
+  wait(0.2f);
   EXPECT_NE(title->titleSprite->position(), before);
 }
 

@@ -67,11 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Devices, TitleLayoutTest, ::testing::Values(kPhone, kTa
 TEST_F(HelloWorldTest, TitleDropsFromAboveAndRestsAt725) {
   start(kPhone);
   tk::Sprite* sprite = title()->titleSprite;
-  h().advance(1.0f);
+  wait(1.0f);
   const float midway = sprite->position().y;
   EXPECT_LT(midway, 1100);
   EXPECT_GE(midway, 725 - 1e-3);
-  h().advance(1.1f);
+  wait(1.1f);
   EXPECT_FLOAT_EQ(sprite->position().x, 383 * 0.75f);
   EXPECT_FLOAT_EQ(sprite->position().y, 725);
   EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
@@ -96,16 +96,16 @@ TEST_F(HelloWorldTest, PlayButtonPulsesBetweenNinetyPercentAndFullMeanScale) {
 TEST_F(HelloWorldTest, BuildStartsTheTitleMusicWithSoundOn) {
   start();
   EXPECT_EQ(h().audioCalls(),
-            (std::vector<AudioCall>{{.op = "resumeAllEffects"},
-                                    {.op = "resumeBackgroundMusic"},
-                                    {.op = "playBackgroundMusic", .file = "news_intro.mp3", .loop = true}}));
+            (std::vector<AudioCall>{audioCall("resumeAllEffects"),
+                                    audioCall("resumeBackgroundMusic"),
+                                    audioCall("playBackgroundMusic", "news_intro.mp3", true)}));
 }
 
 TEST_F(HelloWorldTest, BuildPausesEverythingWithSoundOff) {
   MUSIC = 0;
   start();
   EXPECT_EQ(h().audioCalls(),
-            (std::vector<AudioCall>{{.op = "pauseAllEffects"}, {.op = "pauseBackgroundMusic"}}));
+            (std::vector<AudioCall>{audioCall("pauseAllEffects"), audioCall("pauseBackgroundMusic")}));
 }
 
 TEST_F(HelloWorldTest, PlayTapSoundsPressesAndFadesToLevelSelection) {
@@ -128,7 +128,7 @@ TEST_F(HelloWorldTest, PlayTapSoundsPressesAndFadesToLevelSelection) {
   EXPECT_NEAR(play->scaleY(), 1.0f, 1e-3);
 
   h().touchEnd(0, centreOf(play));
-  h().advance(0.2f);
+  wait(0.2f);
   EXPECT_FALSE(tk::Director::instance().isInTransition());
   EXPECT_NE(running<LevelScreen>(), nullptr);
   EXPECT_EQ(tapSounds(), 1);
@@ -186,11 +186,11 @@ TEST_F(HelloWorldTest, TapOnShrunkPlayCountsOnlyInsideTheShrunkBox) {
 TEST_F(HelloWorldTest, BackKeyOnlyCallsTheHost) {
   start();
   HelloWorld* screen = title();
-  h().advance(0.5f);
+  wait(0.5f);
   h().clearAudio();
   h().keyPress(tk::KEY_BACK);
   h().keyRelease(tk::KEY_BACK);
-  h().advance(0.6f);
+  wait(0.6f);
   // With no JVM the bridge call does nothing; the title stays, silent.
   EXPECT_EQ(running<HelloWorld>(), screen);
   EXPECT_EQ(tk::Director::instance().nextScene(), nullptr);

@@ -32,20 +32,27 @@ class LevelScreenTest : public ScreenTest {
     start(frame);
     if (HasFatalFailure()) return nullptr;
     h().tap(centreOf(running<HelloWorld>()->playButton));
-    h().advance(0.6f);
+    wait(0.6f);
     LevelScreen* screen = running<LevelScreen>();
     EXPECT_NE(screen, nullptr);
     EXPECT_FALSE(tk::Director::instance().isInTransition());
     h().clearAudio();
     h().clearLog();
     visible_ = tk::Director::instance().visibleSize();
+    // Hit tests mean nothing on empty sprites: the art must be there.
+    if (screen != nullptr) {
+      for (const tk::Sprite* sprite : {screen->homeButton, screen->nextButton, screen->prevButton,
+                                       screen->levelThumbnails[0]}) {
+        EXPECT_GT(sprite->contentSize().width, 0) << sprite->fileName();
+      }
+    }
     return screen;
   }
 
   // Taps a button and lets its wobble or press finish.
   void press(const tk::Sprite* button) {
     h().tap(centreOf(button));
-    h().advance(0.7f);
+    wait(0.7f);
   }
 
   // `pages` holds one letter per page: G on the grid, L left parking, R right parking.
@@ -205,7 +212,7 @@ TEST_P(ThumbnailTest, StoresTheLevelThenFadesToItsPlayScene) {
   h().advance(0.2f);
   EXPECT_NEAR(thumb->scaleX(), 1.1f * 0.75f, 1e-3) << "the press animation plays during the fade";
   h().touchEnd(0, at);
-  h().advance(0.5f);
+  wait(0.5f);
   EXPECT_FALSE(tk::Director::instance().isInTransition());
   EXPECT_NE(running<LevelScene1>(), nullptr);
   EXPECT_EQ(IMG_CHANGE, level);
@@ -251,7 +258,7 @@ TEST_F(LevelScreenTest, HomeButtonTapsAndFadesToTheTitle) {
   h().tap(centreOf(screen->homeButton));
   EXPECT_EQ(tapSounds(), 1);
   EXPECT_NE(incoming<HelloWorld>(), nullptr);
-  h().advance(0.5f);
+  wait(0.5f);
   EXPECT_NE(running<HelloWorld>(), nullptr);
 }
 
@@ -263,10 +270,10 @@ TEST_F(LevelScreenTest, BackKeyFadesToTheTitleWithoutSound) {
   h().keyPress(tk::KEY_BACK);
   h().keyRelease(tk::KEY_BACK);
   EXPECT_NE(incoming<HelloWorld>(), nullptr);
-  h().advance(0.25f);
+  wait(0.25f);
   EXPECT_TRUE(tk::Director::instance().isInTransition());
   EXPECT_EQ(running<LevelScreen>(), screen);
-  h().advance(0.3f);
+  wait(0.3f);
   EXPECT_FALSE(tk::Director::instance().isInTransition());
   EXPECT_NE(running<HelloWorld>(), nullptr);
   EXPECT_EQ(tapSounds(), 0);
@@ -278,9 +285,9 @@ TEST_F(LevelScreenTest, EveryArrivalShowsPageOne) {
   press(screen->nextButton);
   press(screen->nextButton);
   h().keyRelease(tk::KEY_BACK);
-  h().advance(0.6f);
+  wait(0.6f);
   h().tap(centreOf(running<HelloWorld>()->playButton));
-  h().advance(0.6f);
+  wait(0.6f);
   LevelScreen* again = running<LevelScreen>();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->pageNumber, 1);

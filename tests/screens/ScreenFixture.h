@@ -18,8 +18,10 @@
 
 namespace screens_test {
 
-inline constexpr tk::Size kPhone{1080, 1920};   // 9:16: visible 576 x 1024, sx 0.75, sy 1
-inline constexpr tk::Size kTablet{1536, 2048};  // 3:4: visible 768 x 1024, sx = sy = 1
+// Device shapes, at small pixel sizes so that software drawing stays quick: the game only
+// sees the visible size in design points, which depends on the shape alone.
+inline constexpr tk::Size kPhone{270, 480};   // 9:16: visible 576 x 1024, sx 0.75, sy 1
+inline constexpr tk::Size kTablet{384, 512};  // 3:4: visible 768 x 1024, sx = sy = 1
 inline constexpr float kFrame = 1.0f / 60;
 
 class ScreenTest : public ::testing::Test {
@@ -38,7 +40,9 @@ class ScreenTest : public ::testing::Test {
     options.createView = createView;
     harness_ = std::make_unique<tk::testing::Harness>(options);
     app_ = std::make_unique<GameApplication>();
-    if (launchNow) ASSERT_TRUE(harness_->launch());
+    if (launchNow) {
+      ASSERT_TRUE(harness_->launch());
+    }
   }
 
   void TearDown() override {
@@ -47,6 +51,13 @@ class ScreenTest : public ::testing::Test {
   }
 
   tk::testing::Harness& h() { return *harness_; }
+
+  // Lets `seconds` pass in coarse frames, where no test looks at the frames in between.
+  void wait(float seconds) {
+    harness_->setFramePattern({0.1f});
+    harness_->advance(seconds);
+    harness_->setFramePattern(std::vector<float>{});
+  }
 
   // The first layer of type T in the running scene, or nullptr.
   template <class T>
@@ -99,6 +110,16 @@ class ScreenTest : public ::testing::Test {
   std::unique_ptr<tk::testing::Harness> harness_;
   std::unique_ptr<GameApplication> app_;
 };
+
+// One expected audio call.
+inline tk::testing::AudioCall audioCall(const std::string& op, const std::string& file = "",
+                                        bool loop = false) {
+  tk::testing::AudioCall call;
+  call.op = op;
+  call.file = file;
+  call.loop = loop;
+  return call;
+}
 
 // Where a design point lands on a device with visible size `visible`.
 inline tk::Vec2 onDevice(tk::Vec2 design, tk::Size visible) {

@@ -22,26 +22,28 @@ class ScreenshotTest : public ScreenTest, public ::testing::WithParamInterface<t
 };
 
 TEST_P(ScreenshotTest, TitleAfterThreeSecondsAndEveryLevelPage) {
-  const std::string device = GetParam().width == kPhone.width ? "phone" : "tablet";
+  const std::string device = GetParam().width < GetParam().height * 0.7f ? "phone" : "tablet";
   start(GetParam());
-  h().advance(3.0f);
+  wait(3.0f);
   EXPECT_TRUE(h().screenshot(shot(device + "_title.png")));
 
   h().tap(centreOf(running<HelloWorld>()->playButton));
-  h().advance(0.7f);
+  wait(0.7f);
   LevelScreen* screen = running<LevelScreen>();
   ASSERT_NE(screen, nullptr);
   for (int page = 1; page <= 4; ++page) {
     if (page > 1) {
       h().tap(centreOf(screen->nextButton));
-      h().advance(0.7f);
+      wait(0.7f);
     }
     ASSERT_EQ(screen->pageNumber, page);
     EXPECT_TRUE(h().screenshot(shot(device + "_levels_page" + std::to_string(page) + ".png")));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, ScreenshotTest, ::testing::Values(kPhone, kTablet));
+// Half the pixels of a 1080 x 1920 phone and of a 1536 x 2048 tablet: big enough to judge.
+INSTANTIATE_TEST_SUITE_P(Devices, ScreenshotTest,
+                         ::testing::Values(tk::Size{540, 960}, tk::Size{768, 1024}));
 
 }  // namespace
 }  // namespace screens_test
