@@ -158,7 +158,7 @@ std::optional<ParticleConfig> parseParticleConfig(const std::string& xmlText) {
   }
   if (auto it = values.find("textureFileName"); it != values.end()) c.textureFileName = it->second.text;
   c = clamped(c);
-  if (!num("emissionRate", c.emissionRate) || c.emissionRate <= 0)
+  if (!num("emissionRate", c.emissionRate) || !(c.emissionRate > 0))
     c.emissionRate = c.lifespan > 0 ? c.maxParticles / c.lifespan : 0;
   return clamped(c);
 }
@@ -187,6 +187,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& name) 
     reportBadAsset(name, "not a particle description");
     return std::make_unique<ParticleSystem>(ParticleConfig{});
   }
+  if (config->textureFileName.empty()) reportBadAsset(name, "no textureFileName");
   return std::make_unique<ParticleSystem>(*config);
 }
 

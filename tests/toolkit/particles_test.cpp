@@ -73,7 +73,7 @@ TEST(ParticleConfigParse, RejectsTextThatIsNoPlistAndClampsAbsurdValues) {
   EXPECT_LE(std::fabs(c->speed), 1e6f);
   EXPECT_EQ(c->startColor[0], 1);
   EXPECT_EQ(c->emitterType, 0);
-  EXPECT_GE(c->emissionRate, 0);
+  EXPECT_GT(c->emissionRate, 0) << "a negative rate falls back to maxParticles / lifespan";
   EXPECT_EQ(c->textureFileName, "star.png") << "only a name inside the asset folder";
 }
 
