@@ -22,6 +22,16 @@ void drawPicture(cairo_t* cr, const SvgDocument& picture) {
   cairo_restore(cr);
 }
 
+// The picture is drawn whole and then cut out in one fill: clipping each of its shapes
+// instead would add their edge coverage up and let every piece bleed into its neighbours.
+void drawPiece(cairo_t* cr, const SvgDocument& picture, const JigsawCut& cut, int piece) {
+  cairo_push_group(cr);
+  drawCutPicture(cr, picture, cut);
+  cairo_pop_group_to_source(cr);
+  cut.addPiecePath(cr, piece);
+  cairo_fill(cr);
+}
+
 // The big part is as large as the piece needs around its board point, so that drawn centred
 // on that point it covers its own share of the guide picture, to a fraction of a pixel.
 Image renderBigPart(const SvgDocument& picture, const JigsawCut& cut, int piece) {
@@ -33,9 +43,7 @@ Image renderBigPart(const SvgDocument& picture, const JigsawCut& cut, int piece)
   Canvas canvas(width, height);
   cairo_t* cr = canvas.cr.get();
   cairo_translate(cr, width / 2.0 - centre.x, height / 2.0 - centre.y);
-  cut.addPiecePath(cr, piece);
-  cairo_clip(cr);
-  drawCutPicture(cr, picture, cut);
+  drawPiece(cr, picture, cut, piece);
   return imageFromSurface(canvas.surface.get());
 }
 
@@ -47,9 +55,7 @@ Image renderSmallPart(const SvgDocument& picture, const JigsawCut& cut, int piec
   cairo_t* cr = canvas.cr.get();
   cairo_translate(cr, -x0, -y0);
   cairo_scale(cr, 0.5, 0.5);
-  cut.addPiecePath(cr, piece);
-  cairo_clip(cr);
-  drawCutPicture(cr, picture, cut);
+  drawPiece(cr, picture, cut, piece);
   return cropToContent(imageFromSurface(canvas.surface.get()));
 }
 

@@ -59,13 +59,16 @@ Image renderThumbnail(const SvgDocument& picture, int level) {
   roundedRectangle(cr, px - 3, py - 3, pw + 6, ph + 6, 14);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill(cr);
+  // Drawn whole, then cut to the rounded corners in one fill, so the corners stay crisp.
+  cairo_push_group(cr);
   cairo_save(cr);
-  roundedRectangle(cr, px, py, pw, ph, 11);
-  cairo_clip(cr);
   cairo_translate(cr, px, py);
   cairo_scale(cr, pw / picture.width(), ph / picture.height());
   picture.draw(cr);
   cairo_restore(cr);
+  cairo_pop_group_to_source(cr);
+  roundedRectangle(cr, px, py, pw, ph, 11);
+  cairo_fill(cr);
   return imageFromSurface(canvas.surface.get());
 }
 
