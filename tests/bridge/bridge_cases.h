@@ -27,19 +27,19 @@ struct BridgeCase {
 
 inline void PrintTo(const BridgeCase& c, std::ostream* os) { *os << c.function; }
 
-inline std::optional<bool> none(void (*call)()) {
+inline std::optional<bool> noResult(void (*call)()) {
   call();
   return std::nullopt;
 }
 
 inline const std::vector<BridgeCase>& bridgeCases() {
   static const std::vector<BridgeCase> cases = {
-      {"showFullScreenAd", [] { return none(AdCall_Jni::showFullScreenAd); }, "showInterstitial",
+      {"showFullScreenAd", [] { return noResult(AdCall_Jni::showFullScreenAd); }, "showInterstitial",
        "()V", "showInterstitial()", {}, {}, {}},
       {"showChartboostSmallInterstitial",
-       [] { return none(AdCall_Jni::showChartboostSmallInterstitial); },
+       [] { return noResult(AdCall_Jni::showChartboostSmallInterstitial); },
        "showChartboostInterstitial", "()V", "showChartboostInterstitial()", {}, {}, {}},
-      {"BackButtonClicked", [] { return none(AdCall_Jni::BackButtonClicked); },
+      {"BackButtonClicked", [] { return noResult(AdCall_Jni::BackButtonClicked); },
        "BackButtonClicked", "()V", "BackButtonClicked()", {}, {}, {}},
       {"isFull_PageAdAvailable",
        []() -> std::optional<bool> { return AdCall_Jni::isFull_PageAdAvailable(); },
@@ -47,13 +47,13 @@ inline const std::vector<BridgeCase>& bridgeCases() {
        {" Befor ..... AdCall-jni Method Called on ....."},
        {"AdCall-jni Method Called on ....."},
        {"Static Method Not Available in Java Class.. Plz Define "}},
-      {"shareGame", [] { return none(AdCall_Jni::shareGame); }, "shareGame", "()V",
+      {"shareGame", [] { return noResult(AdCall_Jni::shareGame); }, "shareGame", "()V",
        "shareGame()", {}, {}, {}},
-      {"showSmallBanner", [] { return none(AdCall_Jni::showSmallBanner); }, "bannerEnabled",
+      {"showSmallBanner", [] { return noResult(AdCall_Jni::showSmallBanner); }, "bannerEnabled",
        "()V", "bannerEnabled()", {}, {}, {}},
-      {"showChartBoostRewardVideo", [] { return none(AdCall_Jni::showChartBoostRewardVideo); },
+      {"showChartBoostRewardVideo", [] { return noResult(AdCall_Jni::showChartBoostRewardVideo); },
        "showChartBoostRewardVideo", "()V", "showChartBoostRewardVideo()", {}, {}, {}},
-      {"showAppLovinInterstitial", [] { return none(AdCall_Jni::showAppLovinInterstitial); },
+      {"showAppLovinInterstitial", [] { return noResult(AdCall_Jni::showAppLovinInterstitial); },
        "showAppLovinInterstitial", "()V", "showAppLovinInterstitial()", {}, {}, {}},
       {"SaveImageAndroidJNI_true",
        []() -> std::optional<bool> {
@@ -67,7 +67,7 @@ inline const std::vector<BridgeCase>& bridgeCases() {
          return std::nullopt;
        },
        "SaveImageAndroidJNI", "(Z)V", "SaveImageAndroidJNI(boolean false)", {}, {}, {}},
-      {"Open_Share_Sheet", [] { return none(AdCall_Jni::Open_Share_Sheet); },
+      {"Open_Share_Sheet", [] { return noResult(AdCall_Jni::Open_Share_Sheet); },
        "SaveImageAndroidJNI", "(Ljava/lang/String;)V",
        "SaveImageAndroidJNI(String [Image_Save.png])", {"hello i am call"},
        {"hello i am calling"}, {}},
