@@ -36,7 +36,11 @@ TEST_P(FitPolicyTest, VisibleAreaIsFixedHeightAndScreensScaleByIt) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, FitPolicyTest,
                          ::testing::Values(FitCase{{1536, 2048}, 768}, FitCase{{800, 1280}, 640},
-                                           FitCase{{1080, 1920}, 576}));
+                                           FitCase{{1080, 1920}, 576}),
+                         [](const ::testing::TestParamInfo<FitCase>& info) {
+                           return "Frame" + std::to_string(int(info.param.frame.width)) + "x" +
+                                  std::to_string(int(info.param.frame.height));
+                         });
 
 TEST_F(GameApplicationTest, CreatesTheTutorialViewWhenTheGlueMadeNone) {
   start(kPhone, /*createView=*/false);

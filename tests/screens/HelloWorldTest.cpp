@@ -62,7 +62,7 @@ TEST_P(TitleLayoutTest, ElementsSitAtScaledDesignPointsWithTheirZOrders) {
   EXPECT_EQ(screen->children().size(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, TitleLayoutTest, ::testing::Values(kPhone, kTablet));
+INSTANTIATE_TEST_SUITE_P(Devices, TitleLayoutTest, ::testing::Values(kPhone, kTablet), deviceName);
 
 TEST_F(HelloWorldTest, TitleDropsFromAboveAndRestsAt725) {
   start(kPhone);

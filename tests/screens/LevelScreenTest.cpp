@@ -124,7 +124,7 @@ TEST_P(LevelLayoutTest, BuildLaysOutPageOneWithScaledPositions) {
   EXPECT_TRUE(h().audioCalls().empty()) << "the screen makes no audio call of its own";
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, LevelLayoutTest, ::testing::Values(kPhone, kTablet));
+INSTANTIATE_TEST_SUITE_P(Devices, LevelLayoutTest, ::testing::Values(kPhone, kTablet), deviceName);
 
 struct PageCase {
   const char* presses;  // N = Next, P = Prev
@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"NNNP", 3, "LLGR", {"Next : 2", "Next : 3", "Next : 4", "Next : 3"}, 4},
                       PageCase{"NNNPPP", 1, "GRRR",
                                {"Next : 2", "Next : 3", "Next : 4", "Next : 3", "Next : 2", "Next : 1"},
-                               6}));
+                               6}),
+    [](const ::testing::TestParamInfo<PageCase>& info) { return std::string("Presses") + info.param.presses; });
 
 TEST_F(LevelScreenTest, PageButtonsWobbleEvenWhenDimmed) {
   LevelScreen* screen = open(kPhone);
@@ -197,7 +198,7 @@ class ThumbnailTest : public LevelScreenTest, public ::testing::WithParamInterfa
 TEST_P(ThumbnailTest, StoresTheLevelThenFadesToItsPlayScene) {
   const ThumbnailCase& c = GetParam();
   const int level = (c.page - 1) * 6 + c.slot;
-  IMG_CHANGE = 0;
+  IMG_CHANGE = 7;  // a level played earlier
   LevelScreen* screen = open(kPhone);
   ASSERT_NE(screen, nullptr);
   for (int p = 1; p < c.page; ++p) press(screen->nextButton);
@@ -214,13 +215,21 @@ TEST_P(ThumbnailTest, StoresTheLevelThenFadesToItsPlayScene) {
   h().touchEnd(0, at);
   wait(0.5f);
   EXPECT_FALSE(tk::Director::instance().isInTransition());
-  EXPECT_NE(running<LevelScene1>(), nullptr);
+  LevelScene1* play = running<LevelScene1>();
+  ASSERT_NE(play, nullptr);
   EXPECT_EQ(IMG_CHANGE, level);
+  // The play scene read the new choice while it was built.
+  ASSERT_NE(play->pictureGuide, nullptr);
+  EXPECT_EQ(play->pictureGuide->fileName(), "L" + std::to_string(level) + "_bg.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, ThumbnailTest,
                          ::testing::Values(ThumbnailCase{1, 1}, ThumbnailCase{2, 6},
-                                           ThumbnailCase{3, 4}, ThumbnailCase{4, 2}));
+                                           ThumbnailCase{3, 4}, ThumbnailCase{4, 2}),
+                         [](const ::testing::TestParamInfo<ThumbnailCase>& info) {
+                           return "Page" + std::to_string(info.param.page) + "Slot" +
+                                  std::to_string(info.param.slot);
+                         });
 
 TEST_F(LevelScreenTest, SoundOffSilencesEveryTap) {
   MUSIC = 0;

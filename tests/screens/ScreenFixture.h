@@ -111,6 +111,13 @@ class ScreenTest : public ::testing::Test {
   std::unique_ptr<GameApplication> app_;
 };
 
+// Readable names for tests run once per device shape.
+inline std::string deviceName(const ::testing::TestParamInfo<tk::Size>& info) {
+  const tk::Size f = info.param;
+  return (f.width < f.height * 0.7f ? "Phone" : "Tablet") +
+         std::to_string(static_cast<int>(f.width)) + "x" + std::to_string(static_cast<int>(f.height));
+}
+
 // One expected audio call.
 inline tk::testing::AudioCall audioCall(const std::string& op, const std::string& file = "",
                                         bool loop = false) {

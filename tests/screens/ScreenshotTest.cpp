@@ -43,7 +43,7 @@ TEST_P(ScreenshotTest, TitleAfterThreeSecondsAndEveryLevelPage) {
 
 // Half the pixels of a 1080 x 1920 phone and of a 1536 x 2048 tablet: big enough to judge.
 INSTANTIATE_TEST_SUITE_P(Devices, ScreenshotTest,
-                         ::testing::Values(tk::Size{540, 960}, tk::Size{768, 1024}));
+                         ::testing::Values(tk::Size{540, 960}, tk::Size{768, 1024}), deviceName);
 
 }  // namespace
 }  // namespace screens_test
