@@ -19,6 +19,7 @@ class HostClasses {
   void install() const;
   // A local reference to this jar's host class.
   jclass hostClass(JNIEnv* env) const;
+  jobject loader() const { return loader_; }
 
  private:
   jobject loader_ = nullptr;  // global reference

@@ -47,6 +47,42 @@ TEST_F(JniLookupTest, FindsTheHostClassThroughTheCapturedLoader) {
   recordingHost().install();
 }
 
+// Sets the main thread's context class loader; answers the one it replaced (local ref).
+jobject swapContextClassLoader(JNIEnv* env, jobject loader) {
+  jclass threadClass = env->FindClass("java/lang/Thread");
+  jmethodID current = env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+  jmethodID get = env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
+  jmethodID set =
+      env->GetMethodID(threadClass, "setContextClassLoader", "(Ljava/lang/ClassLoader;)V");
+  jobject thread = env->CallStaticObjectMethod(threadClass, current);
+  expectNoJavaException(env, "Thread.currentThread");
+  jobject previous = env->CallObjectMethod(thread, get);
+  expectNoJavaException(env, "getContextClassLoader");
+  env->CallVoidMethod(thread, set, loader);
+  expectNoJavaException(env, "setContextClassLoader");
+  env->DeleteLocalRef(thread);
+  env->DeleteLocalRef(threadClass);
+  return previous;
+}
+
+TEST_F(JniLookupTest, WithoutAGivenLoaderUsesTheContextClassLoader) {
+  // As JNI_OnLoad captures it: the loading thread's context class loader.
+  JNIEnv* env = mainEnv();
+  jobject previous = swapContextClassLoader(env, throwingHost().loader());
+  tk::jni::captureJavaVM(javaVM(), env);
+  tk::jni::StaticMethodInfo info;
+  ASSERT_TRUE(tk::jni::getStaticMethodInfo(info, kHost, "showInterstitial", "()V"));
+  jclass expected = throwingHost().hostClass(env);
+  EXPECT_TRUE(env->IsSameObject(info.classID, expected));
+  env->DeleteLocalRef(expected);
+  env->DeleteLocalRef(info.classID);
+
+  jobject ours = swapContextClassLoader(env, previous);
+  env->DeleteLocalRef(ours);
+  env->DeleteLocalRef(previous);
+  recordingHost().install();
+}
+
 struct FailedLookup {
   const char* what;
   const char* classPath;
