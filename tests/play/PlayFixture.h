@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "play/LevelScene1.h"
 #include "toolkit/geometry.h"
 #include "toolkit/testing/harness.h"
@@ -26,8 +27,12 @@ struct Device {
   float sx;        // visible width / 768 with the fixed-height fit
 };
 
-inline const Device kPhone{"phone_9x16", {540, 960}, 0.75f};
-inline const Device kTablet{"tablet_3x4", {768, 1024}, 1.0f};
+// Small frames keep software drawing quick; the game only sees the shape.
+inline const Device kPhone{"phone_9x16", {270, 480}, 0.75f};
+inline const Device kTablet{"tablet_3x4", {384, 512}, 1.0f};
+// Larger ones for pictures a person looks at.
+inline const Device kPhoneShot{"phone_9x16", {540, 960}, 0.75f};
+inline const Device kTabletShot{"tablet_3x4", {768, 1024}, 1.0f};
 
 // Frames of 1/60 s, or 5 ms and 45 ms alternating.
 struct FramePattern {
@@ -35,6 +40,8 @@ struct FramePattern {
   std::vector<float> frames;
 };
 const FramePattern& steadyFrames();
+inline void PrintTo(const Device& d, std::ostream* out) { *out << d.name; }
+inline void PrintTo(const FramePattern& p, std::ostream* out) { *out << p.name; }
 const FramePattern& irregularFrames();
 
 class PlayFixture {
@@ -89,6 +96,8 @@ class PlayFixture {
  private:
   tk::Node* firstLayer() const;
   std::unique_ptr<tk::testing::Harness> harness_;
+  // Registered so that background and foreground reach the game's own handling.
+  std::unique_ptr<GameApplication> app_;
   std::vector<float> pattern_;
   std::size_t patternIndex_ = 0;
 };

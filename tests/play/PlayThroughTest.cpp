@@ -84,12 +84,13 @@ TEST(PlayThroughTest, AllTwentyFourLevelsInARow) {
   EXPECT_EQ(countEffects(audio, "level_complete.mp3"), 24);
   EXPECT_EQ(countEffects(audio, "Button Tap.wav"), 24 * 9 + 24);
 
-  // Nine drops and one tap on next per level, nothing cancelled.
+  // Nine drops per level, nothing cancelled; taps on a popup reach only its menu.
   const std::vector<std::string> lines = gameLines(f.harness().logLines());
-  ASSERT_EQ(lines.size(), 24u * 10u);
-  EXPECT_EQ(lines.front(), tk::format("x==>%f,y==>%f", 385.996307f * 0.75f, 426.141022f));
-  EXPECT_EQ(lines.back(), tk::format("x==>%f,y==>%f", 200 * 0.75f, 400.0f));
-  EXPECT_EQ(fnv1a(lines), 0ull) << "pinned log digest";
+  ASSERT_EQ(lines.size(), 24u * 9u);
+  // Board points of pieces 5 and 6 as the finger reports them (y through the view and back).
+  EXPECT_EQ(lines.front(), "x==>289.497223,y==>426.140991");
+  EXPECT_EQ(lines.back(), "x==>472.945923,y==>426.140991");
+  EXPECT_EQ(fnv1a(lines), 5058794738759870083ull) << "pinned digest of the whole log";
 }
 
 }  // namespace

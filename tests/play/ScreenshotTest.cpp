@@ -11,7 +11,7 @@ namespace {
 std::string shot(const std::string& name) { return std::string(PLAY_SHOT_DIR) + "/" + name + ".png"; }
 
 TEST(ScreenshotTest, PhonePlaySceneWithPauseAndTimeUp) {
-  PlayFixture f(kPhone);
+  PlayFixture f(kPhoneShot);
   f.fixTray(3);
   LevelScene1* l = f.startLevel(6);
   f.solveAll({1, 2, 4, 5});
@@ -31,7 +31,7 @@ TEST(ScreenshotTest, PhonePlaySceneWithPauseAndTimeUp) {
 }
 
 TEST(ScreenshotTest, TabletLevelComplete) {
-  PlayFixture g(kTablet);
+  PlayFixture g(kTabletShot);
   g.startLevel(14);
   g.solveAll();
   g.run(1.5);

@@ -98,14 +98,16 @@ TEST_P(TimingTest, TimeInTheBackgroundIsNotCounted) {
   f.startLevel(3);
   start = f.harness().now();
   f.run(30);
+  const double away = f.harness().now();
   f.harness().enterBackground();
   const std::string frozen = clock();
   f.run(15);
   EXPECT_EQ(clock(), frozen);
+  const double back = f.harness().now();
   f.harness().enterForeground();
   const double upAt = f.runUntil([&] { return timeUpShown(); }, 50);
   ASSERT_GT(upAt, 0);
-  expectDue(upAt, 75);
+  expectDue(upAt, 60 + (back - away));
 }
 
 // The ninth piece within 0.4 s of the eighth finds the eighth's test still pending: that
