@@ -56,4 +56,21 @@ Image cropToContent(const Image& image, int* offsetX, int* offsetY) {
   return out;
 }
 
+Image cropCentredOn(const Image& image, int centreX, int centreY) {
+  int x0 = 0, y0 = 0;
+  const Image content = cropToContent(image, &x0, &y0);
+  const int halfWidth = std::max(centreX - x0, x0 + content.width - centreX);
+  const int halfHeight = std::max(centreY - y0, y0 + content.height - centreY);
+  Image out;
+  out.width = 2 * halfWidth;
+  out.height = 2 * halfHeight;
+  out.rgba.assign(std::size_t(out.width) * out.height * 4, 0);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const int sx = centreX - halfWidth + x, sy = centreY - halfHeight + y;
+      if (sx >= 0 && sy >= 0 && sx < image.width && sy < image.height) std::copy_n(image.at(sx, sy), 4, out.at(x, y));
+    }
+  return out;
+}
+
 }  // namespace assets

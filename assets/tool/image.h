@@ -23,4 +23,8 @@ Image imageFromSurface(cairo_surface_t* surface);
 // for an empty image). Returns the offset of the crop in the original.
 Image cropToContent(const Image& image, int* offsetX = nullptr, int* offsetY = nullptr);
 
+// Crops to the smallest rectangle centred on pixel corner (centreX, centreY) that holds every
+// pixel with alpha above zero.
+Image cropCentredOn(const Image& image, int centreX, int centreY);
+
 }  // namespace assets

@@ -9,14 +9,23 @@ namespace assets {
 namespace {
 
 // Loudness targets: effects stand out, the music sits well below them; nothing gets near
-// full scale.
+// full scale. An effect is measured over its loudest 300 ms (it dies away after that), the
+// music over the whole loop.
 constexpr double kEffectRms = -12.0;
 constexpr double kMusicRms = -20.0;
 constexpr double kPeakCeiling = -1.5;
+constexpr double kEffectWindow = 0.3;
 
-void level(SampleBuffer& sound, double rmsDecibels) {
-  sound.scale(fromDecibels(rmsDecibels) / sound.rms());
+void limitPeak(SampleBuffer& sound) {
   if (sound.peak() > fromDecibels(kPeakCeiling)) sound.scale(fromDecibels(kPeakCeiling) / sound.peak());
+}
+void levelEffect(SampleBuffer& sound) {
+  sound.scale(fromDecibels(kEffectRms) / sound.loudestRms(kEffectWindow));
+  limitPeak(sound);
+}
+void levelMusic(SampleBuffer& sound) {
+  sound.scale(fromDecibels(kMusicRms) / sound.rms());
+  limitPeak(sound);
 }
 
 // Voices. Partial decays are in seconds; high partials die first, as on struck metal or wood.
@@ -38,9 +47,9 @@ enum Note : int {
 SampleBuffer makeTap() {
   SampleBuffer tap(0.08, false);
   // A soft wooden "tock": a low-pitched knock with a breath of filtered noise on the attack.
-  tap.addNote(0.0, 660, 0.8, {{1, 1.0, 0.018}, {1.51, 0.35, 0.01}, {2.3, 0.1, 0.006}}, 0.002, 0.06, 0.02);
+  tap.addNote(0.0, 620, 0.8, {{1, 1.0, 0.03}, {1.51, 0.3, 0.012}, {2.3, 0.08, 0.006}}, 0.002, 0.06, 0.02);
   tap.addNoise(0.0, 0.012, 0.25, 0.25, 7);
-  level(tap, kEffectRms);
+  levelEffect(tap);
   tap.fadeOut(0.01);
   return tap;
 }
@@ -50,7 +59,7 @@ SampleBuffer makeBell() {
   // Two quick strikes, the second a fifth higher: a bright "ding-ding".
   bell.addNote(0.0, noteFrequency(E6), 0.7, kBellVoice, 0.002, 0.9, 0.35);
   bell.addNote(0.11, noteFrequency(E6 + 7), 0.5, kBellVoice, 0.002, 0.8, 0.35);
-  level(bell, kEffectRms);
+  levelEffect(bell);
   bell.fadeOut(0.25);
   return bell;
 }
@@ -71,7 +80,7 @@ SampleBuffer makeFanfare() {
   fanfare.addNote(0.98, noteFrequency(C4 - 24), 0.5, kBass, 0.01, 1.5, 0.3);
   const int sparkle[] = {C6, E6, G6, C7};
   for (int i = 0; i < 4; ++i) fanfare.addNote(1.9 + 0.09 * i, noteFrequency(sparkle[i]), 0.18, kBellVoice, 0.002, 0.8, 0.3);
-  level(fanfare, kEffectRms);
+  levelEffect(fanfare);
   fanfare.fadeOut(0.3);
   return fanfare;
 }
@@ -133,7 +142,7 @@ SampleBuffer makeMusic() {
     }
   }
   music.addEcho(0.3 * beat * 2, 0.22, 3);
-  level(music, kMusicRms);
+  levelMusic(music);
   return music;
 }
 

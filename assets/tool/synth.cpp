@@ -102,6 +102,18 @@ double SampleBuffer::rms() const {
   return samples_.empty() ? 0 : std::sqrt(sum / samples_.size());
 }
 
+double SampleBuffer::loudestRms(double seconds) const {
+  const std::size_t window = std::min(samples_.size(), std::size_t(std::lround(seconds * kSampleRate)));
+  if (window == 0) return 0;
+  double sum = 0, loudest = 0;
+  for (std::size_t i = 0; i < samples_.size(); ++i) {
+    sum += samples_[i] * samples_[i];
+    if (i >= window) sum -= samples_[i - window] * samples_[i - window];
+    if (i + 1 >= window) loudest = std::max(loudest, sum);
+  }
+  return std::sqrt(std::max(0.0, loudest) / window);
+}
+
 double SampleBuffer::peak() const {
   double p = 0;
   for (double s : samples_) p = std::max(p, std::abs(s));

@@ -30,6 +30,9 @@ class SampleBuffer {
 
   void scale(double factor);
   double rms() const;
+  // RMS of the loudest stretch of `seconds` (the whole sound if it is shorter): how loud a
+  // short effect sounds.
+  double loudestRms(double seconds) const;
   double peak() const;
   double mean() const;
   // Fades the last `seconds` out to silence (for sounds that do not loop).

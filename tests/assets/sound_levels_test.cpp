@@ -40,16 +40,32 @@ double rms(const std::vector<double>& s, std::size_t from, std::size_t to) {
   return std::sqrt(sum / double(to - from));
 }
 
+// RMS of the loudest `window` samples: how loud a short, dying effect sounds.
+double loudest(const std::vector<double>& s, std::size_t window) {
+  window = std::min(window, s.size());
+  double sum = 0, most = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    sum += s[i] * s[i];
+    if (i >= window) sum -= s[i - window] * s[i - window];
+    if (i + 1 >= window) most = std::max(most, sum);
+  }
+  return std::sqrt(std::max(0.0, most) / window);
+}
+
 struct SoundCase {
   const char* path;
   double seconds, longest, rmsDb;
+  bool music;
 };
 
 TEST(SoundLevels, EachSoundIsCleanAndAtItsLoudness) {
   const std::string work = ASSET_WORK_DIR;
-  for (const SoundCase& c : {SoundCase{"", 0.06, 0.12, -12}, SoundCase{"/Bell.wav", 0.5, 1.5, -12},
-                             SoundCase{"/level_complete.wav", 2.0, 4.0, -12},
-                             SoundCase{"/news_intro.wav", 30, 60, -20}}) {
+  // Effects are measured over their loudest 300 ms, the music over the whole loop; the music
+  // sits well below every effect.
+  double quietestEffect = 0, music = 0;
+  for (const SoundCase& c : {SoundCase{"", 0.06, 0.12, -12, false}, SoundCase{"/Bell.wav", 0.5, 1.5, -12, false},
+                             SoundCase{"/level_complete.wav", 2.0, 4.0, -12, false},
+                             SoundCase{"/news_intro.wav", 30, 60, -20, true}}) {
     const std::string path = c.path[0] ? work + c.path : assetPath("Button Tap.wav");
     SCOPED_TRACE(path);
     const Wave w = loadWave(path);
@@ -60,9 +76,15 @@ TEST(SoundLevels, EachSoundIsCleanAndAtItsLoudness) {
     double peak = 0, sum = 0;
     for (double s : w.samples) peak = std::max(peak, std::abs(s)), sum += s;
     EXPECT_LT(decibels(peak), -1.0) << "too close to clipping";
-    EXPECT_NEAR(decibels(rms(w.samples, 0, w.samples.size())), c.rmsDb, 2.0);
+    const double level = decibels(c.music ? rms(w.samples, 0, w.samples.size()) : loudest(w.samples, w.rate * 3 / 10));
+    EXPECT_NEAR(level, c.rmsDb, 2.0);
+    if (c.music)
+      music = level;
+    else
+      quietestEffect = std::min(quietestEffect, level);
     EXPECT_LT(std::abs(sum / w.samples.size()), 1e-3) << "DC offset";
   }
+  EXPECT_LT(music, quietestEffect - 5);
 }
 
 TEST(SoundLevels, MusicLoopsWithoutASeam) {
