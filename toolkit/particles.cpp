@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <pugixml.hpp>
+#include <type_traits>
 #include <sstream>
 
 #include "toolkit/director.h"

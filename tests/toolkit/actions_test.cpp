@@ -141,6 +141,33 @@ TEST_F(ActionsTest, NodeDestroyedByATimerBeforeItsActionsStepIsSafe) {
   EXPECT_TRUE(scene->children().empty());
 }
 
+// An action that tears nodes down from inside its step, as a game-made action might.
+class Demolish : public Action {
+ public:
+  explicit Demolish(std::vector<Node*> victims) : victims_(std::move(victims)) {}
+  void step(float) override {
+    for (Node* n : victims_) n->removeFromParent();
+    victims_.clear();
+    done_ = true;
+  }
+  bool isDone() const override { return done_; }
+
+ private:
+  std::vector<Node*> victims_;
+  bool done_ = false;
+};
+
+TEST_F(ActionsTest, NodesDestroyedWhileTheManagerIteratesAreSafe) {
+  Node* before = scene->addChild(std::make_unique<Node>());
+  Node* after = scene->addChild(std::make_unique<Node>());
+  before->runAction(MoveTo::create(1, {10, 0}));
+  node->runAction(std::make_unique<Demolish>(std::vector<Node*>{before, after, node}));
+  after->runAction(MoveTo::create(1, {10, 0}));  // next in line when its node dies
+  frames(3);
+  EXPECT_EQ(director().actionManager().count(), 0u);
+  EXPECT_TRUE(scene->children().empty());
+}
+
 TEST_F(ActionsTest, ActionsStandStillWhileTheGameLoopIsPaused) {
   node->runAction(MoveTo::create(1, {10, 0}));
   frames(1);
