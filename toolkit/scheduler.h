@@ -5,7 +5,9 @@
 //   elapsed time, its delay and its remaining repeats stay, so a pending one-shot keeps its
 //   due time and never runs twice.
 // - A callback scheduled during a frame starts counting time from the next update; it does
-//   not receive the time of the frame in which it was scheduled.
+//   not receive the time of the frame in which it was scheduled (scheduled from input or a
+//   scene build, that frame's update only starts its clock; scheduled from a callback, it
+//   counts from the following update).
 // - Callbacks due in the same update run in the order they were first scheduled. A repeating
 //   callback keeps the remainder of each interval, so it does not drift; if one update spans
 //   several intervals it runs once for each.
