@@ -66,6 +66,24 @@ TEST_F(HarnessTest, BackgroundTimeNeverReachesTheGame) {
   EXPECT_EQ(app->calls.back(), "foreground");
 }
 
+TEST_F(HarnessTest, BackgroundPeriodIsLeftOutExactly) {
+  std::vector<double> tickTimes;
+  scene()->schedule("tick", [&](float) { tickTimes.push_back(harness.now()); }, 1.0f);
+  harness.step();
+  const double start = harness.now();
+  harness.advance(2.5f);
+  const double away = harness.now();
+  harness.enterBackground();
+  harness.advance(10.0f);
+  const double back = harness.now();
+  harness.enterForeground();
+  harness.advance(1.0f);
+  ASSERT_EQ(tickTimes.size(), 3u);
+  // The third tick is due 3 s of game time after the start; the harness's clock reads when
+  // the frame that ran it has ended.
+  EXPECT_NEAR(tickTimes[2] - start - (back - away), 3.0, 1.0 / 60 + 1e-4);
+}
+
 TEST_F(HarnessTest, InjectedInputArrivesInWorldPointsOneFrameEach) {
   std::vector<std::string> seen;
   auto listener = tk::TouchListener::create();

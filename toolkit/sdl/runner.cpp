@@ -95,6 +95,15 @@ Size windowSize(SDL_Window* window) {
   return {float(w), float(h)};
 }
 
+// SDL falls back to a windowless driver when it finds no display; a player would see nothing
+// and the program would never end. Only a run that asks for such a driver gets one.
+bool windowlessByDefault() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool windowless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  return windowless && !(asked && *asked);
+}
+
 }  // namespace
 
 void quit() {
@@ -118,6 +127,11 @@ int runApplication(const RunOptions& options) {
     tk::log("runner: no display (%s)", SDL_GetError());
     return 1;
   }
+  if (windowlessByDefault()) {
+    tk::log("runner: no display (SDL found only its %s driver; set DISPLAY, or SDL_VIDEODRIVER for a "
+            "windowless run)", SDL_GetCurrentVideoDriver());
+    return 1;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   app->initSurfaceAttributes();
   WindowPtr window = openWindow(options);
@@ -126,6 +140,12 @@ int runApplication(const RunOptions& options) {
     tk::log("runner: no display (%s)", SDL_GetError());
     return 1;
   }
+
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdlRenderer.get(), &info);
+  const Size shown = windowSize(window.get());
+  tk::log("runner: %gx%g frame in a %gx%g window (%s video, %s renderer)", options.frame.width,
+          options.frame.height, shown.width, shown.height, SDL_GetCurrentVideoDriver(), info.name);
 
   Director& director = Director::instance();
   auto renderer = std::make_unique<SdlRenderer>(sdlRenderer.get());

@@ -1,0 +1,32 @@
+// The browser frame loop over SDL2 (emscripten builds only): the page's canvas as the window,
+// one frame per animation frame of the browser, the page's hidden / visible changes as the
+// application's background / foreground calls, and the same renderer, audio and input
+// translation as the desktop runner.
+#pragma once
+
+#include <string>
+
+namespace tk::sdl {
+
+struct WebRunOptions {
+  // Where the preloaded asset files are in the page's file system.
+  std::string assetRoot = "/assets";
+  std::string title = "Ninepiece";
+};
+
+// Sizes the drawing surface from the canvas as the page lays it out (CSS size times the
+// device pixel ratio), installs the view, renderer and audio, calls
+// applicationDidFinishLaunching and hands the frame loop to the browser. Does not return
+// while the page runs; returns 1 when there is no application or no drawing surface.
+int runInBrowser(const WebRunOptions& options);
+
+// Frames the browser loop has run and game seconds it has handed to the director (neither
+// counts while the frame loop is stopped).
+struct WebLoopStats {
+  long frames = 0;
+  double gameSeconds = 0;
+  bool inBackground = false;
+};
+WebLoopStats webLoopStats();
+
+}  // namespace tk::sdl
