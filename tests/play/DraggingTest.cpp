@@ -66,6 +66,7 @@ struct EdgeCase {
   float extra;  // beyond one dot width from the board point, in points
   bool places;
 };
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
 
 class CaptureEdgeTest : public ::testing::TestWithParam<EdgeCase> {};
 

@@ -139,6 +139,7 @@ struct ArtCase {
   int imgChange;
   int shownLevel;
 };
+void PrintTo(const ArtCase& c, std::ostream* out) { *out << "IMG_CHANGE " << c.imgChange; }
 
 class LevelArtTest : public ::testing::TestWithParam<ArtCase> {};
 
@@ -173,6 +174,7 @@ struct SoundCase {
   const char* switchImage;
   std::vector<tk::testing::AudioCall> calls;
 };
+void PrintTo(const SoundCase& c, std::ostream* out) { *out << "MUSIC " << c.music; }
 
 class BuildSoundTest : public ::testing::TestWithParam<SoundCase> {};
 

@@ -117,7 +117,14 @@ tk::Vec2 PlayFixture::trayHome(int piece) const {
 }
 
 void PlayFixture::solvePiece(int piece) {
-  harness_->drag({centre(play()->smallParts[piece - 1]), boardPoint(piece)}, 0, 4);
+  const tk::Vec2 from = centre(play()->smallParts[piece - 1]), to = boardPoint(piece);
+  touch(0, from);
+  for (int k = 1; k <= 4; ++k) {
+    const float t = static_cast<float>(k) / 5;
+    touch(1, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+  }
+  touch(1, to);
+  touch(2, to);
 }
 
 void PlayFixture::solveAll(const std::vector<int>& order) {
@@ -126,11 +133,16 @@ void PlayFixture::solveAll(const std::vector<int>& order) {
 
 void PlayFixture::solveAll() { solveAll({1, 2, 3, 4, 5, 6, 7, 8, 9}); }
 
+void PlayFixture::touch(int phase, tk::Vec2 at) {
+  harness_->queueTouch(phase, 0, at);
+  frame();
+}
+
 double PlayFixture::placeAt(int piece) {
-  harness_->touchBegin(0, centre(play()->smallParts[piece - 1]));
+  touch(0, centre(play()->smallParts[piece - 1]));
   const double placedAt = harness_->now();
-  harness_->touchMove(0, boardPoint(piece));
-  harness_->touchEnd(0, boardPoint(piece));
+  touch(1, boardPoint(piece));
+  touch(2, boardPoint(piece));
   return placedAt;
 }
 

@@ -79,7 +79,8 @@ class PlayFixture {
   tk::Vec2 boardPoint(int piece) const;
   tk::Vec2 trayHome(int piece) const;
 
-  // Picks piece n up at its centre and drags it onto its board point (and lets go).
+  // Picks piece n up at its centre and drags it onto its board point (and lets go); every
+  // touch event is followed by one frame of the current pattern.
   void solvePiece(int piece);
   void solveAll(const std::vector<int>& order);
   // Picks piece n up and moves the finger straight onto its board point; returns the time
@@ -94,6 +95,7 @@ class PlayFixture {
   std::vector<tk::testing::AudioCall> audioSince(std::size_t mark) const;
 
  private:
+  void touch(int phase, tk::Vec2 at);  // finger 0, then one pattern frame
   tk::Node* firstLayer() const;
   std::unique_ptr<tk::testing::Harness> harness_;
   // Registered so that background and foreground reach the game's own handling.

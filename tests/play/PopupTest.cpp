@@ -237,6 +237,7 @@ TEST(LevelCompletePopupTest, ShowsNextAndReplayAndStopsTheClock) {
 struct NextCase {
   int from, to;
 };
+void PrintTo(const NextCase& c, std::ostream* out) { *out << c.from << " -> " << c.to; }
 
 class NextLevelTest : public ::testing::TestWithParam<NextCase> {};
 

@@ -19,6 +19,7 @@ struct DrawCase {
   int arrangement;
   Homes homes;  // design points of pieces 1..9
 };
+void PrintTo(const DrawCase& c, std::ostream* out) { *out << "r " << c.r; }
 
 class TrayDrawTest : public ::testing::TestWithParam<DrawCase> {};
 
