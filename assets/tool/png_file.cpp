@@ -1,9 +1,12 @@
 #include "png_file.h"
 
+#include "palette.h"
+
 #include <png.h>
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -106,7 +109,9 @@ bool encode(std::FILE* file, const Image& image, PngData& data) {
 
 }  // namespace
 
-void writePng(const std::string& path, const Image& image) {
+void writePng(const std::string& path, const Image& original) {
+  const std::optional<Image> reduced = reduceToPalette(original);
+  const Image& image = reduced ? *reduced : original;
   PngData data = prepare(image);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) throw std::runtime_error("cannot write " + path);

@@ -7,8 +7,8 @@
 
 namespace assets {
 
-// Writes `image`; stored as an indexed (palette) PNG when it has at most 256 distinct
-// colours, otherwise as RGBA. Throws std::runtime_error when the file cannot be written.
+// Writes `image`; stored as an indexed (palette) PNG when it has at most 256 distinct colours
+// or can be brought down to 256 without a visible change, otherwise as RGBA. Throws std::runtime_error when the file cannot be written.
 void writePng(const std::string& path, const Image& image);
 
 }  // namespace assets
