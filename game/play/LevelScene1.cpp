@@ -17,7 +17,6 @@ namespace {
 
 constexpr int LEVEL_COUNT = 24;
 constexpr float SCENE_FADE = 0.5f;
-constexpr float DRAG_DOT_PARK = 10000;
 
 std::string guideImage(int level) { return tk::format("L%d_bg.png", level); }
 

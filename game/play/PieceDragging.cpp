@@ -19,7 +19,6 @@ namespace {
 constexpr float PRESS_SECONDS = 0.2f;
 constexpr double PRESS_GROWTH = 1.1;
 constexpr float COMPLETION_TEST_DELAY = 0.4f;
-constexpr float DRAG_DOT_PARK = 10000;
 
 bool hit(const tk::Sprite* sprite, tk::Vec2 point) {
   return sprite->boundingBox().containsPoint(point);
