@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,10 @@
 #include "toolkit/scene.h"
 #include "toolkit/sprite.h"
 #include "toolkit/testing/harness.h"
+
+#if NINEPIECE_BENCH_TITLE
+#include "app/GameApplication.h"
+#endif
 
 namespace {
 
@@ -140,9 +145,28 @@ void BM_PlainSdlFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMicrosecond);
 
+#if NINEPIECE_BENCH_TITLE
+// The game's title screen (particles, the bouncing title, the pulsing button), launched the
+// way the platform launches the game, from the build's assets.
+void BM_TitleScreenFrame(benchmark::State& state) {
+  tk::testing::Harness harness(tk::testing::Harness::Options{.frame = kFrame, .mixer = false});
+  std::make_unique<GameApplication>().release();  // the registry owns it; the harness ends it
+  harness.launch();
+  harness.advance(3.0f);  // past the title's drop, particles flowing
+  for (auto _ : state) {
+    harness.step(1.0f / 60);
+    benchmark::DoNotOptimize(harness.pixel(0, 0));
+  }
+}
+BENCHMARK(BM_TitleScreenFrame)->Unit(benchmark::kMicrosecond);
+#endif
+
 // The console report, plus the ratio of the two frames at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal, so that a report written to a file stays plain text.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration) realTime_[run.run_name.function_name] = run.GetAdjustedRealTime();
