@@ -1,5 +1,7 @@
 // The application shell: surface format, view and fit policy, first scene, and what the
 // background and foreground calls do to the frame loop and the audio.
+#include <ostream>
+
 #include "ScreenFixture.h"
 #include "screens/HelloWorld.h"
 #include "toolkit/view.h"
@@ -15,6 +17,8 @@ struct FitCase {
   tk::Size frame;
   float visibleWidth;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.frame.width << "x" << c.frame.height; }
 
 class FitPolicyTest : public ScreenTest, public ::testing::WithParamInterface<FitCase> {};
 

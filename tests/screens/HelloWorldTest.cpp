@@ -67,12 +67,15 @@ INSTANTIATE_TEST_SUITE_P(Devices, TitleLayoutTest, ::testing::Values(kPhone, kTa
 TEST_F(HelloWorldTest, TitleDropsFromAboveAndRestsAt725) {
   start(kPhone);
   tk::Sprite* sprite = title()->titleSprite;
-  wait(1.0f);
+  h().step();  // the drop starts on the first frame
+  h().advance(1.0f);
   const float midway = sprite->position().y;
   EXPECT_LT(midway, 1100);
-  EXPECT_GE(midway, 725 - 1e-3);
-  wait(1.1f);
-  EXPECT_FLOAT_EQ(sprite->position().x, 383 * 0.75f);
+  EXPECT_GE(midway, 725 - 1e-3) << "a bounce-out never passes its end";
+  h().advance(1.0f);
+  EXPECT_NEAR(sprite->position().x, 383 * 0.75f, 1e-3);
+  EXPECT_NEAR(sprite->position().y, 725, 0.05);
+  wait(0.5f);
   EXPECT_FLOAT_EQ(sprite->position().y, 725);
   EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
 }
@@ -192,6 +195,7 @@ TEST_F(HelloWorldTest, BackKeyOnlyCallsTheHost) {
   h().keyRelease(tk::KEY_BACK);
   wait(0.6f);
   // With no JVM the bridge call does nothing; the title stays, silent.
+  EXPECT_EQ(hostRequests("BackButtonClicked"), 1);
   EXPECT_EQ(running<HelloWorld>(), screen);
   EXPECT_EQ(tk::Director::instance().nextScene(), nullptr);
   EXPECT_FALSE(tk::Director::instance().isInTransition());

@@ -1,5 +1,6 @@
 // The level-selection screen: its layout, turning pages with Next and Prev, starting a level
 // from a thumbnail, and the ways back to the title.
+#include <ostream>
 #include <string>
 
 #include "ScreenFixture.h"
@@ -36,6 +37,7 @@ class LevelScreenTest : public ScreenTest {
     LevelScreen* screen = running<LevelScreen>();
     EXPECT_NE(screen, nullptr);
     EXPECT_FALSE(tk::Director::instance().isInTransition());
+    EXPECT_EQ(hostRequests("showInterstitial"), 1) << "each build asks the host for an advert";
     h().clearAudio();
     h().clearLog();
     visible_ = tk::Director::instance().visibleSize();
@@ -134,6 +136,8 @@ struct PageCase {
   int sounds;
 };
 
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.presses; }
+
 class PageTurnTest : public LevelScreenTest, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(PageTurnTest, ButtonsMoveWholePagesInstantly) {
@@ -192,6 +196,8 @@ struct ThumbnailCase {
   int page;
   int slot;  // 1..6
 };
+
+void PrintTo(const ThumbnailCase& c, std::ostream* os) { *os << "page " << c.page << " slot " << c.slot; }
 
 class ThumbnailTest : public LevelScreenTest, public ::testing::WithParamInterface<ThumbnailCase> {};
 
@@ -286,6 +292,7 @@ TEST_F(LevelScreenTest, BackKeyFadesToTheTitleWithoutSound) {
   EXPECT_FALSE(tk::Director::instance().isInTransition());
   EXPECT_NE(running<HelloWorld>(), nullptr);
   EXPECT_EQ(tapSounds(), 0);
+  EXPECT_EQ(hostRequests("showInterstitial"), 0);
 }
 
 TEST_F(LevelScreenTest, EveryArrivalShowsPageOne) {
@@ -299,6 +306,7 @@ TEST_F(LevelScreenTest, EveryArrivalShowsPageOne) {
   wait(0.6f);
   LevelScreen* again = running<LevelScreen>();
   ASSERT_NE(again, nullptr);
+  EXPECT_EQ(hostRequests("showInterstitial"), 1) << "one advertisement request per arrival";
   EXPECT_EQ(again->pageNumber, 1);
   expectPlacement(again, "GLLL");
   expectPageButtons(again, 1);

@@ -102,6 +102,16 @@ class ScreenTest : public ::testing::Test {
     return lines;
   }
 
+  // Host requests made through the bridge. Without a JVM each one leaves the JNI lookup's
+  // failure line, which names the host method.
+  int hostRequests(const std::string& method) const {
+    int n = 0;
+    for (const auto& line : harness_->logLines()) {
+      if (line.find("static method " + method + " ") != std::string::npos) ++n;
+    }
+    return n;
+  }
+
   static tk::Vec2 centreOf(const tk::Node* node) {
     const tk::Rect box = node->boundingBox();
     return {box.midX(), box.midY()};
