@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <set>
+
 #include "toolkit/application.h"
 #include "toolkit/director.h"
 #include "toolkit/view.h"
@@ -46,13 +48,10 @@ int InputTranslator::fingerTouchId(std::int64_t finger, bool allocate) {
   if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
   if (!allocate) return -1;
   // The lowest id no finger holds; 0 stays the mouse's.
+  std::set<int> held;
+  for (const auto& [f, id] : fingers_) held.insert(id);
   int id = 1;
-  for (bool taken = true; taken; ) {
-    taken = false;
-    for (auto& [f, held] : fingers_) {
-      if (held == id) { ++id; taken = true; break; }
-    }
-  }
+  while (held.count(id)) ++id;
   fingers_[finger] = id;
   return id;
 }
