@@ -31,7 +31,7 @@ constexpr tk::Size kFrame{1080, 1920};  // a 9:16 phone
 constexpr float kDesignHeight = 1024;
 
 // One sprite of the bench scene: an image, its centre and its size in design points.
-struct SpriteSpec {
+struct BenchSprite {
   std::string image;
   tk::Vec2 centre;
   tk::Size size;
@@ -62,8 +62,8 @@ class BenchImages {
 
 // The scene both sides draw: a full-screen background, a tray of nine pieces, a board of
 // nine more, and two buttons (about what the play scene shows).
-std::vector<SpriteSpec> benchSprites() {
-  std::vector<SpriteSpec> sprites{{"background.png", {288, 512}, {576, 1024}}};
+std::vector<BenchSprite> benchSprites() {
+  std::vector<BenchSprite> sprites{{"background.png", {288, 512}, {576, 1024}}};
   for (int i = 0; i < 18; ++i) {
     const float x = 80 + (i % 3) * 140.0f, y = (i < 9 ? 900 : 300) - (i % 9 / 3) * 140.0f;
     sprites.push_back({"piece.png", {x, y}, {128, 128}});
@@ -78,11 +78,11 @@ std::vector<SpriteSpec> benchSprites() {
 std::unique_ptr<tk::Scene> buildBenchScene() {
   auto scene = tk::Scene::create();
   int n = 0;
-  for (const SpriteSpec& spec : benchSprites()) {
-    auto* sprite = scene->addChild(tk::Sprite::create(spec.image));
-    sprite->setPosition(spec.centre);
+  for (const BenchSprite& item : benchSprites()) {
+    auto* sprite = scene->addChild(tk::Sprite::create(item.image));
+    sprite->setPosition(item.centre);
     // The pieces pulse, so every frame has actions to advance.
-    if (spec.image == "piece.png" && n++ % 2 == 0)
+    if (item.image == "piece.png" && n++ % 2 == 0)
       sprite->runAction(tk::RepeatForever::create(
           tk::Sequence::create(tk::ScaleTo::create(1.0f, 0.9f), tk::ScaleTo::create(1.0f, 1.0f))));
   }
@@ -117,17 +117,17 @@ void BM_PlainSdlFrame(benchmark::State& state) {
     SDL_FRect dest;
   };
   std::vector<Draw> draws;
-  for (const SpriteSpec& spec : benchSprites()) {
-    SDL_Texture*& t = textures[spec.image];
+  for (const BenchSprite& item : benchSprites()) {
+    SDL_Texture*& t = textures[item.image];
     if (!t) {
-      SDL_Surface* img = IMG_Load((images.root() + "/" + spec.image).c_str());
+      SDL_Surface* img = IMG_Load((images.root() + "/" + item.image).c_str());
       t = SDL_CreateTextureFromSurface(renderer, img);
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       SDL_FreeSurface(img);
     }
-    draws.push_back({t, {(spec.centre.x - spec.size.width / 2) * s,
-                         (kDesignHeight - spec.centre.y - spec.size.height / 2) * s, spec.size.width * s,
-                         spec.size.height * s}});
+    draws.push_back({t, {(item.centre.x - item.size.width / 2) * s,
+                         (kDesignHeight - item.centre.y - item.size.height / 2) * s, item.size.width * s,
+                         item.size.height * s}});
   }
   for (auto _ : state) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
