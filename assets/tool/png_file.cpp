@@ -76,7 +76,7 @@ PngData prepare(const Image& image) {
 }
 
 // Returns false when libpng reports an error.
-bool encode(std::FILE* file, const Image& image, PngData& data) {
+bool encode(std::FILE* file, const Image& image, PngData& data, int compression) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -88,7 +88,7 @@ bool encode(std::FILE* file, const Image& image, PngData& data) {
     return false;
   }
   png_init_io(png, file);
-  png_set_compression_level(png, 9);
+  png_set_compression_level(png, compression);
   png_set_compression_mem_level(png, 9);
   if (data.indexed) {
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -109,13 +109,13 @@ bool encode(std::FILE* file, const Image& image, PngData& data) {
 
 }  // namespace
 
-void writePng(const std::string& path, const Image& original) {
-  const std::optional<Image> reduced = reduceToPalette(original);
+void writePng(const std::string& path, const Image& original, bool forShipping) {
+  const std::optional<Image> reduced = forShipping ? reduceToPalette(original) : std::nullopt;
   const Image& image = reduced ? *reduced : original;
   PngData data = prepare(image);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) throw std::runtime_error("cannot write " + path);
-  if (!encode(file.get(), image, data)) throw std::runtime_error("libpng failed on " + path);
+  if (!encode(file.get(), image, data, forShipping ? 9 : 3)) throw std::runtime_error("libpng failed on " + path);
   if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
 }
 
