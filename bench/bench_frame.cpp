@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,8 +169,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) realTime_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    // With repetitions the median speaks for the benchmark; otherwise its one run does.
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (median || (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.function_name)))
+        realTime_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (median) medians_.insert(run.run_name.function_name);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void printRatio() const {
@@ -180,6 +186,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> realTime_;
+  std::set<std::string> medians_;
 };
 
 }  // namespace
