@@ -149,6 +149,14 @@ TEST_F(AudioDevice, TitleMusicDecodesAsMusic) {
   const double duration = Mix_MusicDuration(music);
   EXPECT_GE(duration, 30.0);
   EXPECT_LE(duration, 60.0);
+  // The decoder trims the encoder's delay and padding, so the loop is exactly the music that
+  // was written: no silence creeps in at the loop point.
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  ASSERT_NE(SDL_LoadWAV(ASSET_WORK_DIR "/news_intro.wav", &spec, &data, &bytes), nullptr);
+  EXPECT_NEAR(duration, bytes / 2.0 / spec.freq, 0.002);
+  SDL_FreeWAV(data);
   Mix_FreeMusic(music);
 }
 
