@@ -79,6 +79,10 @@ TEST(PlayThroughTest, AllTwentyFourLevelsInARow) {
   EXPECT_FALSE(l->eventListenersPaused());
   EXPECT_FALSE(tk::Director::instance().isPaused());
 
+  // Every second completion asks the host for an advertisement; no time ran out.
+  EXPECT_EQ(f.harness().logCount("showChartboostInterstitial"), 12u);
+  EXPECT_EQ(f.harness().logCount("showInterstitial"), 0u);
+
   const auto& audio = f.harness().audioCalls();
   EXPECT_EQ(countEffects(audio, "Bell.mp3"), 24 * 9);
   EXPECT_EQ(countEffects(audio, "level_complete.mp3"), 24);

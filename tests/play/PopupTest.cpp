@@ -18,6 +18,9 @@ using tk::Vec2;
 using tk::testing::AudioCall;
 
 const auto kTap = effect("Button Tap.wav");
+// With no Java VM every host request leaves the lookup's failure line naming its method.
+constexpr const char* kFullScreenAd = "showInterstitial";
+constexpr const char* kCompletionAd = "showChartboostInterstitial";
 
 tk::Director& director() { return tk::Director::instance(); }
 
@@ -180,6 +183,7 @@ TEST(TimeUpPopupTest, ShowsReplayOnlyAndReplayStartsTheLevelAfresh) {
   expectMenu(l, 192);
   EXPECT_EQ(l->popupSecondButton, nullptr);
   EXPECT_FALSE(director().isPaused());  // time-up does not stop the game loop
+  EXPECT_EQ(f.harness().logCount(kFullScreenAd), 1u);
   expectBoardIgnoresInput(f);
 
   f.fixTray(1);
@@ -196,6 +200,8 @@ TEST(TimeUpPopupTest, ShowsReplayOnlyAndReplayStartsTheLevelAfresh) {
   EXPECT_EQ(again->timeLeft, 120);
   EXPECT_EQ(again->popupBg, nullptr);
   EXPECT_EQ(LOAD_ADD, 0);
+  EXPECT_EQ(f.harness().logCount(kFullScreenAd), 1u);  // replay asks for none
+  EXPECT_EQ(f.harness().logCount(kCompletionAd), 0u);
 }
 
 TEST(TimeUpPopupTest, DragInProgressIsCutOff) {
@@ -305,17 +311,21 @@ TEST(LevelCompletePopupTest, EverySecondCompletionAsksForAnAdvertisement) {
   PlayFixture f;
   LevelScene1* l = f.startLevel(3);
   std::vector<int> counter;
+  std::vector<std::size_t> requests;
   for (int completion = 1; completion <= 4; ++completion) {
     if (completion == 3) MUSIC = 0;  // the count goes on with sound off
     f.solveAll();
     f.run(1);
     counter.push_back(LOAD_ADD);
+    requests.push_back(f.harness().logCount(kCompletionAd));
     f.tapNode(l->popupSecondButton);  // replay
     f.finishSceneChange();
     ASSERT_NE(f.play(), l);
     l = f.play();
   }
   EXPECT_EQ(counter, (std::vector{1, 0, 1, 0}));
+  EXPECT_EQ(requests, (std::vector<std::size_t>{0, 1, 1, 2}));
+  EXPECT_EQ(f.harness().logCount(kFullScreenAd), 0u);
   EXPECT_EQ(IMG_CHANGE, 3);
 }
 

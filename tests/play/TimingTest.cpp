@@ -63,6 +63,7 @@ TEST_P(TimingTest, UntouchedClockCountsAMinuteThenTimeIsUp) {
   f.run(3);
   EXPECT_EQ(clock(), "00:00");
   EXPECT_EQ(f.countImages("TIME-UP.png"), 1);
+  EXPECT_EQ(f.harness().logCount("showInterstitial"), 1u);  // one request, failing without a JVM
 }
 
 TEST_P(TimingTest, PauseHoldsTheClockAndDelaysTheTimeUpByItsLength) {
@@ -165,6 +166,8 @@ class LastSecondTest : public TimingTest {
     EXPECT_EQ(l->popupTitle->fileName(), c.topTitle);
     EXPECT_EQ(clock(), c.clockAfter);
     EXPECT_EQ(LOAD_ADD, 1);
+    EXPECT_EQ(f.harness().logCount("showInterstitial"), 1u);  // the time-up's own request
+    EXPECT_EQ(f.harness().logCount("showChartboostInterstitial"), 0u);
     EXPECT_TRUE(l->eventListenersPaused());
     const tk::Node* lastTitle = nullptr;
     for (const auto& child : l->children())
