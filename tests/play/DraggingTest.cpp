@@ -53,7 +53,7 @@ TEST_P(SolveOrderTest, EveryPieceSnapsInWithABellAndTheLevelCompletes) {
     EXPECT_EQ(l->selectedPiece, 0);
     EXPECT_EQ(f.audioSince(mark), (std::vector{kTap, kBell}));
   }
-  EXPECT_EQ(f.runUntil([&] { return l->popupTitle != nullptr; }, 1.0) > 0, true);
+  ASSERT_GT(f.runUntil([&] { return l->popupTitle != nullptr; }, 1.0), 0);
   EXPECT_EQ(l->popupTitle->fileName(), "level-complete.png");
 }
 
@@ -128,7 +128,7 @@ TEST(DraggingTest, HeldPieceFollowsTheFingerAboveEveryOtherPiece) {
   EXPECT_EQ(l->smallParts[2]->position(), somewhere);
   EXPECT_EQ(l->dragDot->position(), somewhere);
   EXPECT_EQ(l->smallParts[2]->localZOrder(), 65);
-  EXPECT_EQ(l->children().back().get() == l->smallParts[2], false);  // the controls stay above
+  EXPECT_NE(l->children().back().get(), l->smallParts[2]);  // the controls stay above
   auto lastOf65 = std::find_if(l->children().rbegin(), l->children().rend(),
                                [](const auto& c) { return c->localZOrder() == 65; });
   EXPECT_EQ(lastOf65->get(), l->smallParts[2]);

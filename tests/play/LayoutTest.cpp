@@ -209,6 +209,11 @@ struct Look {
   bool visible;
   bool operator==(const Look&) const = default;
 };
+void PrintTo(const Look& l, std::ostream* out) {
+  *out << l.what << ": " << l.file << " at (" << l.position.x << ", " << l.position.y << ") z " << l.z
+       << " scale (" << l.scaleX << ", " << l.scaleY << ") opacity " << int(l.opacity)
+       << (l.visible ? " shown" : " hidden");
+}
 
 std::vector<Look> looks(const LevelScene1& l, bool withTray) {
   std::vector<Look> out;
