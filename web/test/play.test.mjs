@@ -1,0 +1,319 @@
+// Plays the browser build in headless Chromium the way a child does, with touches: the title
+// (its music must begin with the first tap), Play, level 1, the nine pieces dragged to their
+// places (one of them dropped wrong first), the level-complete popup, next to level 2, a
+// piece dragged with the mouse there; and a hidden page stops the clock.
+//
+//   node --test web/test/play.test.mjs     (web/check builds the page first)
+// Environment: NINEPIECE_WEB_PAGE  the test page's folder (default build-web/page/page-test)
+//              NINEPIECE_WEB_SHOTS where the screenshots go (default build-web/screens)
+//              CHROMIUM            the browser (default: chromium on PATH)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../server.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../..');
+const pageDir = process.env.NINEPIECE_WEB_PAGE || path.join(repo, 'build-web/page/page-test');
+const shotDir = process.env.NINEPIECE_WEB_SHOTS || path.join(repo, 'build-web/screens');
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // try the next name
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM)');
+}
+
+// A 9:16 phone: 432 x 768 CSS pixels at two device pixels each.
+const VIEWPORT = { width: 432, height: 768 };
+
+let server;
+let browser;
+let page;
+let cdp;
+const consoleLines = [];
+let failedEarlier = false;
+
+// Headless Chromium lets an AudioContext run before any gesture. A real browser does not:
+// a context starts suspended and resume() works only once the player has touched, clicked
+// or typed. This puts the page's AudioContext under that rule, so the test sees what a
+// player sees. (The page's own navigator.userActivation is no guide here: the test's
+// evaluate calls count as gestures.)
+function browserAudioRule() {
+  const Real = window.AudioContext || window.webkitAudioContext;
+  if (!Real) return;
+  let gestured = false;
+  for (const type of ['touchstart', 'touchend', 'mousedown', 'keydown', 'pointerdown']) {
+    window.addEventListener(type, (e) => { if (e.isTrusted) gestured = true; }, true);
+  }
+  class GestureGatedAudioContext extends Real {
+    constructor(...args) {
+      super(...args);
+      if (!gestured) super.suspend();
+    }
+    resume() {
+      return gestured ? super.resume() : Promise.resolve();
+    }
+  }
+  window.AudioContext = GestureGatedAudioContext;
+  window.webkitAudioContext = GestureGatedAudioContext;
+}
+
+async function state() {
+  return JSON.parse(await page.evaluate(() => Module.ccall('ninepiece_test_state', 'string', [], [])));
+}
+
+async function waitFor(description, predicate, timeoutMs = 10000) {
+  const until = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < until) {
+    last = await state();
+    if (predicate(last)) return last;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`timed out waiting for ${description}; last state: ${JSON.stringify(last).slice(0, 600)}`);
+}
+
+const settled = (scene) => (s) => s.scene === scene && !s.transition;
+
+async function canvasOrigin() {
+  return page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top };
+  });
+}
+
+// A point of the hook (CSS pixels on the canvas) as a page point.
+async function onPage(at) {
+  const o = await canvasOrigin();
+  return { x: o.x + at.x, y: o.y + at.y };
+}
+
+async function touch(type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+async function tap(at) {
+  const p = await onPage(at);
+  await touch('touchStart', [p]);
+  await page.waitForTimeout(60);
+  await touch('touchEnd', []);
+}
+
+// A child's drag: down on the piece, a wobbly path in several moves, a rest, and up at `to`.
+async function dragWithTouch(from, to, steps = 9) {
+  const a = await onPage(from);
+  const b = await onPage(to);
+  await touch('touchStart', [a]);
+  await page.waitForTimeout(50);
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    const wobble = i < steps ? Math.sin(t * Math.PI * 3) * 18 : 0;
+    await touch('touchMove', [{ x: a.x + (b.x - a.x) * t + wobble, y: a.y + (b.y - a.y) * t - wobble / 2 }]);
+    await page.waitForTimeout(35);
+  }
+  await page.waitForTimeout(80);
+  await touch('touchEnd', []);
+}
+
+async function dragWithMouse(from, to, steps = 8) {
+  const a = await onPage(from);
+  const b = await onPage(to);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    await page.mouse.move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t + (i < steps ? 10 : 0));
+    await page.waitForTimeout(35);
+  }
+  await page.mouse.up();
+}
+
+async function setPageHidden(hidden) {
+  await page.evaluate((h) => {
+    // Headless Chromium keeps every page visible; the page is told what a browser tells it
+    // when the player switches tabs or locks the phone.
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+async function shoot(name) {
+  await page.waitForTimeout(120);  // let a frame with the latest state reach the screen
+  await page.screenshot({ path: path.join(shotDir, name) });
+}
+
+const touchEndLines = () => consoleLines.filter((l) => l.includes('x==>')).length;
+
+// Each step builds on the one before; after a failure the rest are skipped, not piled up.
+function step(name, body) {
+  test(name, async (t) => {
+    if (failedEarlier) {
+      t.skip('an earlier step failed');
+      return;
+    }
+    try {
+      await body();
+    } catch (error) {
+      failedEarlier = true;
+      await page?.screenshot({ path: path.join(shotDir, 'failure.png') }).catch(() => {});
+      throw error;
+    }
+  });
+}
+
+before(async () => {
+  mkdirSync(shotDir, { recursive: true });
+  server = await startServer(pageDir, 0);
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run', '--disable-quic'],
+  });
+  const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  await context.addInitScript(browserAudioRule);
+  page = await context.newPage();
+  page.on('console', (m) => consoleLines.push(m.text()));
+  page.on('pageerror', (e) => consoleLines.push(`pageerror: ${e.message}`));
+  cdp = await context.newCDPSession(page);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+step('the page loads and draws the title filling the portrait viewport', async () => {
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.waitForFunction(() => window.Module && Module.firstFrameAt !== undefined, null, { timeout: 30000 });
+  const firstFrame = await page.evaluate(() => Module.firstFrameAt);
+  console.log(`# page load to first frame: ${firstFrame.toFixed(0)} ms`);
+  const s = await waitFor('the title', settled('title'));
+  // 432 x 768 CSS pixels at a pixel ratio of 2: the fixed-height fit sees 576 x 1024 points.
+  assert.deepEqual(s.visible, { w: 576, h: 1024 });
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { w: r.width, h: r.height, left: r.left, pixels: [c.width, c.height] };
+  });
+  assert.deepEqual(canvas, { w: 432, h: 768, left: 0, pixels: [864, 1536] });
+  assert.ok(consoleLines.every((l) => !l.startsWith('pageerror')), consoleLines.join('\n'));
+  await shoot('01-title.png');
+});
+
+step('the title music is silent until the first tap, then plays', async () => {
+  await page.waitForTimeout(400);
+  let s = await state();
+  assert.equal(s.audio.musicPlaying, true, 'the title started its music');
+  assert.equal(s.audio.mixedFrames, 0, 'no sound reaches the speakers before a gesture');
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+
+  // The first tap lands beside the Play button: the title stays, the sound begins. The touch
+  // is seen once, though SDL also makes a mouse click of it.
+  const play = s.title.play.at;
+  const before = touchEndLines();
+  await tap({ x: play.x, y: play.y - 200 });
+  s = await waitFor('music reaching the speakers', (x) => x.audio.audibleFrames > 4096, 5000);
+  assert.equal(touchEndLines() - before, 1, consoleLines.slice(-5).join('\n'));
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
+  assert.equal(s.scene, 'title');
+  assert.ok(s.audio.peak > 1000, `the music is audible (peak ${s.audio.peak})`);
+});
+
+step('Play leads to level selection', async () => {
+  const s = await state();
+  await tap(s.title.play.at);
+  const levels = await waitFor('level selection', settled('levels'));
+  assert.equal(levels.levels.page, 1);
+  await shoot('02-levels.png');
+});
+
+step('the first thumbnail starts level 1', async () => {
+  const s = await state();
+  assert.equal(s.levels.thumbnails[0].visible, true);
+  await tap(s.levels.thumbnails[0].at);
+  const play = await waitFor('level 1', settled('play'));
+  assert.equal(play.play.level, 1);
+  assert.equal(play.play.popup, null);
+  assert.ok(play.play.pieces.every((p) => !p.placed && p.small.visible));
+  await shoot('03-level1.png');
+});
+
+step('a hidden page stops the clock and the music; visible again, both go on', async () => {
+  // Wait for a clock tick to pass, so that none is due right at the moment of hiding.
+  const start = await state();
+  const ticked = await waitFor('a clock tick', (x) => x.play.timeLeft < start.play.timeLeft, 2500);
+  await setPageHidden(true);
+  const hidden = await state();
+  assert.equal(hidden.background, true);
+  assert.equal(hidden.animating, false, 'the frame loop is stopped');
+  assert.equal(hidden.audio.musicPaused, true, 'the music is paused');
+  await page.waitForTimeout(2500);
+  const stillHidden = await state();
+  assert.equal(stillHidden.play.timeLeft, hidden.play.timeLeft, 'no clock tick while hidden');
+  assert.equal(stillHidden.play.clock, hidden.play.clock);
+  assert.equal(stillHidden.gameSeconds, hidden.gameSeconds, 'no game time passes while hidden');
+
+  await setPageHidden(false);
+  const back = await waitFor('frames again', (x) => x.frames > stillHidden.frames + 5);
+  assert.equal(back.animating, true);
+  assert.equal(back.audio.musicPaused, false, 'the music goes on');
+  // The 2.5 s away are not counted: the first frame back is handed one nominal frame.
+  assert.ok(back.gameSeconds - hidden.gameSeconds < 0.5, `game time went on by ${back.gameSeconds - hidden.gameSeconds} s`);
+  assert.ok(back.play.timeLeft >= ticked.play.timeLeft - 1, `clock ${ticked.play.clock} -> ${back.play.clock}`);
+});
+
+step('the nine pieces dragged to their places, one dropped wrong first', async () => {
+  let s = await state();
+  // Piece 5 let go on piece 1's place goes home to its tray slot.
+  const five = s.play.pieces[4];
+  await dragWithTouch(five.small.at, s.play.pieces[0].target.at);
+  s = await waitFor('piece 5 back in the tray', (x) => {
+    const p = x.play.pieces[4];
+    return !p.placed && Math.abs(p.small.at.x - p.tray.x) < 1 && Math.abs(p.small.at.y - p.tray.y) < 1;
+  }, 3000);
+
+  for (let n = 1; n <= 9; n++) {
+    const piece = s.play.pieces[n - 1];
+    await dragWithTouch(piece.small.at, piece.target.at);
+    s = await waitFor(`piece ${n} placed`, (x) => x.play.pieces[n - 1].placed, 3000);
+    const placed = s.play.pieces[n - 1];
+    assert.equal(placed.big.visible, true, `piece ${n}'s big part shows on the board`);
+    assert.ok(s.play.pieces.filter((p) => p.placed).length === n, `pieces 1..${n} placed, no others`);
+    if (n === 5) await shoot('04-level1-half.png');
+  }
+});
+
+step('the level-complete popup opens and pauses the board', async () => {
+  const s = await waitFor('the level-complete popup', (x) => x.play.popup !== null, 3000);
+  assert.equal(s.play.popup.title, 'level-complete.png');
+  assert.equal(s.play.boardInputPaused, true);
+  assert.ok(s.play.timeLeft > 0, 'done before time was up');
+  await shoot('05-level-complete.png');
+});
+
+step('next leads to level 2, where the mouse drags a piece home', async () => {
+  let s = await state();
+  await tap(s.play.popup.button.at);
+  s = await waitFor('level 2', (x) => settled('play')(x) && x.play.level === 2 && x.play.popup === null);
+  assert.ok(s.play.pieces.every((p) => !p.placed));
+  await shoot('06-level2.png');
+  const one = s.play.pieces[0];
+  await dragWithMouse(one.small.at, one.target.at);
+  s = await waitFor('piece 1 of level 2 placed with the mouse', (x) => x.play.pieces[0].placed, 3000);
+  assert.ok(consoleLines.every((l) => !l.startsWith('pageerror')), consoleLines.join('\n'));
+  await shoot('07-level2-mouse.png');
+});
