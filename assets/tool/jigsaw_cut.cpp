@@ -66,7 +66,7 @@ JigsawCut::JigsawCut(int level) {
   // Edges between columns: index r * 2 + (c - 1), drawn from top to bottom at x = c * cell.
   // A tab pointing right sits in the upper part of the edge, one pointing left in the lower
   // part, so two pieces lying side by side in the tray never meet tab to tab.
-  std::array<Polyline, 6> between_columns;
+  std::array<Polyline, 6> betweenColumns;
   for (int r = 0; r < kRows; ++r)
     for (int c = 1; c < kColumns; ++c) {
       const int sign = shuffle.coin() ? 1 : -1;  // +1: the tab belongs to the left piece
@@ -75,10 +75,10 @@ JigsawCut::JigsawCut(int level) {
       Polyline edge;
       for (const Point& q : tabProfile(kCellHeight, centre, depth))
         edge.push_back({c * kCellWidth + sign * q.y, r * kCellHeight + q.x});
-      between_columns[r * 2 + c - 1] = edge;
+      betweenColumns[r * 2 + c - 1] = edge;
     }
   // Edges between rows: index (r - 1) * 3 + c, drawn from left to right at y = r * cell.
-  std::array<Polyline, 6> between_rows;
+  std::array<Polyline, 6> betweenRows;
   for (int r = 1; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       const int sign = shuffle.coin() ? 1 : -1;  // +1: the tab belongs to the upper piece
@@ -87,10 +87,10 @@ JigsawCut::JigsawCut(int level) {
       Polyline edge;
       for (const Point& q : tabProfile(kCellWidth, centre, depth))
         edge.push_back({c * kCellWidth + q.x, r * kCellHeight + sign * q.y});
-      between_rows[(r - 1) * 3 + c] = edge;
+      betweenRows[(r - 1) * 3 + c] = edge;
     }
-  for (const auto& e : between_columns) edges_.push_back(e);
-  for (const auto& e : between_rows) edges_.push_back(e);
+  for (const auto& e : betweenColumns) edges_.push_back(e);
+  for (const auto& e : betweenRows) edges_.push_back(e);
 
   auto append = [](Polyline& out, const Polyline& edge, bool reversed) {
     if (reversed)
@@ -104,19 +104,19 @@ JigsawCut::JigsawCut(int level) {
       const double y0 = r * kCellHeight, y1 = (r + 1) * kCellHeight;
       Polyline& o = outlines_[r * kColumns + c];
       if (r > 0)
-        append(o, between_rows[(r - 1) * 3 + c], false);
+        append(o, betweenRows[(r - 1) * 3 + c], false);
       else
         o.insert(o.end(), {{x0, y0}, {x1, y0}});
       if (c < kColumns - 1)
-        append(o, between_columns[r * 2 + c], false);
+        append(o, betweenColumns[r * 2 + c], false);
       else
         o.insert(o.end(), {{x1, y0}, {x1, y1}});
       if (r < kRows - 1)
-        append(o, between_rows[r * 3 + c], true);
+        append(o, betweenRows[r * 3 + c], true);
       else
         o.insert(o.end(), {{x1, y1}, {x0, y1}});
       if (c > 0)
-        append(o, between_columns[r * 2 + c - 1], true);
+        append(o, betweenColumns[r * 2 + c - 1], true);
       else
         o.insert(o.end(), {{x0, y1}, {x0, y0}});
       // Neighbouring edges share their corner points; drop the repeats.
