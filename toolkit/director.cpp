@@ -155,6 +155,8 @@ void Director::mainLoop(float dt) {
   lastInputs_ = events_.inputCount();
   lastChanges_ = Node::changeCount();
   idle_ = !busy;
+  // Images asked for by this frame's scene builds decode on worker threads from here on.
+  textures_.decodeAhead();
   draw();
 }
 

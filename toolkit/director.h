@@ -2,9 +2,10 @@
 // event dispatcher, the texture cache and the audio player, and runs one frame at a time.
 //
 // A frame (mainLoop): start a requested scene change; unless the game loop is paused, run
-// the scheduler and then the actions; advance a running fade; draw. Input is dispatched by
-// the caller before mainLoop and is not delivered while a fade runs. Time is handed in by
-// the caller; the director never reads a clock.
+// the scheduler and then the actions; advance a running fade; start decoding the images
+// that the frame's scene builds asked for (TextureCache::decodeAhead); draw. Input is
+// dispatched by the caller before mainLoop and is not delivered while a fade runs. Time is
+// handed in by the caller; the director never reads a clock.
 #pragma once
 
 #include <memory>

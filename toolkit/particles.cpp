@@ -293,7 +293,8 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(Renderer& renderer, const Affine& toWorld, std::uint8_t opacity) {
-  if (!texture_ || particles_.empty()) return;
+  Texture* image = texture_ && !particles_.empty() ? texture_->drawable() : nullptr;
+  if (!image) return;
   const bool additive = (config_.blendSource == 770 || config_.blendSource == 1) && config_.blendDestination == 1;
   const BlendMode blend = additive ? BlendMode::Additive : BlendMode::Alpha;
   for (const Particle& p : particles_) {
@@ -304,7 +305,7 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& toWorld, std::uint8_
     Color4B tint{channel(p.color[0]), channel(p.color[1]), channel(p.color[2]),
                  static_cast<std::uint8_t>((unsigned(channel(p.color[3])) * opacity + 127) / 255)};
     if (tint.a == 0) continue;
-    renderer.drawTexture(*texture_, Rect{{centre.x - w / 2, centre.y - h / 2}, {w, h}}, p.rotation, tint,
+    renderer.drawTexture(*image, Rect{{centre.x - w / 2, centre.y - h / 2}, {w, h}}, p.rotation, tint,
                          blend);
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "toolkit/geometry.h"
@@ -30,6 +31,16 @@ class Texture {
   virtual Size size() const = 0;
   // Bytes of texture memory this texture holds (width * height * 4 for RGBA).
   virtual std::size_t byteSize() const = 0;
+  // What to hand to the renderer when this is drawn: the texture itself, or for an image
+  // that is decoded ahead, the texture made from it (waiting for its decode if it still
+  // runs). nullptr: nothing to draw.
+  virtual Texture* drawable() { return this; }
+};
+
+// An image file's pixels, decoded but not yet a texture (held in the backend's own form).
+class DecodedImage {
+ public:
+  virtual ~DecodedImage() = default;
 };
 
 class Renderer {
@@ -60,6 +71,19 @@ class Renderer {
 
   // Finishes and presents the frame.
   virtual void endFrame() = 0;
+
+  // --- decoding ahead of the draw (optional) ---
+  // A backend that can tell an image's size from its file header answers it here; the
+  // texture cache then hands out the texture at once with that size, decodes the pixels off
+  // the drawing thread and makes the texture before it is first drawn. nullopt: the file is
+  // missing or not an image this way can read, or the backend does not decode ahead; the
+  // cache then calls loadImage as usual.
+  virtual std::optional<Size> imageSize(const std::string& /*path*/) { return std::nullopt; }
+  // Decodes an image file. Called on a worker thread: it must not touch drawing state.
+  // nullptr when the file cannot be decoded (the caller logs it).
+  virtual std::unique_ptr<DecodedImage> decodeImage(const std::string& /*path*/) { return nullptr; }
+  // A texture from decoded pixels, on the drawing thread; nullptr if the backend refuses them.
+  virtual std::shared_ptr<Texture> textureFromImage(const DecodedImage& /*image*/) { return nullptr; }
 };
 
 }  // namespace tk

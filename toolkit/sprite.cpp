@@ -27,7 +27,8 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& toWorld, std::uint8_t opacity) {
-  if (!texture_) return;
+  Texture* image = texture_ ? texture_->drawable() : nullptr;
+  if (!image) return;
   const Size s = contentSize();
   Vec2 corner = toWorld.apply({0, 0});
   float w = s.width * toWorld.sx, h = s.height * toWorld.sy;
@@ -40,7 +41,7 @@ void Sprite::draw(Renderer& renderer, const Affine& toWorld, std::uint8_t opacit
     h = -h;
   }
   const Color3B c = color();
-  renderer.drawTexture(*texture_, Rect{corner, {w, h}}, 0, Color4B{c.r, c.g, c.b, opacity},
+  renderer.drawTexture(*image, Rect{corner, {w, h}}, 0, Color4B{c.r, c.g, c.b, opacity},
                        BlendMode::Alpha);
 }
 

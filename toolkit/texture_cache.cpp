@@ -1,13 +1,170 @@
 #include "toolkit/texture_cache.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+
 #include "toolkit/files.h"
 
 namespace tk {
 
+// The renderer that the images of one cache generation decode through; forgotten when the
+// cache moves to another renderer, so that a texture kept past that never reaches a dead one.
+struct DecodeLink {
+  Renderer* renderer = nullptr;
+};
+
+// A few worker threads that decode image files in the order they were asked for.
+class DecodePool {
+ public:
+  using Result = std::unique_ptr<DecodedImage>;
+
+  ~DecodePool() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();  // the queue is emptied first
+  }
+
+  std::future<Result> submit(std::function<Result()> work) {
+    std::packaged_task<Result()> job(std::move(work));
+    std::future<Result> result = job.get_future();
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+      if (threads_.size() < maxThreads() && threads_.size() < jobs_.size() + busy_)
+        threads_.emplace_back([this] { run(); });
+    }
+    wake_.notify_one();
+    return result;
+  }
+
+  // Returns once no job is queued or running.
+  void drain() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
+  }
+
+ private:
+  // Leaves a core to the frame loop; a phone has four to eight.
+  static std::size_t maxThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores, 2, 5) - 1;
+  }
+
+  void run() {
+    for (;;) {
+      std::packaged_task<Result()> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+        ++busy_;
+      }
+      job();
+      {
+        std::lock_guard lock(mutex_);
+        --busy_;
+        if (jobs_.empty() && busy_ == 0) idle_.notify_all();
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<std::packaged_task<Result()>> jobs_;
+  std::vector<std::thread> threads_;
+  std::size_t busy_ = 0;
+  bool stop_ = false;
+};
+
+// An image whose size came from its file header; its pixels become a texture later.
+class DeferredTexture : public Texture {
+ public:
+  DeferredTexture(std::string name, std::string path, Size size, std::shared_ptr<DecodeLink> link)
+      : name_(std::move(name)), path_(std::move(path)), size_(size), link_(std::move(link)) {}
+
+  Size size() const override { return size_; }
+  std::size_t byteSize() const override { return texture_ ? texture_->byteSize() : 0; }
+  Texture* drawable() override {
+    finish(true);
+    return texture_.get();
+  }
+
+  const std::string& name() const { return name_; }
+  bool started() const { return done_ || decode_.valid(); }
+  bool done() const { return done_; }
+
+  void start(DecodePool& pool) {
+    if (started() || !link_->renderer) return;
+    Renderer* renderer = link_->renderer;
+    decode_ = pool.submit([renderer, path = path_] { return renderer->decodeImage(path); });
+  }
+
+  // Makes the texture once the decode has finished. With `wait`, waits for a running decode,
+  // or decodes right here one that never started.
+  void finish(bool wait) {
+    if (done_) return;
+    std::unique_ptr<DecodedImage> image;
+    Renderer* renderer = link_->renderer;
+    if (decode_.valid()) {
+      if (!wait && decode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      image = decode_.get();
+    } else {
+      if (!wait) return;
+      if (renderer) image = renderer->decodeImage(path_);
+    }
+    done_ = true;
+    if (!renderer) return;
+    if (image) texture_ = renderer->textureFromImage(*image);
+    if (!texture_) reportBadAsset(name_, "image could not be decoded");
+  }
+
+ private:
+  std::string name_;
+  std::string path_;
+  Size size_;
+  std::shared_ptr<DecodeLink> link_;
+  std::future<std::unique_ptr<DecodedImage>> decode_;
+  std::shared_ptr<Texture> texture_;
+  bool done_ = false;
+};
+
+TextureCache::TextureCache()
+    : link_(std::make_shared<DecodeLink>()), pool_(std::make_unique<DecodePool>()) {}
+
+TextureCache::~TextureCache() { pool_->drain(); }
+
+void TextureCache::setRenderer(Renderer* renderer) {
+  if (renderer == renderer_) return;
+  pool_->drain();
+  link_->renderer = nullptr;
+  link_ = std::make_shared<DecodeLink>();
+  link_->renderer = renderer;
+  renderer_ = renderer;
+}
+
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
   if (failed_.count(name) || !renderer_) return nullptr;
-  std::shared_ptr<Texture> texture = renderer_->loadImage(assetPath(name));
+  const std::string path = assetPath(name);
+  if (std::optional<Size> size = renderer_->imageSize(path)) {
+    auto deferred = std::make_shared<DeferredTexture>(name, path, *size, link_);
+    textures_[name] = deferred;
+    waiting_.push_back(deferred);
+    return deferred;
+  }
+  std::shared_ptr<Texture> texture = renderer_->loadImage(path);
   if (!texture) {
     failed_[name] = true;
     reportBadAsset(name, "image could not be loaded");
@@ -15,6 +172,39 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
   }
   textures_[name] = texture;
   return texture;
+}
+
+void TextureCache::decodeAhead() {
+  // Only images that a sprite or an effect still holds are worth their decode.
+  std::erase_if(waiting_, [this](const std::weak_ptr<DeferredTexture>& weak) {
+    std::shared_ptr<DeferredTexture> t = weak.lock();
+    if (!t || t->started()) return true;
+    auto it = textures_.find(t->name());
+    const long cacheHolds = it != textures_.end() && it->second == t ? 1 : 0;
+    if (t.use_count() - 1 - cacheHolds <= 0) return false;
+    t->start(*pool_);
+    running_.push_back(t);
+    return true;
+  });
+  std::erase_if(running_, [](const std::weak_ptr<DeferredTexture>& weak) {
+    std::shared_ptr<DeferredTexture> t = weak.lock();
+    if (!t) return true;
+    t->finish(false);
+    return t->done();
+  });
+}
+
+void TextureCache::finishDecodes() {
+  for (const auto& weak : running_)
+    if (auto t = weak.lock()) t->finish(true);
+  running_.clear();
+}
+
+std::size_t TextureCache::decodesRunning() const {
+  std::size_t n = 0;
+  for (const auto& weak : running_)
+    if (auto t = weak.lock(); t && !t->done()) ++n;
+  return n;
 }
 
 bool TextureCache::contains(const std::string& name) const { return textures_.count(name) != 0; }
@@ -41,8 +231,11 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::clear() {
+  pool_->drain();
   textures_.clear();
   failed_.clear();
+  waiting_.clear();
+  running_.clear();
 }
 
 }  // namespace tk

@@ -92,6 +92,75 @@ TEST_F(AssetsTest, LabelWithAMissingFontDrawsNothing) {
   EXPECT_EQ(lines, 1);
 }
 
+// With a backend that reads sizes from headers, images are decoded off the frame thread and
+// only when something still holds them as the frame is drawn.
+class DecodeAheadTest : public AssetsTest {
+ protected:
+  void SetUp() override {
+    AssetsTest::SetUp();
+    renderer.decodesAhead = true;
+  }
+};
+
+TEST_F(DecodeAheadTest, AnImageReplacedDuringTheBuildIsNeverDecoded) {
+  renderer.images["L1_part.png"] = {40, 30};
+  renderer.images["L5_part.png"] = {64, 48};
+  Sprite* s = scene->addChild(Sprite::create("L1_part.png"));
+  EXPECT_EQ(s->contentSize(), (Size{40, 30})) << "the size is known at once";
+  s->setTexture("L5_part.png");
+  EXPECT_EQ(s->contentSize(), (Size{64, 48}));
+  EXPECT_TRUE(renderer.decoded().empty()) << "nothing decodes while the scene is built";
+  frames(1);
+  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"L5_part.png"});
+  EXPECT_EQ(renderer.drawnTextures(), std::vector<std::string>{"L5_part.png"});
+  EXPECT_EQ(renderer.calls[0].dest.size, (Size{64, 48}));
+  EXPECT_EQ(renderer.imageLoads, 0);
+}
+
+TEST_F(DecodeAheadTest, HeldImagesDecodeAheadOfTheirFirstDrawAndThenCount) {
+  renderer.images["next_bg.png"] = {100, 50};
+  Sprite* hidden = scene->addChild(Sprite::create("next_bg.png"));
+  hidden->setVisible(false);
+  auto& cache = director().textureCache();
+  EXPECT_EQ(cache.byteSize(), 0u) << "no pixels yet";
+  frames(1);
+  cache.finishDecodes();
+  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"next_bg.png"});
+  EXPECT_EQ(cache.byteSize(), 100u * 50 * 4);
+  EXPECT_EQ(cache.decodesRunning(), 0u);
+  hidden->setVisible(true);
+  frames(1);
+  EXPECT_EQ(renderer.drawnTextures(), std::vector<std::string>{"next_bg.png"});
+  EXPECT_EQ(renderer.decoded().size(), 1u) << "decoded once";
+}
+
+TEST_F(DecodeAheadTest, BrokenPixelsAreLoggedOnceAndDrawNothing) {
+  renderer.images["torn.png"] = {20, 20};
+  renderer.brokenPixels = {"torn.png"};
+  Sprite* a = scene->addChild(Sprite::create("torn.png"));
+  scene->addChild(Sprite::create("torn.png"));
+  EXPECT_EQ(a->contentSize(), (Size{20, 20})) << "the header was sound";
+  frames(2);
+  EXPECT_TRUE(renderer.calls.empty());
+  EXPECT_EQ(renderer.decoded().size(), 1u);
+  int lines = 0;
+  for (const auto& l : logLines) lines += l.find("torn.png") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(DecodeAheadTest, MissingFilesAndTexturesKeptPastTheRendererBehaveAsBefore) {
+  Sprite* missing = scene->addChild(Sprite::create("nowhere.png"));
+  EXPECT_EQ(missing->texture(), nullptr);
+  EXPECT_EQ(renderer.imageLoads, 1) << "the usual load reports the missing file";
+  renderer.images["kept.png"] = {8, 8};
+  auto kept = Sprite::create("kept.png");
+  director().textureCache().setRenderer(nullptr);
+  director().setRenderer(nullptr);
+  RecordingRenderer other;
+  kept->draw(other, Affine{}, 255);
+  EXPECT_TRUE(other.calls.empty()) << "a texture of a renderer that is gone draws nothing";
+}
+
 TEST(Files, AssetPathJoinsRootAndName) {
   setAssetRoot("/data/assets");
   EXPECT_EQ(assetPath("Button Tap.wav"), "/data/assets/Button Tap.wav");

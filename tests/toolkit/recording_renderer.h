@@ -3,6 +3,9 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,11 @@ class FakeTexture : public Texture {
  private:
   std::string name_;
   Size size_;
+};
+
+struct FakeDecoded : DecodedImage {
+  std::string name;
+  Size size;
 };
 
 struct DrawCall {
@@ -83,6 +91,44 @@ class RecordingRenderer : public Renderer {
   }
 
   Color3B lastTextColor;
+
+  // --- decoding ahead (off unless `decodesAhead`) ---
+  bool decodesAhead = false;
+  // Images whose header reads but whose pixels do not decode.
+  std::set<std::string> brokenPixels;
+
+  std::optional<Size> imageSize(const std::string& path) override {
+    if (!decodesAhead) return std::nullopt;
+    auto it = images.find(fileName(path));
+    if (it == images.end()) return std::nullopt;
+    return it->second;
+  }
+  // Called on the cache's worker threads.
+  std::unique_ptr<DecodedImage> decodeImage(const std::string& path) override {
+    const std::string name = fileName(path);
+    std::lock_guard lock(decodeMutex_);
+    decoded_.push_back(name);
+    auto it = images.find(name);
+    if (it == images.end() || brokenPixels.count(name)) return nullptr;
+    auto image = std::make_unique<FakeDecoded>();
+    image->name = name;
+    image->size = it->second;
+    return image;
+  }
+  std::shared_ptr<Texture> textureFromImage(const DecodedImage& image) override {
+    const auto& fake = static_cast<const FakeDecoded&>(image);
+    return std::make_shared<FakeTexture>(fake.name, fake.size);
+  }
+  // The files decoded so far, in the order the decodes began.
+  std::vector<std::string> decoded() {
+    std::lock_guard lock(decodeMutex_);
+    return decoded_;
+  }
+
+ private:
+  static std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+  std::mutex decodeMutex_;
+  std::vector<std::string> decoded_;
 };
 
 }  // namespace tk::test

@@ -1,0 +1,155 @@
+// Building a play scene for a level whose images are not decoded yet, beside decoding that
+// level's 19 pictures with the same decoder (the renderer's own image loading). Prints the
+// ratio of the two: what the build costs beyond the decoding it cannot avoid.
+//
+// Three builds are measured:
+// - ColdCache: nothing is decoded at all (the texture cache is emptied first), so the
+//   controls and the background are decoded too.
+// - AfterLevel: the way the game builds the next level: the previous level's scene is still
+//   running (its images and the controls are decoded), everything else is not.
+// - UntilDrawn: AfterLevel, and then until every image of the new scene can be drawn (the
+//   first frame that shows it), for a toolkit that decodes ahead of the draw.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameState.h"
+#include "play/LevelScene1.h"
+#include "toolkit/director.h"
+#include "toolkit/files.h"
+#include "toolkit/log.h"
+#include "toolkit/scene.h"
+#include "toolkit/testing/harness.h"
+
+namespace {
+
+constexpr tk::Size kFrame{1080, 1920};
+constexpr int kLevel = 5;
+
+std::vector<std::string> levelImages(int level) {
+  std::vector<std::string> names{tk::format("L%d_bg.png", level)};
+  for (int k = 1; k <= 9; ++k) names.push_back(tk::format("L%d_puzzle_small_parts_%02d.png", level, k));
+  for (int k = 1; k <= 9; ++k) names.push_back(tk::format("L%d_puzzle_big_parts_%02d.png", level, k));
+  return names;
+}
+
+struct BuildBench {
+  tk::testing::Harness harness{tk::testing::Harness::Options{.frame = kFrame, .mixer = false}};
+  BuildBench() {
+    tk::Director::instance().view()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
+                                                             tk::ResolutionPolicy::FixedHeight);
+  }
+  std::unique_ptr<tk::Scene> build(int level) {
+    IMG_CHANGE = level;
+    return LevelScene1::createScene();
+  }
+  // Visits the scene as a frame would, which needs every image it shows.
+  void draw(tk::Scene& scene) {
+    tk::Renderer& r = harness.renderer();
+    r.beginFrame(tk::Director::instance().visibleSize());
+    scene.visit(r, tk::Affine{}, 255);
+    r.endFrame();
+  }
+};
+
+void BM_LevelBuildColdCache(benchmark::State& state) {
+  BuildBench bench;
+  tk::TextureCache& cache = tk::Director::instance().textureCache();
+  for (auto _ : state) {
+    state.PauseTiming();
+    cache.clear();
+    state.ResumeTiming();
+    auto scene = bench.build(kLevel);
+    state.PauseTiming();
+    scene.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LevelBuildColdCache)->Unit(benchmark::kMillisecond);
+
+void buildAfterLevel(benchmark::State& state, bool untilDrawn) {
+  BuildBench bench;
+  tk::TextureCache& cache = tk::Director::instance().textureCache();
+  for (auto _ : state) {
+    state.PauseTiming();
+    cache.clear();
+    auto previous = bench.build(kLevel - 1);
+    bench.draw(*previous);
+    cache.removeUnusedTextures();  // what the end of the fade into the previous level did
+    state.ResumeTiming();
+    auto scene = bench.build(kLevel);
+    if (untilDrawn) bench.draw(*scene);
+    state.PauseTiming();
+    scene.reset();
+    previous.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_LevelBuildAfterLevel(benchmark::State& state) { buildAfterLevel(state, false); }
+BENCHMARK(BM_LevelBuildAfterLevel)->Unit(benchmark::kMillisecond);
+
+void BM_LevelBuildUntilDrawn(benchmark::State& state) { buildAfterLevel(state, true); }
+BENCHMARK(BM_LevelBuildUntilDrawn)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeLevelPngs(benchmark::State& state) {
+  BuildBench bench;
+  const std::vector<std::string> names = levelImages(kLevel);
+  for (auto _ : state) {
+    std::vector<std::shared_ptr<tk::Texture>> textures;
+    for (const std::string& name : names) textures.push_back(bench.harness.renderer().loadImage(tk::assetPath(name)));
+    benchmark::DoNotOptimize(textures.data());
+    state.PauseTiming();
+    textures.clear();
+    state.ResumeTiming();
+  }
+  state.counters["images"] = double(names.size());
+}
+BENCHMARK(BM_DecodeLevelPngs)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string name = run.run_name.function_name;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (median || (run.run_type == Run::RT_Iteration && !median_.count(name)))
+        time_[name] = run.GetAdjustedRealTime();
+      if (median) median_[name] = true;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void printRatios() const {
+    auto decode = time_.find("BM_DecodeLevelPngs");
+    if (decode == time_.end() || decode->second <= 0) return;
+    for (const char* name : {"BM_LevelBuildColdCache", "BM_LevelBuildAfterLevel", "BM_LevelBuildUntilDrawn"}) {
+      auto it = time_.find(name);
+      if (it != time_.end())
+        std::printf("%s / decoding the level's 19 PNGs = %.3f (limit 1.1)\n", name + 3, it->second / decode->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> time_;
+  std::map<std::string, bool> median_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatios();
+  benchmark::Shutdown();
+  return 0;
+}
