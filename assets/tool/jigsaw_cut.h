@@ -31,7 +31,7 @@ class JigsawCut {
   void strokeCut(cairo_t* cr) const;
 
   // How far a tab reaches past its edge, for edges between columns and between rows.
-  static constexpr double kSideTabDepth = 36;
+  static constexpr double kSideTabDepth = 30;
   static constexpr double kUpDownTabDepth = 24;
 
  private:
