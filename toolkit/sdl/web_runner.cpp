@@ -33,6 +33,7 @@ struct WebLoop {
   std::unique_ptr<InputTranslator> input;
   FrameClock clock{1.0 / 60};
   bool background = false;
+  bool repaint = true;  // the canvas lost or may have lost its picture (resized, back from hidden)
   WebLoopStats stats;
 };
 
@@ -105,15 +106,16 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
   loop->stats.inBackground = hidden;
   sendLifecycle(hidden ? InputEvent::Kind::Background : InputEvent::Kind::Foreground);
   loop->clock.restart();  // the time spent hidden never reaches the game
+  loop->repaint = true;
   return EM_FALSE;
 }
 
 void handle(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) loop->repaint = true;
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     // The page resized the canvas: later scenes are laid out for the new shape.
     loop->input->setWindowSize(windowSize(loop->window));
     if (View* view = Director::instance().view()) view->setFrameSize(outputSize(loop->sdlRenderer));
-    Director::instance().setNeedsRedraw();
   }
   // Background and foreground come from the page's visibility (above), and a page is never
   // quit from inside: only touches and keys are taken from the translator.
@@ -180,6 +182,13 @@ int runInBrowser(const WebRunOptions& options) {
   director.setView(View::create(options.title));
   director.setRenderer(state->renderer.get());
   director.setAudio(makeSdlAudioPlayer());
+  // A frame in which nothing changed is not drawn again: the canvas keeps showing the last
+  // one (a browser shows a WebGL canvas as it was until it is drawn into).
+  state->renderer->setFrameFilter([] {
+    const bool skip = !loop->repaint && Director::instance().frameWasIdle();
+    loop->repaint = false;
+    return skip;
+  });
   state->input = std::make_unique<InputTranslator>(*director.view(), windowSize(state->window));
   loop = state.release();
 

@@ -33,8 +33,11 @@ function findChromium() {
   throw new Error('no chromium on PATH (set CHROMIUM)');
 }
 
-// A 9:16 phone: 432 x 768 CSS pixels at two device pixels each.
+// A 9:16 phone, 432 x 768 CSS pixels at one device pixel each (headless Chromium draws WebGL
+// in software: more pixels make every frame, and so every touch of the test, slower).
 const VIEWPORT = { width: 432, height: 768 };
+const LAUNCH_ARGS = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--no-first-run', '--disable-quic'];
 
 let server;
 let browser;
@@ -84,6 +87,14 @@ async function waitFor(description, predicate, timeoutMs = 10000) {
 }
 
 const settled = (scene) => (s) => s.scene === scene && !s.transition;
+
+async function canvasBox(p) {
+  return p.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { w: r.width, h: r.height, left: r.left, pixels: [c.width, c.height] };
+  });
+}
 
 async function canvasOrigin() {
   return page.evaluate(() => {
@@ -178,12 +189,8 @@ function step(name, body) {
 before(async () => {
   mkdirSync(shotDir, { recursive: true });
   server = await startServer(pageDir, 0);
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--disable-quic'],
-  });
-  const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  browser = await chromium.launch({ executablePath: findChromium(), args: LAUNCH_ARGS });
+  const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
   await context.addInitScript(browserAudioRule);
   page = await context.newPage();
   page.on('console', (m) => consoleLines.push(m.text()));
@@ -202,14 +209,9 @@ step('the page loads and draws the title filling the portrait viewport', async (
   const firstFrame = await page.evaluate(() => Module.firstFrameAt);
   console.log(`# page load to first frame: ${firstFrame.toFixed(0)} ms`);
   const s = await waitFor('the title', settled('title'));
-  // 432 x 768 CSS pixels at a pixel ratio of 2: the fixed-height fit sees 576 x 1024 points.
+  // 432 x 768: the fixed-height fit sees 576 x 1024 points.
   assert.deepEqual(s.visible, { w: 576, h: 1024 });
-  const canvas = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const r = c.getBoundingClientRect();
-    return { w: r.width, h: r.height, left: r.left, pixels: [c.width, c.height] };
-  });
-  assert.deepEqual(canvas, { w: 432, h: 768, left: 0, pixels: [864, 1536] });
+  assert.deepEqual(await canvasBox(page), { w: 432, h: 768, left: 0, pixels: [432, 768] });
   assert.ok(consoleLines.every((l) => !l.startsWith('pageerror')), consoleLines.join('\n'));
   await shoot('01-title.png');
 });
@@ -316,4 +318,41 @@ step('next leads to level 2, where the mouse drags a piece home', async () => {
   s = await waitFor('piece 1 of level 2 placed with the mouse', (x) => x.play.pieces[0].placed, 3000);
   assert.ok(consoleLines.every((l) => !l.startsWith('pageerror')), consoleLines.join('\n'));
   await shoot('07-level2-mouse.png');
+});
+
+step('the Back key (Escape) leads from play to level selection', async () => {
+  await page.keyboard.press('Escape');
+  const s = await waitFor('level selection', settled('levels'));
+  assert.equal(s.levels.page, 1);
+  assert.ok(consoleLines.every((l) => !l.startsWith('pageerror')), consoleLines.join('\n'));
+});
+
+test('the canvas fills the viewport in portrait, at the device\'s pixel density', async (t) => {
+  const cases = [
+    // viewport, pixel ratio -> canvas (CSS), drawing buffer, design points seen
+    { name: 'phone 9:16 at 3x', viewport: { width: 360, height: 640 }, dpr: 3,
+      canvas: { w: 360, h: 640, left: 0 }, pixels: [1080, 1920], visible: { w: 576, h: 1024 } },
+    { name: 'tablet 3:4', viewport: { width: 768, height: 1024 }, dpr: 1,
+      canvas: { w: 768, h: 1024, left: 0 }, pixels: [768, 1024], visible: { w: 768, h: 1024 } },
+    // A landscape window shows the game at most as wide as a 3:4 tablet, centred.
+    { name: 'landscape desktop', viewport: { width: 1280, height: 720 }, dpr: 1,
+      canvas: { w: 540, h: 720, left: 370 }, pixels: [540, 720], visible: { w: 768, h: 1024 } },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const context = await browser.newContext({ viewport: c.viewport, deviceScaleFactor: c.dpr });
+      try {
+        const p = await context.newPage();
+        await p.goto(`http://127.0.0.1:${server.address().port}/`);
+        await p.waitForFunction(() => window.Module && Module.firstFrameAt !== undefined, null, { timeout: 30000 });
+        const s = JSON.parse(await p.evaluate(() => Module.ccall('ninepiece_test_state', 'string', [], [])));
+        assert.deepEqual(s.visible, c.visible);
+        const box = await canvasBox(p);
+        assert.deepEqual({ w: box.w, h: box.h, left: box.left }, c.canvas);
+        assert.deepEqual(box.pixels, c.pixels);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });
