@@ -1,0 +1,69 @@
+// Image files from arbitrary bytes, decoded the way the game decodes an asset (SDL_image
+// with format detection, then a texture on the renderer, then drawn): never a crash.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "toolkit/sdl/sdl_renderer.h"
+
+namespace {
+
+constexpr float kMaxDrawnSide = 16384;
+
+struct Backend {
+  SDL_Surface* target = nullptr;
+  SDL_Renderer* software = nullptr;
+  std::unique_ptr<tk::sdl::SdlRenderer> renderer;
+};
+
+// A phone refuses an allocation of hundreds of megabytes; so does SDL here, above 64 MB, so
+// that a header claiming a huge canvas exercises the decoders' out-of-memory paths instead
+// of exhausting the machine.
+constexpr std::size_t kMaxAllocation = std::size_t{64} << 20;
+void* cappedMalloc(std::size_t n) { return n > kMaxAllocation ? nullptr : std::malloc(n); }
+void* cappedCalloc(std::size_t count, std::size_t n) {
+  return n != 0 && count > kMaxAllocation / n ? nullptr : std::calloc(count, n);
+}
+void* cappedRealloc(void* p, std::size_t n) { return n > kMaxAllocation ? nullptr : std::realloc(p, n); }
+
+Backend& backend() {
+  static Backend* b = [] {
+    SDL_SetMemoryFunctions(cappedMalloc, cappedCalloc, cappedRealloc, std::free);
+    auto* made = new Backend;
+    made->target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    made->software = made->target ? SDL_CreateSoftwareRenderer(made->target) : nullptr;
+    if (!made->software) std::abort();
+    made->renderer = std::make_unique<tk::sdl::SdlRenderer>(made->software, tk::sdl::SdlRenderer::Mode::Lazy);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    return made;
+  }();
+  return *b;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Backend& b = backend();
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw) return 0;
+  SDL_Surface* surface = IMG_Load_RW(rw, 1);
+  if (!surface) return 0;
+  std::shared_ptr<tk::Texture> texture = b.renderer->textureFromSurface(surface);
+  SDL_FreeSurface(surface);
+  if (!texture) return 0;
+  const tk::Size s = texture->size();
+  if (!(s.width > 0) || !(s.height > 0)) std::abort();
+  // SDL 2.26's software renderer crashes when it scales an 8-bit indexed texture taller than
+  // 32767 pixels (see the reliability notes); device renderers refuse textures that large.
+  // Drawing stops at that size until the toolkit guards it.
+  if (s.width > kMaxDrawnSide || s.height > kMaxDrawnSide) return 0;
+  b.renderer->beginFrame({64, 64});
+  b.renderer->drawTexture(*texture, tk::Rect{{0, 0}, {64, 64}}, 0, tk::Color4B{}, tk::BlendMode::Alpha);
+  b.renderer->endFrame();
+  b.renderer->flush();
+  return 0;
+}
