@@ -35,7 +35,7 @@ void writeParticlePlist(const std::string& path) {
       {"startParticleSize", 22},
       {"startParticleSizeVariance", 12},
       {"finishParticleSize", 34},
-      {"FinishParticleSizeVariance", 10},
+      {"finishParticleSizeVariance", 10},
       {"rotationStart", 0},
       {"rotationStartVariance", 30},
       {"rotationEnd", 0},

@@ -81,7 +81,7 @@ TEST(AssetFiles, ParticleDescriptionIsAPlistWithTheEmitterKeys) {
   for (const char* key :
        {"maxParticles", "duration", "emitterType", "angle", "angleVariance", "speed", "speedVariance",
         "gravityx", "gravityy", "sourcePositionVariancex", "sourcePositionVariancey", "particleLifespan",
-        "particleLifespanVariance", "startParticleSize", "startParticleSizeVariance", "finishParticleSize",
+        "particleLifespanVariance", "startParticleSize", "startParticleSizeVariance", "finishParticleSize", "finishParticleSizeVariance",
         "startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha", "startColorVarianceAlpha",
         "finishColorRed", "finishColorGreen", "finishColorBlue", "finishColorAlpha", "rotationStart",
         "rotationEnd", "blendFuncSource", "blendFuncDestination", "textureFileName", "emissionRate"}) {
