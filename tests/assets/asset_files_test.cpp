@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "test_images.h"
+#include "toolkit/particles.h"
 
 namespace asset_test {
 namespace {
@@ -103,6 +104,18 @@ TEST(AssetFiles, ParticleDescriptionIsAPlistWithTheEmitterKeys) {
   EXPECT_LT(std::stod(entries.at("gravityy").text) + std::stod(entries.at("speed").text), 120) << "gentle drift";
   const std::string texture = entries.at("textureFileName").text;
   EXPECT_FALSE(loadPicture(assetPath(texture)).empty()) << texture;
+
+  // The toolkit's own reader takes the same settings from it.
+  std::ifstream in(assetPath("bg.plist"));
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::optional<tk::ParticleConfig> config = tk::parseParticleConfig(text.str());
+  ASSERT_TRUE(config.has_value());
+  EXPECT_EQ(config->duration, -1);
+  EXPECT_EQ(config->textureFileName, texture);
+  EXPECT_FLOAT_EQ(config->sourcePositionVariance.x, std::stof(entries.at("sourcePositionVariancex").text));
+  EXPECT_FLOAT_EQ(config->emissionRate, std::stof(entries.at("emissionRate").text));
+  EXPECT_GT(config->maxParticles, 0);
 }
 
 class AudioDevice : public ::testing::Test {
