@@ -59,7 +59,8 @@ std::uint32_t toStraight(const std::array<double, 4>& c) {
 
 }  // namespace
 
-std::optional<Image> reduceToPalette(const Image& image, double meanLimit, int worstLimit) {
+std::optional<Image> reduceToPalette(const Image& image) {
+  constexpr double meanLimit = 0.6, noticeable = 12, noticeableShare = 0.001, worstLimit = 48;
   const std::size_t pixels = std::size_t(image.width) * image.height;
   auto pixelAt = [&](std::size_t p) {
     const std::uint8_t* q = &image.rgba[p * 4];
@@ -133,7 +134,7 @@ std::optional<Image> reduceToPalette(const Image& image, double meanLimit, int w
     entry = fromRgba(stored.back(), 0).c;
   }
   std::unordered_map<std::uint32_t, std::uint32_t> mapping;
-  double error = 0, weight = 0, worst = 0;
+  double error = 0, weight = 0, worst = 0, noticed = 0;
   for (const Colour& c : colours) {
     const std::size_t i = nearest(c.c);
     mapping[c.rgba] = stored[i];
@@ -141,10 +142,11 @@ std::optional<Image> reduceToPalette(const Image& image, double meanLimit, int w
       const double d = std::abs(c.c[ch] - palette[i][ch]);
       error += c.count * d;
       worst = std::max(worst, d);
+      if (d > noticeable) noticed += c.count;
     }
     weight += 4 * c.count;
   }
-  if (error / weight > meanLimit || worst > worstLimit) return std::nullopt;
+  if (error / weight > meanLimit || noticed / weight > noticeableShare || worst > worstLimit) return std::nullopt;
   Image out = image;
   for (std::size_t p = 0; p < pixels; ++p) {
     const std::uint32_t v = mapping[pixelAt(p)];

@@ -9,8 +9,9 @@
 namespace assets {
 
 // The picture with at most 256 distinct RGBA values, or nothing when the nearest such picture
-// differs visibly: mean error above `meanLimit` or any pixel off by more than `worstLimit`
-// (premultiplied channel values of 0..255). Deterministic for a given picture.
-std::optional<Image> reduceToPalette(const Image& image, double meanLimit = 0.6, int worstLimit = 20);
+// differs visibly: a mean error above 0.6, more than one value in a thousand off by more than
+// 12, or any value off by more than 48 (premultiplied channel values of 0..255). The rare
+// large errors fall on anti-aliased edge pixels. Deterministic for a given picture.
+std::optional<Image> reduceToPalette(const Image& image);
 
 }  // namespace assets
