@@ -105,10 +105,40 @@ TEST_P(LevelCut, BigPartsOnTheirBoardPointsRebuildTheGuidePicture) {
   EXPECT_GT(worstCoverage, 0.88);
   EXPECT_LT(mostCoverage, 1.12);
   EXPECT_LT(offCoverage / pixels, 0.001);
-  // Colour: the parts show the guide's own pixels. Correct offsets give a mean error of 0.8
-  // to 1.8 (of 255) from the resampling; half a pixel off already gives about twice that.
-  EXPECT_LT(colourError / pixels, 2.2);
-  EXPECT_LT(double(offColour) / pixels, 0.035);
+  // Colour: the parts show the guide's own pixels, up to resampling and palette rounding (a
+  // mean of 0.8 to 2.1 of 255, depending on how much fine detail a picture has).
+  EXPECT_LT(colourError / pixels, 2.6);
+  EXPECT_LT(double(offColour) / pixels, 0.045);
+}
+
+TEST_P(LevelCut, EachBigPartLinesUpWithTheGuideToAQuarterPixel) {
+  const LevelArt art(GetParam());
+  // Mean colour difference between part k, moved by (dx, dy), and the guide, over the pixels
+  // the part covers fully. It is smallest where the part sits exactly on its share.
+  auto mismatch = [&](int k, double dx, double dy) {
+    double error = 0;
+    long n = 0;
+    for (int y = 0; y < kPictureHeight; y += 2)
+      for (int x = 0; x < kPictureWidth; x += 2) {
+        const Sample s = art.bigAt(k, x + 0.5 - dx, y + 0.5 - dy);
+        if (s.a < 0.999) continue;
+        const std::uint8_t* g = art.guide.at(x, y);
+        error += std::abs(s.r * 255 - g[0]) + std::abs(s.g * 255 - g[1]) + std::abs(s.b * 255 - g[2]);
+        ++n;
+      }
+    return error / n;
+  };
+  for (int k = 0; k < 9; ++k) {
+    SCOPED_TRACE("piece " + std::to_string(k + 1));
+    double bestX = 0, bestY = 0, leastX = 1e9, leastY = 1e9;
+    for (double shift = -1; shift <= 1.001; shift += 0.25) {
+      const double ex = mismatch(k, shift, 0), ey = mismatch(k, 0, shift);
+      if (ex < leastX) leastX = ex, bestX = shift;
+      if (ey < leastY) leastY = ey, bestY = shift;
+    }
+    EXPECT_NEAR(bestX, 0, 0.26);
+    EXPECT_NEAR(bestY, 0, 0.26);
+  }
 }
 
 TEST_P(LevelCut, BigPartsStayInsideThePicture) {
