@@ -22,7 +22,6 @@
 #include "level_art.h"
 #include "particle_plist.h"
 #include "png_file.h"
-#include "screen_mockups.h"
 #include "sounds.h"
 #include "svg_document.h"
 #include "thumbnail.h"
@@ -152,7 +151,6 @@ int main(int argc, char** argv) {
   sheets.push_back([&] { writeContactSheet(tiles, 1.0, o.work + "/contact_sheet.png"); });
   if (!o.docs.empty()) {
     sheets.push_back([&] { writeContactSheet(tiles, 0.5, o.docs + "/contact_sheet.png"); });
-    sheets.push_back([&] { writeScreenMockups(o.out, o.docs); });
   }
   return runAll(sheets, o.jobs) ? 0 : 1;
 }
