@@ -164,11 +164,11 @@ TEST_F(AudioDevice, TitleMusicDecodesAsMusic) {
   EXPECT_LE(duration, 60.0);
   // The decoder trims the encoder's delay and padding, so the loop is exactly the music that
   // was written: no silence creeps in at the loop point.
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  ASSERT_NE(SDL_LoadWAV(ASSET_WORK_DIR "/news_intro.wav", &spec, &data, &bytes), nullptr);
-  EXPECT_NEAR(duration, bytes / 2.0 / spec.freq, 0.002);
+  ASSERT_NE(SDL_LoadWAV(ASSET_WORK_DIR "/news_intro.wav", &format, &data, &bytes), nullptr);
+  EXPECT_NEAR(duration, bytes / 2.0 / format.freq, 0.002);
   SDL_FreeWAV(data);
   Mix_FreeMusic(music);
 }

@@ -20,12 +20,12 @@ struct Wave {
 
 Wave loadWave(const std::string& path) {
   Wave w;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) return w;
-  if (spec.format == AUDIO_S16LSB && spec.channels == 1) {
-    w.rate = spec.freq;
+  if (!SDL_LoadWAV(path.c_str(), &format, &data, &bytes)) return w;
+  if (format.format == AUDIO_S16LSB && format.channels == 1) {
+    w.rate = format.freq;
     const auto* pcm = reinterpret_cast<const Sint16*>(data);
     for (Uint32 i = 0; i < bytes / 2; ++i) w.samples.push_back(pcm[i] / 32768.0);
   }
