@@ -68,8 +68,10 @@ TEST(GameLibrary, JavaHostLoadsItRunsTheEntryAndTheGame) {
 #if defined(NINEPIECE_SANITIZE) && !defined(ASAN_RUNTIME)
   GTEST_SKIP() << "no AddressSanitizer runtime to preload into java";
 #endif
+  // One file per run, so that builds testing side by side do not take each other's picture.
   const std::filesystem::path screenshot =
-      std::filesystem::path(testing::TempDir()) / "ninepiece_java_host.png";
+      std::filesystem::path(testing::TempDir()) /
+      ("ninepiece_java_host_" + std::to_string(getpid()) + ".png");
   std::filesystem::remove(screenshot);
   std::vector<std::string> environment;
 #ifdef ASAN_RUNTIME
