@@ -1,6 +1,8 @@
 #include "toolkit/particles.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -197,7 +199,8 @@ TEST_F(ParticlesTest, RadiusModeCirclesTheEmitter) {
 }
 
 TEST_F(ParticlesTest, CreateReadsTheAssetAndAMissingOneGivesAnEmptyEffect) {
-  const std::string dir = ::testing::TempDir();
+  std::string pattern = ::testing::TempDir() + "ninepiece-particles-XXXXXX";
+  const std::string dir = mkdtemp(pattern.data());
   setAssetRoot(dir);
   std::ofstream(dir + "/bg.plist") << kSparkles;
   auto p = ParticleSystem::create("bg.plist");
@@ -210,6 +213,7 @@ TEST_F(ParticlesTest, CreateReadsTheAssetAndAMissingOneGivesAnEmptyEffect) {
   int lines = 0;
   for (const auto& l : logLines) lines += l.find("gone.plist") != std::string::npos;
   EXPECT_EQ(lines, 1);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
