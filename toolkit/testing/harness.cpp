@@ -117,11 +117,15 @@ void Harness::step(float dt) {
   now_ += dt;
 }
 
+float Harness::nextFrameSeconds() {
+  const float frame = pattern_.empty() ? 1.0f / 60 : pattern_[patternIndex_++ % pattern_.size()];
+  return frame > 0 ? frame : 1.0f / 60;
+}
+
 void Harness::advance(float seconds) {
   double remaining = seconds;
   while (remaining > 1e-7) {
-    float frame = pattern_.empty() ? 1.0f / 60 : pattern_[patternIndex_++ % pattern_.size()];
-    if (frame <= 0) frame = 1.0f / 60;
+    float frame = nextFrameSeconds();
     if (frame > remaining) frame = float(remaining);
     step(frame);
     remaining -= frame;
@@ -165,10 +169,10 @@ void Harness::deliverQueued() {
   }
 }
 
-void Harness::touchBegin(int id, Vec2 world) { queueTouch(0, id, world), step(); }
-void Harness::touchMove(int id, Vec2 world) { queueTouch(1, id, world), step(); }
-void Harness::touchEnd(int id, Vec2 world) { queueTouch(2, id, world), step(); }
-void Harness::touchCancel(int id, Vec2 world) { queueTouch(3, id, world), step(); }
+void Harness::touchBegin(int id, Vec2 world) { queueTouch(0, id, world), step(nextFrameSeconds()); }
+void Harness::touchMove(int id, Vec2 world) { queueTouch(1, id, world), step(nextFrameSeconds()); }
+void Harness::touchEnd(int id, Vec2 world) { queueTouch(2, id, world), step(nextFrameSeconds()); }
+void Harness::touchCancel(int id, Vec2 world) { queueTouch(3, id, world), step(nextFrameSeconds()); }
 
 void Harness::tap(Vec2 world, int id) {
   touchBegin(id, world);
@@ -189,17 +193,17 @@ void Harness::drag(const std::vector<Vec2>& path, int id, int stepsBetween) {
   touchEnd(id, path.back());
 }
 
-void Harness::keyPress(int code) { queueKey(code, true), step(); }
-void Harness::keyRelease(int code) { queueKey(code, false), step(); }
+void Harness::keyPress(int code) { queueKey(code, true), step(nextFrameSeconds()); }
+void Harness::keyRelease(int code) { queueKey(code, false), step(nextFrameSeconds()); }
 
 void Harness::enterBackground() {
   if (Application* app = Application::instance()) app->applicationDidEnterBackground();
-  step();
+  step(nextFrameSeconds());
 }
 
 void Harness::enterForeground() {
   if (Application* app = Application::instance()) app->applicationWillEnterForeground();
-  step();
+  step(nextFrameSeconds());
 }
 
 // --- what the game did ---

@@ -63,7 +63,8 @@ class Harness {
   void setFramePattern(std::vector<float> frameSeconds);
   double now() const { return now_; }   // virtual seconds since the harness began
 
-  // --- input (world design points, origin bottom left; one frame after each event) ---
+  // --- input (world design points, origin bottom left; each event is followed by the next
+  // frame of the frame pattern) ---
   void touchBegin(int id, Vec2 world);
   void touchMove(int id, Vec2 world);
   void touchEnd(int id, Vec2 world);
@@ -106,6 +107,7 @@ class Harness {
   struct Impl;
 
  private:
+  float nextFrameSeconds();
   void deliverQueued();
   void ensureDrawn();
 
