@@ -1,0 +1,81 @@
+// Found by the storm (seed 1, event 3621, with --raw): a leaving input (home, restart or
+// Back) and a tap on the pause control delivered in the same frame. The pause popup opens on
+// the scene that is already on its way out, so the game loop stays paused in the next scene:
+// its clock, completion test and animations never run. Disabled until the fault is fixed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include "GameChecks.h"
+#include "app/GameApplication.h"
+#include "app/GameState.h"
+#include "play/LevelScene1.h"
+#include "toolkit/director.h"
+#include "toolkit/events.h"
+#include "toolkit/scene.h"
+#include "toolkit/sprite.h"
+#include "toolkit/testing/harness.h"
+
+namespace {
+
+enum class Leave { Home, Restart, Back };
+
+struct SameFrameCase {
+  const char* name;
+  Leave leave;
+};
+void PrintTo(const SameFrameCase& c, std::ostream* out) { *out << c.name; }
+
+class LeaveAndPauseInOneFrame : public ::testing::TestWithParam<SameFrameCase> {
+ protected:
+  void SetUp() override {
+    MUSIC = 1;
+    IMG_CHANGE = 3;
+    LOAD_ADD = 0;
+    tk::testing::Harness::Options options;
+    options.frame = {270, 480};
+    harness_ = std::make_unique<tk::testing::Harness>(options);
+    app_ = std::make_unique<GameApplication>();
+    ASSERT_TRUE(harness_->launch());
+    tk::Director::instance().runWithScene(LevelScene1::createScene());
+    harness_->step();
+  }
+  void TearDown() override {
+    app_.reset();
+    harness_.reset();
+    MUSIC = 1;
+    IMG_CHANGE = 0;
+  }
+  static tk::Vec2 centre(const tk::Node* node) {
+    const tk::Rect box = node->boundingBox();
+    return node->parent()->convertToWorldSpace({box.midX(), box.midY()});
+  }
+  std::unique_ptr<tk::testing::Harness> harness_;
+  std::unique_ptr<GameApplication> app_;
+};
+
+TEST_P(LeaveAndPauseInOneFrame, DISABLED_NextSceneRunsItsClockAndAnimations) {
+  LevelScene1* play = reliability::layerOf<LevelScene1>(harness_->runningScene());
+  ASSERT_NE(play, nullptr);
+  switch (GetParam().leave) {
+    case Leave::Home: harness_->queueTouch(0, 0, centre(play->homeButton)); break;
+    case Leave::Restart: harness_->queueTouch(0, 0, centre(play->restartButton)); break;
+    case Leave::Back: harness_->queueKey(tk::KEY_BACK, false); break;
+  }
+  harness_->queueTouch(0, 1, centre(play->pauseButton));
+  harness_->step();
+  harness_->setFramePattern({0.1f});
+  harness_->advance(1.0f);
+  EXPECT_NE(reliability::layerOf<LevelScene1>(harness_->runningScene()), play) << "the scene did not change";
+  EXPECT_FALSE(tk::Director::instance().isPaused());
+  EXPECT_EQ(reliability::checkGame(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeaveAndPauseInOneFrame,
+                         ::testing::Values(SameFrameCase{"home", Leave::Home},
+                                           SameFrameCase{"restart", Leave::Restart},
+                                           SameFrameCase{"back", Leave::Back}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,450 @@
+#include "StormDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "GameChecks.h"
+#include "app/GameApplication.h"
+#include "app/GameState.h"
+#include "play/BoardPositions.h"
+#include "play/LevelScene1.h"
+#include "play/TrayArrangements.h"
+#include "screens/HelloWorld.h"
+#include "screens/LevelScreen.h"
+#include "toolkit/director.h"
+#include "toolkit/events.h"
+#include "toolkit/menu.h"
+#include "toolkit/scene.h"
+#include "toolkit/sprite.h"
+#include "toolkit/testing/harness.h"
+
+namespace reliability {
+namespace {
+
+using tk::Vec2;
+
+// Something worth touching, with how often the storm aims at it.
+struct Target {
+  Vec2 at;
+  int weight;
+  int piece = 0;  // 1..9 for a small part of the play scene
+};
+
+Vec2 worldCentre(const tk::Node* node) {
+  const tk::Rect box = node->boundingBox();
+  const Vec2 mid{box.midX(), box.midY()};
+  return node->parent() ? node->parent()->convertToWorldSpace(mid) : mid;
+}
+
+struct Finger {
+  std::deque<Vec2> path;  // points still to move through; the last one is where it lifts
+  Vec2 last;
+};
+
+class Storm {
+ public:
+  explicit Storm(const StormOptions& options)
+      : options_(options), random_(options.seed * 0x9E3779B97F4A7C15ull + 12345) {
+    MUSIC = 1;
+    IMG_CHANGE = 0;
+    LOAD_ADD = 0;
+    // The tray draw comes from the storm's own numbers, so a seed replays exactly.
+    setTrayRandomSource([this] { return static_cast<std::uint32_t>(random_()); });
+    tk::testing::Harness::Options h;
+    h.frame = options.frame;
+    h.echoLog = options.echoLog;
+    harness_ = std::make_unique<tk::testing::Harness>(h);
+    app_ = std::make_unique<GameApplication>();
+  }
+
+  ~Storm() {
+    app_.reset();
+    harness_.reset();
+    setTrayRandomSource({});
+    MUSIC = 1;
+    IMG_CHANGE = 0;
+    LOAD_ADD = 0;
+  }
+
+  StormResult run() {
+    result_.seed = options_.seed;
+    if (!harness_->launch()) return fail("launch failed");
+    frame(1.0f / 60);
+    if (!checkNow()) return result_;
+    while (result_.eventsRun < options_.events) {
+      ++result_.eventsRun;
+      oneEvent();
+      if (!result_.ok()) break;
+    }
+    result_.gameSeconds = harness_->now();
+    return result_;
+  }
+
+ private:
+  // --- randomness ---
+  double uniform() { return std::uniform_real_distribution<double>(0, 1)(random_); }
+  int below(int n) { return static_cast<int>(random_() % static_cast<std::uint64_t>(n)); }
+  bool chance(double p) { return uniform() < p; }
+  Vec2 anywhere() {
+    // Mostly on the screen, sometimes just off its edges.
+    const tk::Size v = tk::Director::instance().visibleSize();
+    return {static_cast<float>(uniform() * v.width * 1.2 - v.width * 0.1),
+            static_cast<float>(uniform() * v.height * 1.2 - v.height * 0.1)};
+  }
+  Vec2 near(Vec2 p, float spread) {
+    return {p.x + static_cast<float>((uniform() * 2 - 1) * spread),
+            p.y + static_cast<float>((uniform() * 2 - 1) * spread)};
+  }
+  float frameLength() {
+    const double r = uniform();
+    if (r < 0.70) return 1.0f / 60;
+    if (r < 0.80) return 1.0f / 30;
+    if (r < 0.86) return 0.0f;  // two inputs in the same instant
+    if (r < 0.93) return 0.1f;
+    if (r < 0.98) return 0.25f;
+    return 0.5f + static_cast<float>(uniform() * 1.5);
+  }
+
+  // --- what is on the screen ---
+  std::vector<Target> targets() const {
+    std::vector<Target> out;
+    const tk::Scene* scene = tk::Director::instance().runningScene();
+    auto add = [&](const tk::Node* node, int weight, int piece = 0) {
+      if (node != nullptr) out.push_back({worldCentre(node), weight, piece});
+    };
+    if (auto* t = layerOf<HelloWorld>(scene)) {
+      add(t->playButton, 10);
+    } else if (auto* s = layerOf<LevelScreen>(scene)) {
+      const tk::Size v = tk::Director::instance().visibleSize();
+      for (tk::Sprite* thumb : s->levelThumbnails) {
+        const Vec2 c = worldCentre(thumb);
+        if (c.x >= 0 && c.x <= v.width && c.y >= 0 && c.y <= v.height) add(thumb, 6);
+      }
+      add(s->nextButton, 4);
+      add(s->prevButton, 3);
+      add(s->homeButton, 1);
+    } else if (auto* p = layerOf<LevelScene1>(scene)) {
+      for (int n = 1; n <= 9; ++n)
+        if (!p->placed[n - 1]) add(p->smallParts[n - 1], 8, n);
+      add(p->pauseButton, 2);
+      add(p->soundButton, 2);
+      add(p->homeButton, 1);
+      add(p->restartButton, 1);
+      if (p->popupMenu != nullptr && p->popupMenu->scaleX() != 0) {
+        add(p->popupButton, 30);
+        add(p->popupSecondButton, 12);
+      }
+      for (int n = 1; n <= 9; ++n)
+        if (p->placed[n - 1]) add(p->bigParts[n - 1], 1);
+    }
+    return out;
+  }
+
+  const Target* pick(const std::vector<Target>& ts) {
+    int total = 0;
+    for (const Target& t : ts) total += t.weight;
+    if (total == 0) return nullptr;
+    int r = below(total);
+    for (const Target& t : ts) {
+      if (r < t.weight) return &t;
+      r -= t.weight;
+    }
+    return nullptr;
+  }
+
+  // --- events ---
+  void note(const std::string& what) {
+    std::ostringstream line;
+    line << "#" << result_.eventsRun << " t=" << harness_->now() << " " << what;
+    recent_.push_back(line.str());
+    if (recent_.size() > 24) recent_.pop_front();
+  }
+  static std::string at(Vec2 p) {
+    std::ostringstream s;
+    s << "(" << p.x << "," << p.y << ")";
+    return s.str();
+  }
+
+  // How the child plays the current scene, drawn afresh for every scene: mostly solving
+  // the puzzle, sometimes leaving it alone until the time is up, sometimes pressing anything.
+  enum class Mood { Solver, Idler, Chaos };
+  static const char* moodName(Mood m) {
+    return m == Mood::Solver ? "solver" : m == Mood::Idler ? "idler" : "chaos";
+  }
+  void drawMood() {
+    const double r = uniform();
+    mood_ = r < 0.55 ? Mood::Solver : r < 0.75 ? Mood::Idler : Mood::Chaos;
+  }
+
+  void oneEvent() {
+    const bool solver = mood_ == Mood::Solver, idler = mood_ == Mood::Idler;
+    const double keepOn = solver ? 0.85 : 0.5;
+    if (!fingers_.empty() && chance(keepOn)) {
+      continueFinger();
+    } else {
+      const double r = uniform();
+      const double begin = idler ? 0.25 : fingers_.empty() ? 0.6 : 0.35;
+      const double together = begin + (solver ? 0.02 : 0.07);
+      const double back = together + (solver || idler ? 0.002 : 0.01);
+      if (r < begin) beginFinger();
+      else if (r < together) severalAtOnce();
+      else if (r < back) backKey();
+      else if (r < back + 0.005) otherKey();
+      else if (r < back + 0.025) background();
+      else if (r < back + 0.045) cancelFinger();
+      else if (r < back + 0.05) abandonFinger();
+      else {
+        const double longWait = idler ? 0.5 : 0.08;
+        const float dt = chance(longWait) ? 1.0f + static_cast<float>(uniform() * 4) : frameLength();
+        note("wait " + std::to_string(dt) + " s");
+        frame(dt);
+      }
+    }
+    if (result_.ok()) checkNow();
+  }
+
+  int freeFingerId() const {
+    for (int id = 0; id < 3; ++id)
+      if (!fingers_.count(id)) return id;
+    return -1;
+  }
+
+  // Starts a touch and plans its path: a tap, a piece carried towards its board point (not
+  // always accurately), or a wander.
+  void beginFinger(bool stepAfter = true) {
+    int id = freeFingerId();
+    if (id < 0) id = below(3);  // a new touch on an id still in use replaces it
+    const std::vector<Target> ts = targets();
+    const Target* target = chance(0.85) ? pick(ts) : nullptr;
+    Finger f;
+    Vec2 start = target ? near(target->at, 4) : anywhere();
+    const LevelScene1* play = layerOf<LevelScene1>(tk::Director::instance().runningScene());
+    if (target && target->piece > 0 && play && chance(0.8)) {
+      const int n = target->piece;
+      const Vec2 board{BOARD_POSITIONS[n - 1].x * play->screenScaleX, BOARD_POSITIONS[n - 1].y * play->screenScaleY};
+      const int steps = 1 + below(6);
+      const Vec2 end = chance(mood_ == Mood::Solver ? 0.9 : 0.6) ? near(board, 10) : near(board, 80);
+      for (int k = 1; k <= steps; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(steps);
+        f.path.push_back(near({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t}, 6));
+      }
+    } else if (chance(0.3)) {
+      const int steps = 1 + below(8);
+      for (int k = 0; k < steps; ++k) f.path.push_back(chance(0.5) ? anywhere() : near(start, 60));
+    }
+    f.last = start;
+    fingers_[id] = f;
+    note("finger " + std::to_string(id) + " down at " + at(start) +
+         (target && target->piece ? " on piece " + std::to_string(target->piece) : "") + ", " +
+         std::to_string(f.path.size()) + " moves planned");
+    queueTouch(0, id, start);
+    if (stepAfter) frame(frameLength());
+  }
+
+  void continueFinger() {
+    auto it = std::next(fingers_.begin(), below(static_cast<int>(fingers_.size())));
+    const int id = it->first;
+    Finger& f = it->second;
+    if (!f.path.empty()) {
+      f.last = f.path.front();
+      f.path.pop_front();
+      note("finger " + std::to_string(id) + " moves to " + at(f.last));
+      queueTouch(1, id, f.last);
+    } else {
+      note("finger " + std::to_string(id) + " up at " + at(f.last));
+      queueTouch(2, id, f.last);
+      fingers_.erase(it);
+    }
+    frame(frameLength());
+  }
+
+  void cancelFinger() {
+    if (fingers_.empty()) return beginFinger();
+    auto it = std::next(fingers_.begin(), below(static_cast<int>(fingers_.size())));
+    note("finger " + std::to_string(it->first) + " cancelled");
+    queueTouch(3, it->first, it->second.last);
+    fingers_.erase(it);
+    frame(frameLength());
+  }
+
+  // The finger's end never comes (the phone handed over mid-drag).
+  void abandonFinger() {
+    if (fingers_.empty()) return beginFinger();
+    auto it = std::next(fingers_.begin(), below(static_cast<int>(fingers_.size())));
+    note("finger " + std::to_string(it->first) + " forgotten, no end");
+    fingers_.erase(it);
+  }
+
+  // Two or three touches, or a touch and a key, all delivered in one frame.
+  void severalAtOnce() {
+    const int n = 2 + below(2);
+    note("several inputs in one frame:");
+    for (int i = 0; i < n; ++i) {
+      if (chance(0.15)) {
+        if (!chance(0.3)) continue;
+        note("  Back key");
+        queueKey(tk::KEY_BACK, true);
+        queueKey(tk::KEY_BACK, false);
+      } else if (!fingers_.empty() && chance(0.4)) {
+        auto it = fingers_.begin();
+        const int phase = chance(0.8) ? 2 : 3;
+        note("  finger " + std::to_string(it->first) + (phase == 2 ? " up" : " cancelled"));
+        queueTouch(phase, it->first, it->second.last);
+        fingers_.erase(it);
+      } else {
+        beginFinger(false);
+      }
+    }
+    frame(frameLength());
+  }
+
+  void backKey() {
+    note("Back key");
+    queueKey(tk::KEY_BACK, true);
+    queueKey(tk::KEY_BACK, false);
+    frame(frameLength());
+  }
+
+  void otherKey() {
+    const int code = below(200);
+    note("key " + std::to_string(code));
+    queueKey(code, chance(0.5));
+    frame(frameLength());
+  }
+
+  void background() {
+    ++result_.backgroundPeriods;
+    const int frames = below(4);
+    note("background for " + std::to_string(frames) + " frames");
+    if (tk::Application* app = tk::Application::instance()) app->applicationDidEnterBackground();
+    for (int i = 0; i < frames; ++i) {
+      frame(chance(0.5) ? 1.0f / 60 : 2.0f);
+      if (!result_.ok()) return;
+    }
+    if (tk::Application* app = tk::Application::instance()) app->applicationWillEnterForeground();
+    frame(frameLength());
+  }
+
+  // --- input, frames and checks ---
+  struct Input {
+    bool key;
+    int phase;  // touch phase, or 1 for a key press and 0 for a release
+    int id;
+    Vec2 world;
+  };
+  void queueTouch(int phase, int id, Vec2 world) { queued_.push_back({false, phase, id, world}); }
+  void queueKey(int code, bool pressed) { queued_.push_back({true, pressed ? 1 : 0, code, {}}); }
+
+  // Delivers this frame's input the way the harness does, in order, before the frame.
+  void deliver() {
+    tk::Director& director = tk::Director::instance();
+    tk::EventDispatcher& events = director.eventDispatcher();
+    std::vector<Input> inputs = std::move(queued_);
+    queued_.clear();
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      const Input& in = inputs[i];
+      if (in.key) events.dispatchKey(in.id, in.phase == 1);
+      else events.dispatchTouch(tk::TouchPhase(in.phase), in.id, harness_->toView(in.world));
+      if (options_.dropInputAfterSceneRequest && director.nextScene() != nullptr && i + 1 < inputs.size()) {
+        note("  (" + std::to_string(inputs.size() - i - 1) + " later input(s) of this frame dropped)");
+        break;
+      }
+    }
+  }
+
+  void frame(float dt) {
+    const tk::Scene* before = tk::Director::instance().runningScene();
+    const LevelScene1* playBefore = layerOf<LevelScene1>(before);
+    int placedBefore = 0;
+    const tk::Node* popupTitleBefore = nullptr;
+    if (playBefore) {
+      for (bool b : playBefore->placed) placedBefore += b;
+      popupTitleBefore = playBefore->popupTitle;
+    }
+    const bool wasPaused = tk::Director::instance().isPaused();
+
+    deliver();
+    harness_->step(dt);
+
+    const tk::Scene* after = tk::Director::instance().runningScene();
+    if (after != before) {
+      ++result_.sceneChanges;
+      if (layerOf<LevelScene1>(after)) {
+        ++result_.playScenes;
+        result_.highestLevel = std::max<std::uint64_t>(result_.highestLevel, static_cast<std::uint64_t>(IMG_CHANGE));
+      }
+      fingers_.clear();  // the new scene never saw those touches begin
+      drawMood();
+      note(std::string("now on the ") + screenName(screenOf(after)) + " screen" +
+           (layerOf<LevelScene1>(after) ? ", level " + std::to_string(IMG_CHANGE) : "") + ", " +
+           moodName(mood_));
+    } else if (const LevelScene1* play = layerOf<LevelScene1>(after)) {
+      int placed = 0;
+      for (bool b : play->placed) placed += b;
+      result_.piecesPlaced += static_cast<std::uint64_t>(std::max(0, placed - placedBefore));
+      if (play->popupTitle != popupTitleBefore && play->popupTitle != nullptr) {
+        const std::string name = play->popupTitle->fileName();
+        if (name.find("complete") != std::string::npos) ++result_.levelsCompleted;
+        else ++result_.timeUps;
+        note("popup " + name);
+      }
+      if (!wasPaused && tk::Director::instance().isPaused()) {
+        ++result_.pauses;
+        note("paused");
+      }
+    }
+  }
+
+  bool checkNow() {
+    const std::string failure = checkGame();
+    if (const tk::Scene* s = tk::Director::instance().runningScene())
+      result_.maxNodes = std::max<std::uint64_t>(result_.maxNodes, countNodes(s));
+    if (failure.empty()) return true;
+    fail(failure);
+    return false;
+  }
+
+  StormResult fail(const std::string& what) {
+    std::ostringstream s;
+    s << "storm seed " << options_.seed << ", event " << result_.eventsRun << " (t=" << harness_->now()
+      << " s): " << what << "\nlast events:\n";
+    for (const std::string& line : recent_) s << "  " << line << "\n";
+    result_.failure = s.str();
+    return result_;
+  }
+
+  StormOptions options_;
+  std::mt19937_64 random_;
+  std::unique_ptr<tk::testing::Harness> harness_;
+  std::unique_ptr<GameApplication> app_;
+  std::map<int, Finger> fingers_;
+  std::vector<Input> queued_;
+  Mood mood_ = Mood::Chaos;
+  std::deque<std::string> recent_;
+  StormResult result_;
+};
+
+}  // namespace
+
+std::string StormResult::summary() const {
+  std::ostringstream s;
+  s << "seed " << seed << ": " << eventsRun << " events, " << gameSeconds << " s of game time, "
+    << sceneChanges << " scene changes, " << playScenes << " play scenes (up to level " << highestLevel
+    << "), " << piecesPlaced << " pieces placed, " << levelsCompleted << " levels completed, " << timeUps
+    << " time-ups, " << pauses << " pauses, " << backgroundPeriods << " background periods, at most "
+    << maxNodes << " nodes in a scene";
+  return s.str();
+}
+
+StormResult runStorm(const StormOptions& options) {
+  Storm storm(options);
+  return storm.run();
+}
+
+}  // namespace reliability
