@@ -6,6 +6,12 @@ namespace tk {
 
 std::unique_ptr<Scene> Scene::create() { return std::make_unique<Scene>(); }
 
+std::unique_ptr<Scene> Scene::createWith(std::unique_ptr<Node> layer) {
+  auto scene = create();
+  if (layer) scene->addChild(std::move(layer), 0);
+  return scene;
+}
+
 Scene::Scene() {
   setAnchorPoint({0, 0});
   setContentSize(Director::instance().visibleSize());

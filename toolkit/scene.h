@@ -12,6 +12,8 @@ namespace tk {
 class Scene : public Node {
  public:
   static std::unique_ptr<Scene> create();
+  // A new scene holding `layer` as its only child (z-order 0); an empty scene for nullptr.
+  static std::unique_ptr<Scene> createWith(std::unique_ptr<Node> layer);
   Scene();
 };
 
@@ -21,5 +23,14 @@ class Layer : public Node {
   // The base initialisation: sizes the layer to the visible area. Returns true.
   virtual bool init();
 };
+
+// Allocates a zero-initialised layer of type T and builds it with init(); nullptr (the
+// half-built layer destroyed) when the build fails.
+template <class T>
+std::unique_ptr<T> createLayer() {
+  auto layer = std::make_unique<T>();
+  if (!layer->init()) return nullptr;
+  return layer;
+}
 
 }  // namespace tk

@@ -30,18 +30,9 @@ std::string bigPartImage(int level, int piece) {
 
 }  // namespace
 
-std::unique_ptr<tk::Scene> LevelScene1::createScene() {
-  auto scene = tk::Scene::create();
-  // A layer that cannot initialise leaves an empty scene rather than none at all.
-  if (auto layer = LevelScene1::create()) scene->addChild(std::move(layer), 0);
-  return scene;
-}
+std::unique_ptr<tk::Scene> LevelScene1::createScene() { return tk::Scene::createWith(create()); }
 
-std::unique_ptr<LevelScene1> LevelScene1::create() {
-  auto layer = std::make_unique<LevelScene1>();
-  if (!layer->init()) return nullptr;
-  return layer;
-}
+std::unique_ptr<LevelScene1> LevelScene1::create() { return tk::createLayer<LevelScene1>(); }
 
 LevelScene1::~LevelScene1() = default;
 

@@ -24,17 +24,9 @@ enum ZOrder { kZBackground = 0, kZTitle = 2, kZParticles = 4, kZPlay = 5 };
 
 }  // namespace
 
-std::unique_ptr<tk::Scene> HelloWorld::createScene() {
-  auto scene = tk::Scene::create();
-  if (auto layer = create()) scene->addChild(std::move(layer));
-  return scene;
-}
+std::unique_ptr<tk::Scene> HelloWorld::createScene() { return tk::Scene::createWith(create()); }
 
-std::unique_ptr<HelloWorld> HelloWorld::create() {
-  auto layer = std::make_unique<HelloWorld>();
-  if (!layer->init()) return nullptr;
-  return layer;
-}
+std::unique_ptr<HelloWorld> HelloWorld::create() { return tk::createLayer<HelloWorld>(); }
 
 HelloWorld::~HelloWorld() = default;
 

@@ -46,17 +46,9 @@ std::unique_ptr<tk::FiniteTimeAction> makeWobble(float sx, float sy) {
 
 }  // namespace
 
-std::unique_ptr<tk::Scene> LevelScreen::createScene() {
-  auto scene = tk::Scene::create();
-  if (auto layer = create()) scene->addChild(std::move(layer));
-  return scene;
-}
+std::unique_ptr<tk::Scene> LevelScreen::createScene() { return tk::Scene::createWith(create()); }
 
-std::unique_ptr<LevelScreen> LevelScreen::create() {
-  auto layer = std::make_unique<LevelScreen>();
-  if (!layer->init()) return nullptr;
-  return layer;
-}
+std::unique_ptr<LevelScreen> LevelScreen::create() { return tk::createLayer<LevelScreen>(); }
 
 LevelScreen::~LevelScreen() = default;
 
