@@ -1,6 +1,7 @@
 #include "toolkit/director.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "toolkit/scene.h"
 
@@ -127,8 +128,7 @@ void Director::finishFade() {
 void Director::mainLoop(float dt) {
   if (!animating_) return;
   if (!(dt >= 0)) dt = 0;  // also catches NaN
-  bool busy = needsRedraw_;
-  needsRedraw_ = false;
+  bool busy = false;
 
   if (pending_ && !incoming_) {
     startSceneChange();
@@ -149,8 +149,10 @@ void Director::mainLoop(float dt) {
       if (pending_) startSceneChange();
     }
   }
-  busy = busy || scheduler_.callCount() != lastCalls_ || events_.inputCount() != lastInputs_ ||
-         Node::changeCount() != lastChanges_;
+  // A change asked for during this frame's updates is drawn by this frame, not the next.
+  busy = busy || needsRedraw_ || scheduler_.callCount() != lastCalls_ ||
+         events_.inputCount() != lastInputs_ || Node::changeCount() != lastChanges_;
+  needsRedraw_ = false;
   lastCalls_ = scheduler_.callCount();
   lastInputs_ = events_.inputCount();
   lastChanges_ = Node::changeCount();
@@ -158,6 +160,15 @@ void Director::mainLoop(float dt) {
   // Images asked for by this frame's scene builds decode on worker threads from here on.
   textures_.decodeAhead();
   draw();
+}
+
+double Director::secondsUntilChange() const {
+  constexpr double never = std::numeric_limits<double>::infinity();
+  if (!animating_) return never;
+  if (!idle_ || needsRedraw_ || pending_ || incoming_) return 0;
+  if (paused_) return never;
+  if (actions_.count() > 0) return 0;
+  return scheduler_.secondsUntilNextTimer();
 }
 
 void Director::draw() {

@@ -67,6 +67,11 @@ class Director {
   bool frameWasIdle() const { return idle_; }
   // Marks the next frame as not idle (for changes made outside input, timers and actions).
   void setNeedsRedraw() { needsRedraw_ = true; }
+  // After an idle frame, how long the frames to come would stay idle unless input arrives:
+  // 0 while anything moves or waits to be drawn, the time until the next timer falls due
+  // when only timers wait, infinity when nothing is due (the game loop paused, the frame
+  // loop stopped, no timers). Lets a runner sleep instead of stepping idle frames.
+  double secondsUntilChange() const;
 
   // --- services ---
   void setRenderer(Renderer* renderer);  // not owned

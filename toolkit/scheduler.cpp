@@ -1,6 +1,7 @@
 #include "toolkit/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tk {
 
@@ -63,6 +64,17 @@ void Scheduler::scheduleUpdate(Node* target, std::function<void(float)> callback
 std::size_t Scheduler::timerCount() const {
   return static_cast<std::size_t>(
       std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
+}
+
+double Scheduler::secondsUntilNextTimer() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& t : timers_) {
+    if (t->dead) continue;
+    if (t->fresh) return 0;
+    const double due = t->delayDone ? t->interval : t->delay + t->interval;
+    next = std::min(next, std::max(0.0, due - t->elapsed));
+  }
+  return next;
 }
 
 void Scheduler::update(float dt) {

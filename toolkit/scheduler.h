@@ -38,6 +38,9 @@ class Scheduler {
   // Runs every update, before the timers, until the target dies.
   void scheduleUpdate(Node* target, std::function<void(float)> callback);
   std::size_t timerCount() const;
+  // Seconds of game time until the next timer runs: 0 for a timer scheduled since the last
+  // update, infinity without timers. Per-frame updates are not counted.
+  double secondsUntilNextTimer() const;
   // How many callbacks (timers and per-frame updates) have run so far; the director uses
   // it to tell idle frames.
   std::uint64_t callCount() const { return calls_; }

@@ -1,5 +1,6 @@
 #include "toolkit/director.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,47 @@ TEST_F(DirectorTest, IdleFramesAreThoseWhereNothingHappened) {
   director().replaceScene(Scene::create(), 0.1f);
   frames(1);
   EXPECT_FALSE(director().frameWasIdle());
+}
+
+TEST_F(DirectorTest, AChangeMadeByATimerIsDrawnInItsOwnFrameOnly) {
+  frames(2);
+  scene->schedule("tick", [](float) { Director::instance().setNeedsRedraw(); }, 0.5f);
+  frames(1);  // the timer's clock starts
+  frames(1, 0.5f);
+  EXPECT_FALSE(director().frameWasIdle()) << "the tick's frame draws its change";
+  frames(1);
+  EXPECT_TRUE(director().frameWasIdle()) << "and the frame after it has nothing new";
+}
+
+TEST_F(DirectorTest, IdleFramesTellHowLongNothingWillChange) {
+  constexpr double never = std::numeric_limits<double>::infinity();
+  frames(2);
+  EXPECT_EQ(director().secondsUntilChange(), never) << "no timers, nothing moving";
+  scene->schedule("tick", [](float) {}, 1.0f);
+  EXPECT_EQ(director().secondsUntilChange(), 0) << "a timer scheduled since the last update";
+  frames(1);
+  EXPECT_NEAR(director().secondsUntilChange(), 1.0, 1e-6);
+  frames(1, 0.25f);
+  EXPECT_NEAR(director().secondsUntilChange(), 0.75, 1e-6);
+
+  Node* moving = scene->addChild(std::make_unique<Node>());
+  moving->runAction(MoveTo::create(0.1f, {5, 5}));
+  frames(1);
+  EXPECT_EQ(director().secondsUntilChange(), 0) << "an action is running";
+  director().pause();
+  frames(1);
+  EXPECT_EQ(director().secondsUntilChange(), never) << "the game loop is paused";
+  director().resume();
+  frames(1);
+  EXPECT_EQ(director().secondsUntilChange(), 0);
+  frames(10);
+  frames(1);
+  EXPECT_NEAR(director().secondsUntilChange(), 0.75 - 12 / 60.0 - 1 / 60.0, 1e-4);
+
+  director().replaceScene(Scene::create(), 0.5f);
+  EXPECT_EQ(director().secondsUntilChange(), 0) << "a scene change waits";
+  director().stopAnimation();
+  EXPECT_EQ(director().secondsUntilChange(), never) << "the frame loop is stopped";
 }
 
 TEST_F(DirectorTest, ResetLeavesACleanSlate) {

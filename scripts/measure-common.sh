@@ -1,0 +1,37 @@
+# Shared by the scripts/measure-* commands: the build folder and a private X server.
+# Sourced, not run.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${NINEPIECE_PERF_BUILD:-$root/build-perf}
+
+# Configures and builds the Release tree the measurements use.
+build_perf() {
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" -j "$(nproc)" "$@"
+}
+
+# Starts Xvfb on a free display with a screen that holds a 1080x1920 phone frame at full
+# size (so window pixels are device pixels), exports DISPLAY and stops the server on exit.
+start_xvfb() {
+  local n=${NINEPIECE_XVFB_DISPLAY:-97}
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1200x2100x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "measure: Xvfb did not start on :$n" >&2
+  exit 1
+}
+
+# The id of the top-level window with this title, once it is there (30 s at most).
+wait_for_window() {
+  local id
+  for _ in $(seq 300); do
+    id=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t {print $1; exit}')
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "measure: no window \"$1\" appeared" >&2
+  exit 1
+}
