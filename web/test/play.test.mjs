@@ -269,12 +269,15 @@ step('a hidden page stops the clock and the music; visible again, both go on', a
   assert.equal(stillHidden.play.clock, hidden.play.clock);
   assert.equal(stillHidden.gameSeconds, hidden.gameSeconds, 'no game time passes while hidden');
 
+  const shownAt = Date.now();
   await setPageHidden(false);
   const back = await waitFor('frames again', (x) => x.frames > stillHidden.frames + 5);
+  const sinceShown = (Date.now() - shownAt) / 1000;
   assert.equal(back.animating, true);
   assert.equal(back.audio.musicPaused, false, 'the music goes on');
-  // The 2.5 s away are not counted: the first frame back is handed one nominal frame.
-  assert.ok(back.gameSeconds - hidden.gameSeconds < 0.5, `game time went on by ${back.gameSeconds - hidden.gameSeconds} s`);
+  // The 2.5 s away are not counted: game time runs on only from the return.
+  const gained = back.gameSeconds - hidden.gameSeconds;
+  assert.ok(gained <= sinceShown + 0.1, `game time went on by ${gained} s in ${sinceShown} s since the return`);
   assert.ok(back.play.timeLeft >= ticked.play.timeLeft - 1, `clock ${ticked.play.clock} -> ${back.play.clock}`);
 });
 
