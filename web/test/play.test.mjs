@@ -204,7 +204,8 @@ after(async () => {
 });
 
 step('the page loads and draws the title filling the portrait viewport', async () => {
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  const response = await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  assert.equal(response.status(), 200, `the test page in ${pageDir}`);
   await page.waitForFunction(() => window.Module && Module.firstFrameAt !== undefined, null, { timeout: 30000 });
   const firstFrame = await page.evaluate(() => Module.firstFrameAt);
   console.log(`# page load to first frame: ${firstFrame.toFixed(0)} ms`);
@@ -346,7 +347,8 @@ test('the canvas fills the viewport in portrait, at the device\'s pixel density'
       const context = await browser.newContext({ viewport: c.viewport, deviceScaleFactor: c.dpr });
       try {
         const p = await context.newPage();
-        await p.goto(`http://127.0.0.1:${server.address().port}/`);
+        const response = await p.goto(`http://127.0.0.1:${server.address().port}/`);
+        assert.equal(response.status(), 200, `the test page in ${pageDir}`);
         await p.waitForFunction(() => window.Module && Module.firstFrameAt !== undefined, null, { timeout: 30000 });
         const s = JSON.parse(await p.evaluate(() => Module.ccall('ninepiece_test_state', 'string', [], [])));
         assert.deepEqual(s.visible, c.visible);
