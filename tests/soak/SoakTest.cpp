@@ -1,0 +1,242 @@
+// The soak: thousands of scene changes in one process — title, level selection, every level,
+// restart, replay, next, Back and home — played through the game's own buttons. Resident
+// memory must settle after the first hundred changes, and the texture cache must hold no
+// image that the running scene does not show. Under the sanitizer build the same run (fewer
+// changes) doubles as a leak check of full play-throughs: LeakSanitizer reports at exit.
+//
+// SOAK_CHANGES overrides the number of scene changes (valgrind runs use a few hundred).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "GameChecks.h"
+#include "app/GameApplication.h"
+#include "app/GameState.h"
+#include "play/BoardPositions.h"
+#include "play/LevelScene1.h"
+#include "play/TrayArrangements.h"
+#include "screens/HelloWorld.h"
+#include "screens/LevelScreen.h"
+#include "toolkit/director.h"
+#include "toolkit/menu.h"
+#include "toolkit/particles.h"
+#include "toolkit/scene.h"
+#include "toolkit/sprite.h"
+#include "toolkit/testing/harness.h"
+
+namespace {
+
+using reliability::layerOf;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+long residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+tk::Vec2 centre(const tk::Node* node) {
+  const tk::Rect box = node->boundingBox();
+  const tk::Vec2 mid{box.midX(), box.midY()};
+  return node->parent() ? node->parent()->convertToWorldSpace(mid) : mid;
+}
+
+// The cache names of every image that the scene's sprites and effects show.
+void imagesShown(const tk::Node* node, std::set<std::string>& names) {
+  tk::TextureCache& cache = tk::Director::instance().textureCache();
+  if (auto* sprite = dynamic_cast<const tk::Sprite*>(node); sprite && sprite->texture()) {
+    const std::string name = cache.nameOf(sprite->texture());
+    if (!name.empty()) names.insert(name);
+  }
+  if (auto* effect = dynamic_cast<const tk::ParticleSystem*>(node); effect && !effect->config().textureFileName.empty())
+    names.insert(effect->config().textureFileName);
+  for (const auto& child : node->children()) imagesShown(child.get(), names);
+}
+
+class Soak : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MUSIC = 1;
+    IMG_CHANGE = 0;
+    LOAD_ADD = 0;
+    setTrayRandomSource([n = 0u]() mutable { return n++ * 7919u; });
+    tk::testing::Harness::Options options;
+    options.frame = {270, 480};
+    harness_ = std::make_unique<tk::testing::Harness>(options);
+    app_ = std::make_unique<GameApplication>();
+    ASSERT_TRUE(harness_->launch());
+  }
+  void TearDown() override {
+    app_.reset();
+    harness_.reset();
+    setTrayRandomSource({});
+    MUSIC = 1;
+    IMG_CHANGE = 0;
+    LOAD_ADD = 0;
+  }
+
+  // One frame, then every invariant of the game.
+  void frame(float dt = 1.0f / 30) {
+    harness_->step(dt);
+    const std::string failure = reliability::checkGame();
+    if (!failure.empty() && failure_.empty()) failure_ = "after " + std::to_string(changes_) + " changes: " + failure;
+  }
+  void wait(float seconds) {
+    for (float t = 0; t < seconds && failure_.empty(); t += 0.25f) frame(0.25f);
+  }
+  void tap(const tk::Node* node) {
+    if (node == nullptr) return note("nothing to tap");
+    harness_->queueTouch(0, 0, centre(node));
+    frame();
+    harness_->queueTouch(2, 0, centre(node));
+    frame();
+  }
+  void note(const std::string& what) {
+    if (failure_.empty()) failure_ = "after " + std::to_string(changes_) + " changes: " + what;
+  }
+
+  // Taps `node` and waits for the scene change it starts; checks the new scene's screen.
+  void change(const tk::Node* node, reliability::Screen expected) {
+    const tk::Scene* before = harness_->runningScene();
+    tap(node);
+    for (int i = 0; i < 12 && failure_.empty(); ++i) {
+      frame(0.25f);
+      if (harness_->runningScene() != before && tk::Director::instance().nextScene() == nullptr) break;
+    }
+    if (harness_->runningScene() == before || reliability::screenOf(harness_->runningScene()) != expected)
+      return note(std::string("no change to the ") + reliability::screenName(expected) + " screen");
+    ++changes_;
+    afterChange();
+  }
+
+  void back(reliability::Screen expected) {
+    const tk::Scene* before = harness_->runningScene();
+    harness_->queueKey(tk::KEY_BACK, false);
+    for (int i = 0; i < 12 && failure_.empty(); ++i) {
+      frame(0.25f);
+      if (harness_->runningScene() != before && tk::Director::instance().nextScene() == nullptr) break;
+    }
+    if (reliability::screenOf(harness_->runningScene()) != expected) return note("Back did not leave the play scene");
+    ++changes_;
+    afterChange();
+  }
+
+  void afterChange() {
+    // The harness records every log line and audio call; the game's own memory is measured.
+    harness_->clearLog();
+    harness_->clearAudio();
+    tk::TextureCache& cache = tk::Director::instance().textureCache();
+    std::set<std::string> shown;
+    imagesShown(harness_->runningScene(), shown);
+    if (cache.count() > shown.size())
+      note("texture cache holds " + std::to_string(cache.count()) + " images, the " +
+           reliability::screenName(reliability::screenOf(harness_->runningScene())) + " screen shows " +
+           std::to_string(shown.size()));
+    if (changes_ == 100) residentAfter100_ = residentBytes();
+  }
+
+  LevelScene1* play() const { return layerOf<LevelScene1>(harness_->runningScene()); }
+
+  void solve() {
+    LevelScene1* p = play();
+    if (p == nullptr) return note("no play scene to solve");
+    for (int n = 1; n <= 9 && failure_.empty(); ++n) {
+      const tk::Vec2 to{BOARD_POSITIONS[n - 1].x * p->screenScaleX, BOARD_POSITIONS[n - 1].y * p->screenScaleY};
+      harness_->queueTouch(0, 0, centre(p->smallParts[n - 1]));
+      frame();
+      harness_->queueTouch(1, 0, to);
+      frame();
+      harness_->queueTouch(2, 0, to);
+      frame();
+      if (!p->placed[n - 1]) return note("piece " + std::to_string(n) + " was not placed");
+    }
+    wait(1.0f);
+    if (p->popupTitle == nullptr || p->popupTitle->fileName() != "level-complete.png")
+      note("no level-complete popup");
+  }
+
+  // Title -> level selection -> level k -> restart -> replay -> next -> Back or home.
+  void cycle(int level, bool viaBack) {
+    const HelloWorld* title = layerOf<HelloWorld>(harness_->runningScene());
+    if (title == nullptr) return note("not on the title screen");
+    change(title->playButton, reliability::Screen::LevelSelection);
+    if (!failure_.empty()) return;
+    LevelScreen* levels = layerOf<LevelScreen>(harness_->runningScene());
+    for (int page = 1; page < (level - 1) / 6 + 1; ++page) {
+      tap(levels->nextButton);
+      wait(0.3f);
+    }
+    change(levels->levelThumbnails[level - 1], reliability::Screen::Play);
+    if (failure_.empty() && IMG_CHANGE != level) note("thumbnail " + std::to_string(level) + " started level " + std::to_string(IMG_CHANGE));
+    if (!failure_.empty()) return;
+    change(play()->restartButton, reliability::Screen::Play);
+    if (!failure_.empty()) return;
+    solve();
+    if (!failure_.empty()) return;
+    change(play()->popupSecondButton, reliability::Screen::Play);
+    if (!failure_.empty()) return;
+    solve();
+    if (!failure_.empty()) return;
+    if (level < 24) {
+      change(play()->popupButton, reliability::Screen::Play);
+      if (failure_.empty() && IMG_CHANGE != level + 1) note("next did not lead to level " + std::to_string(level + 1));
+      if (!failure_.empty()) return;
+    } else {
+      tap(play()->popupButton);  // the last level: next only gives the board its input back
+    }
+    if (viaBack) {
+      back(reliability::Screen::LevelSelection);
+      if (!failure_.empty()) return;
+      change(layerOf<LevelScreen>(harness_->runningScene())->homeButton, reliability::Screen::Title);
+    } else {
+      change(play()->homeButton, reliability::Screen::Title);
+    }
+  }
+
+  int changesWanted(int plain, int sanitized) const {
+    if (const char* s = std::getenv("SOAK_CHANGES")) return std::atoi(s);
+    return kSanitized ? sanitized : plain;
+  }
+
+  std::unique_ptr<tk::testing::Harness> harness_;
+  std::unique_ptr<GameApplication> app_;
+  int changes_ = 0;
+  long residentAfter100_ = 0;
+  std::string failure_;
+};
+
+TEST_F(Soak, SceneChangesKeepMemoryAndTexturesBounded) {
+  const int wanted = changesWanted(10000, 400);
+  harness_->step();
+  for (int k = 0; changes_ < wanted && failure_.empty(); ++k) cycle(k % 24 + 1, k % 2 == 0);
+  ASSERT_EQ(failure_, "");
+  const long residentEnd = residentBytes();
+  std::printf("soak: %d scene changes, resident %.2f MB after 100, %.2f MB at the end\n", changes_,
+              residentAfter100_ / 1048576.0, residentEnd / 1048576.0);
+  // Sanitizers keep freed memory in quarantine; the bound is for the plain build and a run
+  // long enough to show a trend.
+  if (!kSanitized && changes_ >= 1000) {
+    EXPECT_LE(residentEnd - residentAfter100_, 1L << 20) << "resident memory grew by "
+                                                         << (residentEnd - residentAfter100_) / 1024 << " kB";
+  }
+}
+
+}  // namespace
