@@ -137,7 +137,9 @@ void LevelScene1::switchToLevelArt(int level) {
 void LevelScene1::leaveFor(std::unique_ptr<tk::Scene> scene) {
   auto& director = tk::Director::instance();
   // A pause popup can still be open under the level-complete popup of the last level, whose
-  // buttons stay live; the next scene must not start with the game loop frozen.
+  // buttons stay live; the next scene must not start with the game loop frozen. For the same
+  // reason a pause tapped in the frame that leaves does not stop the loop (PausePopup).
+  leaving_ = true;
   if (director.isPaused()) director.resume();
   director.replaceScene(std::move(scene), SCENE_FADE);
 }

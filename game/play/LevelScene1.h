@@ -86,4 +86,7 @@ class LevelScene1 : public tk::Layer {
   // Replaces the running scene through the usual fade.
   void leaveFor(std::unique_ptr<tk::Scene> scene);
   void dropPiece(int n);
+
+  // Set once a scene change away from this layer has been asked for.
+  bool leaving_ = false;
 };

@@ -37,7 +37,7 @@ void LevelScene1::PausePopup() {
   popupMenu = addChild(tk::Menu::create(std::move(resume)), 151);
   popupMenu->setPosition(0, 0);
 
-  director.pause();
+  if (!leaving_) director.pause();
   pauseEventListeners();
 }
 

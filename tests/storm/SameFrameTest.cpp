@@ -1,7 +1,7 @@
 // Found by the storm (seed 1, event 3621, with --raw): a leaving input (home, restart or
 // Back) and a tap on the pause control delivered in the same frame. The pause popup opens on
 // the scene that is already on its way out, so the game loop stays paused in the next scene:
-// its clock, completion test and animations never run. Disabled until the fault is fixed.
+// its clock, completion test and animations never ran.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -55,7 +55,7 @@ class LeaveAndPauseInOneFrame : public ::testing::TestWithParam<SameFrameCase> {
   std::unique_ptr<GameApplication> app_;
 };
 
-TEST_P(LeaveAndPauseInOneFrame, DISABLED_NextSceneRunsItsClockAndAnimations) {
+TEST_P(LeaveAndPauseInOneFrame, NextSceneRunsItsClockAndAnimations) {
   LevelScene1* play = reliability::layerOf<LevelScene1>(harness_->runningScene());
   ASSERT_NE(play, nullptr);
   switch (GetParam().leave) {
