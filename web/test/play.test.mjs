@@ -361,3 +361,21 @@ test('the canvas fills the viewport in portrait, at the device\'s pixel density'
     });
   }
 });
+
+test('without WebGL the page still shows the title, drawn in software', async () => {
+  const noGl = await chromium.launch({ executablePath: findChromium(), args: [...LAUNCH_ARGS, '--disable-webgl', '--disable-3d-apis'] });
+  try {
+    const p = await noGl.newPage({ viewport: VIEWPORT });
+    const lines = [];
+    p.on('console', (m) => lines.push(m.text()));
+    const response = await p.goto(`http://127.0.0.1:${server.address().port}/`);
+    assert.equal(response.status(), 200, `the test page in ${pageDir}`);
+    await p.waitForFunction(() => window.Module && Module.firstFrameAt !== undefined, null, { timeout: 30000 });
+    const s = JSON.parse(await p.evaluate(() => Module.ccall('ninepiece_test_state', 'string', [], [])));
+    assert.equal(s.scene, 'title');
+    assert.ok(lines.some((l) => l.includes('no WebGL renderer')), lines.join('\n'));
+    await p.screenshot({ path: path.join(shotDir, '08-title-software.png') });
+  } finally {
+    await noGl.close();
+  }
+});
