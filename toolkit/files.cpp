@@ -38,8 +38,11 @@ std::string assetPath(const std::string& name) {
 
 void reportBadAsset(const std::string& name, const std::string& why) {
   {
+    // Keyed by the file name alone: the decoder reports the full path and its caller the
+    // asset name, and together they are still one line.
+    const std::string file = name.substr(name.find_last_of('/') + 1);
     std::lock_guard lock(state().mutex);
-    if (!state().reported.insert(name).second) return;
+    if (!state().reported.insert(file).second) return;
   }
   log("missing or broken asset: %s (%s)", name.c_str(), why.c_str());
 }

@@ -224,7 +224,7 @@ class Soak : public ::testing::Test {
 };
 
 TEST_F(Soak, SceneChangesKeepMemoryAndTexturesBounded) {
-  const int wanted = changesWanted(10000, 400);
+  const int wanted = changesWanted(10000, 1000);
   harness_->step();
   for (int k = 0; changes_ < wanted && failure_.empty(); ++k) cycle(k % 24 + 1, k % 2 == 0);
   ASSERT_EQ(failure_, "");

@@ -1,7 +1,7 @@
-// Found by the storm (seed 1, event 3621, with --raw): a leaving input (home, restart or
-// Back) and a tap on the pause control delivered in the same frame. The pause popup opens on
-// the scene that is already on its way out, so the game loop stays paused in the next scene:
-// its clock, completion test and animations never ran.
+// Found by the storm (seed 1, event 3621): a leaving input (home, restart or Back) and a tap
+// on the pause control delivered in the same frame. The pause popup opened on the scene
+// already on its way out, so the game loop stayed paused in the next scene and its clock,
+// completion test and animations never ran.
 #include <gtest/gtest.h>
 
 #include <memory>

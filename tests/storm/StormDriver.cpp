@@ -351,10 +351,6 @@ class Storm {
       const Input& in = inputs[i];
       if (in.key) events.dispatchKey(in.id, in.phase == 1);
       else events.dispatchTouch(tk::TouchPhase(in.phase), in.id, harness_->toView(in.world));
-      if (options_.dropInputAfterSceneRequest && director.nextScene() != nullptr && i + 1 < inputs.size()) {
-        note("  (" + std::to_string(inputs.size() - i - 1) + " later input(s) of this frame dropped)");
-        break;
-      }
     }
   }
 

@@ -17,11 +17,6 @@ struct StormOptions {
   std::uint64_t events = 20000;
   tk::Size frame{270, 480};  // device frame in pixels; small keeps drawing cheap
   bool echoLog = false;
-  // Inputs that share a frame with one that requests a scene change are dropped, as if the
-  // toolkit stopped delivering input once a change is requested. Lets the storm go on past a
-  // known fault (a pause popup opened in the frame of a leaving tap freezes the next scene);
-  // off shows that fault.
-  bool dropInputAfterSceneRequest = true;
 };
 
 struct StormResult {

@@ -1,6 +1,5 @@
-// storm SEED COUNT [--tablet] [--log] [--raw]: one storm run; prints what it reached, or the
-// broken invariant with the seed, the event number and the last events (exit status 1).
-// --raw delivers every input of a frame even after one of them requested a scene change.
+// storm SEED COUNT [--tablet] [--log]: one storm run; prints what it reached, or the broken
+// invariant with the seed, the event number and the last events (exit status 1).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +8,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s SEED COUNT [--tablet] [--log] [--raw]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s SEED COUNT [--tablet] [--log]\n", argv[0]);
     return 2;
   }
   reliability::StormOptions options;
@@ -18,7 +17,6 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--tablet") == 0) options.frame = {384, 512};
     if (std::strcmp(argv[i], "--log") == 0) options.echoLog = true;
-    if (std::strcmp(argv[i], "--raw") == 0) options.dropInputAfterSceneRequest = false;
   }
   const reliability::StormResult result = reliability::runStorm(options);
   std::printf("%s\n", result.summary().c_str());

@@ -1,0 +1,156 @@
+#include "InstallFixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "GameChecks.h"
+#include "app/GameState.h"
+#include "play/BoardPositions.h"
+#include "play/LevelScene1.h"
+#include "screens/HelloWorld.h"
+#include "screens/LevelScreen.h"
+#include "toolkit/director.h"
+#include "toolkit/scene.h"
+#include "toolkit/sprite.h"
+
+namespace fs = std::filesystem;
+
+namespace reliability {
+namespace {
+
+std::vector<char> readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const fs::path& p, const std::vector<char>& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+tk::Vec2 centre(const tk::Node* node) {
+  const tk::Rect box = node->boundingBox();
+  const tk::Vec2 mid{box.midX(), box.midY()};
+  return node->parent() ? node->parent()->convertToWorldSpace(mid) : mid;
+}
+
+}  // namespace
+
+const char* damageName(Damage damage) {
+  switch (damage) {
+    case Damage::Missing: return "missing";
+    case Damage::Empty: return "empty";
+    case Damage::Truncated: return "truncated";
+    case Damage::RandomBytes: return "random";
+  }
+  return "?";
+}
+
+DamagedInstall::DamagedInstall(const std::string& file, Damage damage, std::uint32_t seed) {
+  static int serial = 0;
+  const fs::path built = tk::testing::buildAssetRoot();
+  root_ = fs::temp_directory_path() /
+          ("ninepiece-bad-install-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+  fs::remove_all(root_);
+  fs::create_directories(root_);
+  for (const auto& entry : fs::directory_iterator(built))
+    if (entry.path().filename() != file) fs::create_symlink(fs::absolute(entry.path()), root_ / entry.path().filename());
+  const std::vector<char> original = readAll(built / file);
+  switch (damage) {
+    case Damage::Missing: break;
+    case Damage::Empty: writeAll(root_ / file, {}); break;
+    case Damage::Truncated:
+      writeAll(root_ / file, std::vector<char>(original.begin(), original.begin() + original.size() / 2));
+      break;
+    case Damage::RandomBytes: {
+      std::mt19937 random(seed);
+      std::vector<char> noise(original.size());
+      for (char& c : noise) c = static_cast<char>(random() & 0xff);
+      writeAll(root_ / file, noise);
+      break;
+    }
+  }
+}
+
+DamagedInstall::~DamagedInstall() {
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+ScriptedGame::ScriptedGame(const std::string& assetRoot, bool mixer) {
+  MUSIC = 1;
+  IMG_CHANGE = 0;
+  LOAD_ADD = 0;
+  tk::testing::Harness::Options options;
+  options.frame = {270, 480};
+  options.assetRoot = assetRoot;
+  options.mixer = mixer;
+  harness_ = std::make_unique<tk::testing::Harness>(options);
+  app_ = std::make_unique<GameApplication>();
+}
+
+ScriptedGame::~ScriptedGame() {
+  app_.reset();
+  harness_.reset();
+  MUSIC = 1;
+  IMG_CHANGE = 0;
+  LOAD_ADD = 0;
+}
+
+std::string ScriptedGame::frame(float dt) {
+  harness_->step(dt);
+  const std::string failure = checkGame();
+  return failure.empty() ? "" : "after " + std::to_string(harness_->now()) + " s: " + failure;
+}
+
+std::string ScriptedGame::wait(float seconds) {
+  for (float t = 0; t < seconds; t += 0.05f)
+    if (std::string f = frame(0.05f); !f.empty()) return f;
+  return "";
+}
+
+std::string ScriptedGame::tapNode(const tk::Node* node) {
+  if (node == nullptr) return "nothing to tap";
+  harness_->queueTouch(0, 0, centre(node));
+  if (std::string f = frame(); !f.empty()) return f;
+  harness_->queueTouch(2, 0, centre(node));
+  return frame();
+}
+
+std::string ScriptedGame::playLevelOne() {
+  if (!harness_->launch()) return "launch failed";
+  if (std::string f = wait(1.5f); !f.empty()) return f;
+  const HelloWorld* title = layerOf<HelloWorld>(harness_->runningScene());
+  if (title == nullptr) return "no title screen";
+  if (std::string f = tapNode(title->playButton); !f.empty()) return f;
+  if (std::string f = wait(1.0f); !f.empty()) return f;
+  const LevelScreen* levels = layerOf<LevelScreen>(harness_->runningScene());
+  if (levels == nullptr) return "Play did not lead to level selection";
+  if (std::string f = tapNode(levels->levelThumbnails[0]); !f.empty()) return f;
+  if (std::string f = wait(1.0f); !f.empty()) return f;
+  const LevelScene1* play = layerOf<LevelScene1>(harness_->runningScene());
+  if (play == nullptr || IMG_CHANGE != 1) return "the level-1 thumbnail did not start level 1";
+  for (int n = 1; n <= 9; ++n) {
+    const tk::Vec2 from = centre(play->smallParts[n - 1]);
+    const tk::Vec2 to{BOARD_POSITIONS[n - 1].x * play->screenScaleX, BOARD_POSITIONS[n - 1].y * play->screenScaleY};
+    harness_->queueTouch(0, 0, from);
+    if (std::string f = frame(); !f.empty()) return f;
+    for (int k = 1; k <= 4; ++k) {
+      const float t = static_cast<float>(k) / 4;
+      harness_->queueTouch(1, 0, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      if (std::string f = frame(); !f.empty()) return f;
+    }
+    harness_->queueTouch(2, 0, to);
+    if (std::string f = frame(); !f.empty()) return f;
+    if (!play->placed[n - 1]) return "piece " + std::to_string(n) + " did not go onto the board";
+  }
+  if (std::string f = wait(1.2f); !f.empty()) return f;
+  if (play->popupTitle == nullptr || play->popupTitle->fileName() != "level-complete.png")
+    return "no level-complete popup after the ninth piece";
+  return "";
+}
+
+}  // namespace reliability

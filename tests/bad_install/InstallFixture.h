@@ -1,0 +1,55 @@
+// A copy of the built asset folder with one file damaged (missing, empty, cut in half or
+// overwritten with random bytes), and a scripted level-1 play-through of the game on it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameApplication.h"
+#include "toolkit/testing/harness.h"
+
+namespace tk {
+class Node;
+}
+
+namespace reliability {
+
+enum class Damage { Missing, Empty, Truncated, RandomBytes };
+const char* damageName(Damage damage);
+
+// A temporary asset folder: links to every built asset, `file` replaced by its damaged form.
+class DamagedInstall {
+ public:
+  DamagedInstall(const std::string& file, Damage damage, std::uint32_t seed = 7);
+  ~DamagedInstall();
+  DamagedInstall(const DamagedInstall&) = delete;
+  DamagedInstall& operator=(const DamagedInstall&) = delete;
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// The game launched on an asset folder, driven the way a child plays level 1.
+class ScriptedGame {
+ public:
+  explicit ScriptedGame(const std::string& assetRoot = "", bool mixer = true);
+  ~ScriptedGame();
+
+  tk::testing::Harness& harness() { return *harness_; }
+  // Title, Play, level 1, all nine pieces onto the board, the level-complete popup. Returns
+  // "" when the popup opened; otherwise where the play-through stopped. The game's
+  // invariants are checked after every frame.
+  std::string playLevelOne();
+
+ private:
+  std::string wait(float seconds);
+  std::string frame(float dt = 1.0f / 60);
+  std::string tapNode(const tk::Node* node);
+  std::unique_ptr<tk::testing::Harness> harness_;
+  std::unique_ptr<GameApplication> app_;
+};
+
+}  // namespace reliability
