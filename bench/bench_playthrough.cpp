@@ -31,6 +31,8 @@
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
 #include "toolkit/director.h"
+#include "toolkit/files.h"
+#include "toolkit/log.h"
 #include "toolkit/menu.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/sdl/sdl_renderer.h"
@@ -112,6 +114,8 @@ class WindowScreen : public Screen {
   }
   void launch() override {
     tk::Director& director = tk::Director::instance();
+    tk::setAssetRoot(tk::testing::buildAssetRoot());
+    tk::setLogToStderr(false);  // the game's touch lines would drown the report
     tk::View::setDefaultFrameSize(kDeviceFrame);
     director.setView(tk::View::create("Ninepiece"));
     director.setRenderer(renderer_.get());
@@ -179,20 +183,35 @@ class PlayThrough {
     const double median = all[all.size() / 2];
     std::printf("%zu frames, median frame %.2f ms, 95th percentile %.2f ms, longest %.2f ms\n", all.size(), median,
                 all[all.size() * 95 / 100], all.back());
-    std::map<std::string, std::pair<double, int>> worst;  // kind -> longest frame, changes
+    struct Worst {
+      double ms = 0;
+      int offset = 0;
+      int changes = 0;
+      double inputMs = 0;
+    };
+    std::map<std::string, Worst> worst;
     for (const auto& f : frames_) {
       if (f.change.empty()) continue;
-      auto& w = worst[f.change];
-      w.first = std::max(w.first, f.ms);
+      Worst& w = worst[f.change];
+      if (f.ms > w.ms) w.ms = f.ms, w.offset = f.offset, w.inputMs = f.inputMs;
     }
-    for (const auto& [kind, count] : changes_) worst[kind].second = count;
-    std::printf("%-28s %8s %10s %8s\n", "scene change", "changes", "longest", "/median");
+    for (const auto& [kind, count] : changes_) worst[kind].changes = count;
+    std::printf("%-28s %8s %10s %8s  %s\n", "scene change", "changes", "longest", "/median",
+                "(frames after the tap; ms in input)");
     bool ok = true;
     for (const auto& [kind, w] : worst) {
-      std::printf("%-28s %8d %7.2f ms %8.2f%s\n", kind.c_str(), w.second, w.first, w.first / median,
-                  w.first / median <= 2 ? "" : "  (limit 2)");
-      ok = ok && w.first / median <= 2;
+      std::printf("%-28s %8d %7.2f ms %8.2f  (%d; %.2f)%s\n", kind.c_str(), w.changes, w.ms, w.ms / median,
+                  w.offset, w.inputMs, w.ms / median <= 2 ? "" : "  over the limit of 2");
+      ok = ok && w.ms / median <= 2;
     }
+    std::vector<double> steady;
+    for (const auto& f : frames_)
+      if (f.change.empty()) steady.push_back(f.ms);
+    std::sort(steady.begin(), steady.end());
+    if (!steady.empty())
+      std::printf("%-28s %8zu %7.2f ms %8.2f  (99th percentile %.2f ms: the machine's own noise)\n",
+                  "no scene change (frames)", steady.size(), steady.back(), steady.back() / median,
+                  steady[steady.size() * 99 / 100]);
     std::printf("scene changes without a hitch: %s\n", ok ? "yes" : "no");
     std::printf("%-6s %14s %9s %12s\n", "level", "texture bytes", "textures", "resident");
     for (const LevelMemory& m : memory_)
@@ -200,13 +219,17 @@ class PlayThrough {
     std::size_t lo = memory_.front().textureBytes, hi = lo;
     for (const LevelMemory& m : memory_) lo = std::min(lo, m.textureBytes), hi = std::max(hi, m.textureBytes);
     std::printf("texture memory from level to level: %.1f to %.1f MiB\n", lo / 1048576.0, hi / 1048576.0);
-    std::printf("peak resident memory: %.1f MiB\n", residentMiB("VmHWM"));
+    double peak = residentMiB("VmHWM");
+    for (const LevelMemory& m : memory_) peak = std::max(peak, m.residentMiB);
+    std::printf("peak resident memory: %.1f MiB\n", peak);
   }
 
  private:
   struct Frame {
     double ms;
     std::string change;  // the scene change this frame belongs to, if any
+    int offset;          // frames since the tap that started it
+    double inputMs;      // of which the delivery of touches (and what they started)
   };
 
   template <class T>
@@ -230,9 +253,10 @@ class PlayThrough {
     const float height = tk::Director::instance().visibleSize().height;
     for (const auto& [phase, at] : input_) events.dispatchTouch(phase, 0, {at.x, height - at.y});
     input_.clear();
+    const double inputMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     screen_.frame();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    frames_.push_back({ms, changeFramesLeft_ > 0 ? change_ : std::string()});
+    frames_.push_back({ms, changeFramesLeft_ > 0 ? change_ : std::string(), 60 - changeFramesLeft_, inputMs});
     if (changeFramesLeft_ > 0) --changeFramesLeft_;
     next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
     if (next_ < Clock::now()) next_ = Clock::now();  // a late frame does not make the next ones rush

@@ -10,12 +10,13 @@ build_perf() {
   cmake --build "$build" -j "$(nproc)" "$@"
 }
 
-# Starts Xvfb on a free display with a screen that holds a 1080x1920 phone frame at full
-# size (so window pixels are device pixels), exports DISPLAY and stops the server on exit.
+# Starts Xvfb on a free display, exports DISPLAY and stops the server on exit. The screen is
+# a common desktop's, 1920x1080 (the game's window is then a phone frame shrunk to 559x994);
+# NINEPIECE_XVFB_SCREEN=1200x2100x24 holds a 1080x1920 phone frame at full size.
 start_xvfb() {
   local n=${NINEPIECE_XVFB_DISPLAY:-97}
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1200x2100x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 "${NINEPIECE_XVFB_SCREEN:-1920x1080x24}" -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
   export DISPLAY=":$n"
@@ -35,3 +36,6 @@ wait_for_window() {
   echo "measure: no window \"$1\" appeared" >&2
   exit 1
 }
+
+# The window's height in pixels.
+window_height() { xwininfo -id "$1" | awk '/Height:/ {print $2}'; }

@@ -13,6 +13,9 @@
 
 namespace tk {
 
+// Texture memory that decodeAhead fills in one frame (at least one texture, whatever its size).
+constexpr std::size_t kTextureBytesPerFrame = 1 << 20;
+
 // The renderer that the images of one cache generation decode through; forgotten when the
 // cache moves to another renderer, so that a texture kept past that never reaches a dead one.
 struct DecodeLink {
@@ -186,10 +189,15 @@ void TextureCache::decodeAhead() {
     running_.push_back(t);
     return true;
   });
-  std::erase_if(running_, [](const std::weak_ptr<DeferredTexture>& weak) {
+  // Finished decodes become textures a few at a time, so that a whole level's worth does not
+  // land in one frame; what is still waiting when it is drawn is made then.
+  std::size_t made = 0;
+  std::erase_if(running_, [&made](const std::weak_ptr<DeferredTexture>& weak) {
     std::shared_ptr<DeferredTexture> t = weak.lock();
     if (!t) return true;
+    if (made >= kTextureBytesPerFrame) return false;
     t->finish(false);
+    made += t->byteSize();
     return t->done();
   });
 }
