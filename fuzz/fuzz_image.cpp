@@ -1,12 +1,18 @@
-// Image files from arbitrary bytes, decoded the way the game decodes an asset (SDL_image
-// with format detection, then a texture on the renderer, then drawn): never a crash.
+// Image files from arbitrary bytes, decoded by the renderer's own loadImage (the call the
+// texture cache makes for every image asset), then drawn: never a crash.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+
+#include "toolkit/log.h"
 
 #include "toolkit/sdl/sdl_renderer.h"
 
@@ -15,15 +21,16 @@ namespace {
 constexpr float kMaxDrawnSide = 16384;
 
 struct Backend {
+  std::string file;  // each input is written here and loaded as an asset file
   SDL_Surface* target = nullptr;
   SDL_Renderer* software = nullptr;
   std::unique_ptr<tk::sdl::SdlRenderer> renderer;
 };
 
-// A phone refuses an allocation of hundreds of megabytes; so does SDL here, above 64 MB, so
+// A phone refuses an allocation of hundreds of megabytes; so does SDL here, above 32 MB (ten times the largest image of the game), so
 // that a header claiming a huge canvas exercises the decoders' out-of-memory paths instead
 // of exhausting the machine.
-constexpr std::size_t kMaxAllocation = std::size_t{64} << 20;
+constexpr std::size_t kMaxAllocation = std::size_t{32} << 20;
 void* cappedMalloc(std::size_t n) { return n > kMaxAllocation ? nullptr : std::malloc(n); }
 void* cappedCalloc(std::size_t count, std::size_t n) {
   return n != 0 && count > kMaxAllocation / n ? nullptr : std::calloc(count, n);
@@ -33,7 +40,12 @@ void* cappedRealloc(void* p, std::size_t n) { return n > kMaxAllocation ? nullpt
 Backend& backend() {
   static Backend* b = [] {
     SDL_SetMemoryFunctions(cappedMalloc, cappedCalloc, cappedRealloc, std::free);
+    tk::setLogToStderr(false);
     auto* made = new Backend;
+    const char* dir = std::getenv("TMPDIR");
+    made->file = std::string(dir ? dir : "/tmp") + "/ninepiece-fuzz-image-" + std::to_string(getpid()) + ".png";
+    static std::string* file = &made->file;
+    std::atexit([] { std::remove(file->c_str()); });
     made->target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
     made->software = made->target ? SDL_CreateSoftwareRenderer(made->target) : nullptr;
     if (!made->software) std::abort();
@@ -48,12 +60,13 @@ Backend& backend() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Backend& b = backend();
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (!rw) return 0;
-  SDL_Surface* surface = IMG_Load_RW(rw, 1);
-  if (!surface) return 0;
-  std::shared_ptr<tk::Texture> texture = b.renderer->textureFromSurface(surface);
-  SDL_FreeSurface(surface);
+  if (std::FILE* f = std::fopen(b.file.c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  } else {
+    std::abort();
+  }
+  std::shared_ptr<tk::Texture> texture = b.renderer->loadImage(b.file);
   if (!texture) return 0;
   const tk::Size s = texture->size();
   if (!(s.width > 0) || !(s.height > 0)) std::abort();

@@ -41,6 +41,9 @@ std::vector<DamageCase> allCases() {
       "L1_puzzle_small_parts_05.png", "L1_puzzle_big_parts_05.png", "level-complete.png", "particle.png"};
   const std::vector<std::string> sounds = {"Button Tap.wav", "news_intro.mp3", "Bell.mp3", "level_complete.mp3"};
   std::vector<DamageCase> cases;
+  // Every image asset is a PNG; a file holding another format is a broken asset, not a
+  // picture (other decoders are not reached by a damaged file).
+  for (const std::string& f : images) cases.push_back({f, Damage::OtherFormat, false});
   for (Damage d : kDamages) {
     const bool partial = d == Damage::Truncated || d == Damage::RandomBytes;
     for (const std::string& f : images) cases.push_back({f, d, false});

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -45,6 +46,7 @@ const char* damageName(Damage damage) {
     case Damage::Empty: return "empty";
     case Damage::Truncated: return "truncated";
     case Damage::RandomBytes: return "random";
+    case Damage::OtherFormat: return "other_format";
   }
   return "?";
 }
@@ -70,6 +72,15 @@ DamagedInstall::DamagedInstall(const std::string& file, Damage damage, std::uint
       std::vector<char> noise(original.size());
       for (char& c : noise) c = static_cast<char>(random() & 0xff);
       writeAll(root_ / file, noise);
+      break;
+    }
+    case Damage::OtherFormat: {
+      // A 1 x 1 GIF.
+      static const unsigned char gif[] = {
+          0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00,
+          0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+      writeAll(root_ / file, std::vector<char>(std::begin(gif), std::end(gif)));
       break;
     }
   }

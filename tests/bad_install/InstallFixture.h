@@ -16,7 +16,8 @@ class Node;
 
 namespace reliability {
 
-enum class Damage { Missing, Empty, Truncated, RandomBytes };
+// OtherFormat replaces the file with a small, sound picture of another format (a GIF).
+enum class Damage { Missing, Empty, Truncated, RandomBytes, OtherFormat };
 const char* damageName(Damage damage);
 
 // A temporary asset folder: links to every built asset, `file` replaced by its damaged form.
