@@ -1,11 +1,14 @@
 // The soak: thousands of scene changes in one process — title, level selection, every level,
-// restart, replay, next, Back and home — played through the game's own buttons. Resident
-// memory must settle after the first hundred changes, and the texture cache must hold no
-// image that the running scene does not show. Under the sanitizer build the same run (fewer
-// changes) doubles as a leak check of full play-throughs: LeakSanitizer reports at exit.
+// restart, replay, next, Back and home — played through the game's own buttons. The heap in
+// use must stay flat after the first hundred changes (resident memory within allocator
+// slack), and the texture cache must hold no image that the running scene does not show.
+// Under the sanitizer build the same run (fewer changes) doubles as a leak check of full
+// play-throughs: LeakSanitizer reports at exit.
 //
-// SOAK_CHANGES overrides the number of scene changes (valgrind runs use a few hundred).
+// SOAK_CHANGES overrides the number of scene changes (valgrind runs use a few hundred);
+// SOAK_TRACE prints the memory at every return to the title screen.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,6 +54,20 @@ long residentBytes() {
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Resident pages backed by files (the program's code and libraries, read-only data).
+long residentFileBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0, shared = 0;
+  statm >> pages >> resident >> shared;
+  return shared * sysconf(_SC_PAGESIZE);
+}
+
+// Bytes the program holds on the heap (what it asked for and has not freed).
+long heapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>(info.uordblks + info.hblkhd);
 }
 
 tk::Vec2 centre(const tk::Node* node) {
@@ -150,7 +167,20 @@ class Soak : public ::testing::Test {
       note("texture cache holds " + std::to_string(cache.count()) + " images, the " +
            reliability::screenName(reliability::screenOf(harness_->runningScene())) + " screen shows " +
            std::to_string(shown.size()));
-    if (changes_ == 100) residentAfter100_ = residentBytes();
+    // Memory is sampled at the same point of every cycle (back on the title screen), with the
+    // allocator's free pages handed back first, so that what is compared is what is held.
+    if (reliability::screenOf(harness_->runningScene()) == reliability::Screen::Title) {
+      malloc_trim(0);
+      residentEnd_ = residentBytes();
+      heapEnd_ = heapInUse();
+      if (changes_ >= 100 && residentAfter100_ == 0) {
+        residentAfter100_ = residentEnd_;
+        heapAfter100_ = heapEnd_;
+      }
+      if (std::getenv("SOAK_TRACE"))
+        std::printf("soak: %d changes, resident %.2f MB (%.2f MB file-backed), heap in use %.2f MB\n", changes_,
+                    residentEnd_ / 1048576.0, residentFileBytes() / 1048576.0, heapEnd_ / 1048576.0);
+    }
   }
 
   LevelScene1* play() const { return layerOf<LevelScene1>(harness_->runningScene()); }
@@ -219,7 +249,8 @@ class Soak : public ::testing::Test {
   std::unique_ptr<tk::testing::Harness> harness_;
   std::unique_ptr<GameApplication> app_;
   int changes_ = 0;
-  long residentAfter100_ = 0;
+  long residentAfter100_ = 0, heapAfter100_ = 0;  // first title-screen sample after 100 changes
+  long residentEnd_ = 0, heapEnd_ = 0;             // the last one
   std::string failure_;
 };
 
@@ -228,14 +259,19 @@ TEST_F(Soak, SceneChangesKeepMemoryAndTexturesBounded) {
   harness_->step();
   for (int k = 0; changes_ < wanted && failure_.empty(); ++k) cycle(k % 24 + 1, k % 2 == 0);
   ASSERT_EQ(failure_, "");
-  const long residentEnd = residentBytes();
-  std::printf("soak: %d scene changes, resident %.2f MB after 100, %.2f MB at the end\n", changes_,
-              residentAfter100_ / 1048576.0, residentEnd / 1048576.0);
+  std::printf("soak: %d scene changes; resident %.2f MB after the first 100, %.2f MB at the end; heap in use "
+              "%.2f MB, then %.2f MB\n",
+              changes_, residentAfter100_ / 1048576.0, residentEnd_ / 1048576.0, heapAfter100_ / 1048576.0,
+              heapEnd_ / 1048576.0);
   // Sanitizers keep freed memory in quarantine; the bound is for the plain build and a run
   // long enough to show a trend.
+  // What the program holds must not grow. Resident memory creeps by allocator slack (about
+  // 1.5 MB over the first thousand changes with the heap in use flat, a few hundred kB over
+  // every thousand after that), so its bound is looser: it catches memory held outside malloc.
   if (!kSanitized && changes_ >= 1000) {
-    EXPECT_LE(residentEnd - residentAfter100_, 1L << 20) << "resident memory grew by "
-                                                         << (residentEnd - residentAfter100_) / 1024 << " kB";
+    EXPECT_LE(heapEnd_ - heapAfter100_, 1L << 20) << "heap in use grew by " << (heapEnd_ - heapAfter100_) / 1024 << " kB";
+    EXPECT_LE(residentEnd_ - residentAfter100_, 4L << 20)
+        << "resident memory grew by " << (residentEnd_ - residentAfter100_) / 1024 << " kB";
   }
 }
 
