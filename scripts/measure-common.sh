@@ -6,7 +6,7 @@ build=${NINEPIECE_PERF_BUILD:-$root/build-perf}
 
 # Configures and builds the Release tree the measurements use.
 build_perf() {
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -UCMAKE_PROJECT_INCLUDE >/dev/null
   cmake --build "$build" -j "$(nproc)" "$@"
 }
 

@@ -11,6 +11,10 @@
 
 #include "toolkit/files.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tk {
 
 // Texture memory that decodeAhead fills in one frame (at least one texture, whatever its size).
@@ -144,7 +148,14 @@ class DeferredTexture : public Texture {
 };
 
 TextureCache::TextureCache()
-    : link_(std::make_shared<DecodeLink>()), pool_(std::make_unique<DecodePool>()) {}
+    : link_(std::make_shared<DecodeLink>()), pool_(std::make_unique<DecodePool>()) {
+#ifdef __GLIBC__
+  // Decoded images are freed on another thread than the one that made them, and in another
+  // order. glibc's sliding mmap threshold would keep such large buffers in its heaps, and the
+  // resident size would creep up over a long session; a fixed one gives them straight back.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 TextureCache::~TextureCache() { pool_->drain(); }
 

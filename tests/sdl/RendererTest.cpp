@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "fixtures.h"
 #include "toolkit/actions.h"
@@ -183,6 +184,51 @@ TEST_F(RendererTest, BadImagesAndFontsAreLoggedOnceAndGiveNothing) {
   tk::Director::instance().runWithScene(std::move(scene));
   harness.step();
   expectColour(harness, 200, 1848, {0, 0, 0, 255});
+}
+
+// PNG sizes come from the file header, so a sprite knows its size before its pixels are
+// decoded; a cut-off or foreign file takes the usual way through loadImage.
+TEST_F(RendererTest, PngSizesComeFromTheHeaderAndCutFilesAreLeftToLoadImage) {
+  const std::string red = sdltest::writeSolidPng(dir, "red.png", 6, 4, kRed);
+  std::ifstream in(red, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(dir.file("cut.png"), std::ios::binary) << bytes.substr(0, bytes.size() - 20);
+  std::ofstream(dir.file("header.png"), std::ios::binary) << bytes.substr(0, 33);
+  std::ofstream(dir.file("text.png")) << "not a png at all, but long enough to have a header";
+
+  EXPECT_EQ(renderer().imageSize(red), (tk::Size{6, 4}));
+  for (const char* bad : {"cut.png", "header.png", "text.png", "missing.png"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(renderer().imageSize(dir.file(bad)));
+  }
+  EXPECT_FALSE(renderer().decodeImage(dir.file("cut.png")));
+
+  auto decoded = renderer().decodeImage(red);
+  ASSERT_TRUE(decoded);
+  auto texture = renderer().textureFromImage(*decoded);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->size(), (tk::Size{6, 4}));
+  begin();
+  renderer().drawTexture(*texture, {{0, 0}, {6, 4}}, 0, kOpaque, tk::BlendMode::Alpha);
+  renderer().endFrame();
+  expectColour(harness, 2, 2044, {255, 0, 0, 255});
+  EXPECT_TRUE(harness.logLines().empty());
+}
+
+// A scene build that gives a sprite one image and then another decodes only the second;
+// the frame shows it exactly as an image decoded at once.
+TEST_F(RendererTest, SpritesDecodeAheadOnlyTheImagesTheyKeep) {
+  sdltest::writeSolidPng(dir, "first.png", 8, 8, kRed);
+  sdltest::writeSolidPng(dir, "second.png", 10, 10, kBlue);
+  auto scene = tk::Scene::create();
+  tk::Sprite* sprite = scene->addChild(tk::Sprite::create("first.png"));
+  sprite->setTexture("second.png");
+  sprite->setPosition(5, 5);
+  EXPECT_EQ(sprite->contentSize(), (tk::Size{10, 10}));
+  tk::Director::instance().runWithScene(std::move(scene));
+  harness.step();
+  expectColour(harness, 10, 2040, {0, 0, 255, 255});
+  EXPECT_EQ(tk::Director::instance().textureCache().byteSize(), 10u * 10 * 4) << "first.png was never decoded";
 }
 
 // The harness draws lazily: a frame recorded before its sprite and texture went away

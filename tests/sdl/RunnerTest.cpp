@@ -1,6 +1,8 @@
 // The desktop runner: its options, a short run on SDL's dummy display, and a run with no display.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -50,6 +52,8 @@ TEST(RunOptions, ParsesDevicesFramesAndScriptedRuns) {
   EXPECT_EQ(parse({"--screenshot", "shot.png"}).screenshotPath, "shot.png");
   EXPECT_EQ(parse({"--screenshot", "shot.png@soon"}).screenshotPath, "");
   EXPECT_FLOAT_EQ(parse({"--quit-after", "-1"}).quitAfterSeconds, 0);
+  EXPECT_TRUE(parse({"--report-first-frame"}).reportFirstFrame);
+  EXPECT_FALSE(parse({}).reportFirstFrame);
 }
 
 // Quits from inside the game after a few frames, noting each frame's delta.
@@ -108,6 +112,50 @@ TEST(Runner, RunsFramesUntilQuitAndWritesAScreenshot) {
   EXPECT_GT(shot->w, 0);
   EXPECT_NEAR(double(shot->w) / shot->h, 600.0 / 800, 0.01);
   SDL_FreeSurface(shot);
+  tk::Application::destroyInstance();
+}
+
+// A node that counts the frames that visit it (every frame the director steps).
+class FrameCounter : public tk::Node {
+ public:
+  explicit FrameCounter(int& frames) : frames_(frames) {}
+  void draw(tk::Renderer&, const tk::Affine&, std::uint8_t) override { ++frames_; }
+
+ private:
+  int& frames_;
+};
+
+// With nothing moving, only a timer waiting, the paced loop sleeps until the timer is due
+// instead of stepping 60 idle frames a second; the timer still runs on time.
+class TickingApp : public sdltest::ProbeApp {
+ public:
+  bool applicationDidFinishLaunching() override {
+    ProbeApp::applicationDidFinishLaunching();
+    tk::Scene* scene = tk::Director::instance().runningScene();
+    scene->addChild(std::make_unique<FrameCounter>(frames));
+    scene->schedule("tick", [this](float) {
+      if (++ticks == 3) tk::sdl::quit();
+    }, 0.2f);
+    return true;
+  }
+  int frames = 0;
+  int ticks = 0;
+};
+
+TEST(Runner, IdleLoopSleepsUntilTheNextTimerIsDue) {
+  LogCapture log;
+  auto* app = std::make_unique<TickingApp>().release();
+  RunOptions options;
+  options.frame = {600, 800};
+  options.quitAfterSeconds = 5;
+  options.reportFirstFrame = true;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(tk::sdl::runApplication(options), 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(app->ticks, 3);
+  EXPECT_LT(seconds, 2.0) << "the ticks came on time";
+  EXPECT_LT(app->frames, 20) << "about 36 frames would have been stepped at 60 a second";
+  EXPECT_EQ(log.count("runner: first frame presented"), 1u);
   tk::Application::destroyInstance();
 }
 

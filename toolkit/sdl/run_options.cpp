@@ -37,6 +37,10 @@ RunOptions parseRunOptions(int argc, char** argv) {
   RunOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--report-first-frame") {
+      options.reportFirstFrame = true;
+      continue;
+    }
     const bool hasValue = i + 1 < argc;
     const std::string value = hasValue ? argv[i + 1] : "";
     bool ok = true;

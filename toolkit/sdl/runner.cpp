@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -168,6 +169,7 @@ int runApplication(const RunOptions& options) {
   const auto started = FrameClock::Clock::now();
   auto secondsSinceStart = [&] { return std::chrono::duration<double>(FrameClock::Clock::now() - started).count(); };
   bool screenshotPending = !options.screenshotPath.empty();
+  bool reportFirstFrame = options.reportFirstFrame;
   bool running = true;
   auto handle = [&](const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT) {
@@ -177,11 +179,24 @@ int runApplication(const RunOptions& options) {
     if (auto translated = input.translate(event)) running = deliver(*translated, director, app) && running;
   };
 
+  // Waits for the next event, at most `seconds` (no limit: infinity), and handles it. The
+  // end of a --quit-after or --screenshot run still comes on time.
+  auto waitForEvent = [&](double seconds) {
+    const double now = secondsSinceStart();
+    if (options.quitAfterSeconds > 0) seconds = std::min(seconds, options.quitAfterSeconds - now);
+    if (screenshotPending) seconds = std::min(seconds, options.screenshotAfterSeconds - now);
+    SDL_Event event;
+    bool got;
+    if (std::isinf(seconds)) got = SDL_WaitEvent(&event);
+    else got = seconds > 0 && SDL_WaitEventTimeout(&event, int(std::ceil(seconds * 1000)) + 1);
+    if (got) handle(event);
+  };
+
   while (running && !quitRequested) {
     SDL_Event event;
     if (!director.isAnimating()) {
-      // In the background nothing is drawn: wait for the event that brings the game back.
-      if (SDL_WaitEventTimeout(&event, 100)) handle(event);
+      // In the background nothing is drawn and nothing runs: sleep until an event comes.
+      waitForEvent(std::numeric_limits<double>::infinity());
       clock.restart();
       repaint = true;
     }
@@ -197,7 +212,16 @@ int runApplication(const RunOptions& options) {
       screenshotPending = false;
       if (renderer->lastCaptureWritten()) tk::log("runner: screenshot written to %s", options.screenshotPath.c_str());
     }
-    if (options.pace) std::this_thread::sleep_until(clock.nextFrameDue());
+    if (reportFirstFrame && renderer->framesDrawn() > 0) {
+      reportFirstFrame = false;
+      tk::log("runner: first frame presented");
+    }
+    if (!options.pace) continue;
+    // Frames that would look the same are not stepped at all: sleep until the next timer is
+    // due or an event comes (the delta of the frame after it covers the whole wait).
+    const double idle = director.secondsUntilChange();
+    if (idle > clock.nominal() && !repaint) waitForEvent(idle);
+    else std::this_thread::sleep_until(clock.nextFrameDue());
   }
 
   Director::reset();

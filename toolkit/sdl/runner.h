@@ -22,10 +22,12 @@ struct RunOptions {
   float screenshotAfterSeconds = 0;
   // false: frames run back to back, each handed one nominal frame (scripted checks).
   bool pace = true;
+  // Log "runner: first frame presented" once the first frame is on screen (start-up timing).
+  bool reportFirstFrame = false;
 };
 
 // Parses "--frame WxH", "--device phone|tablet|10:16", "--assets DIR", "--quit-after S",
-// "--screenshot FILE[@S]". Unknown arguments and bad values are reported on stderr and ignored.
+// "--screenshot FILE[@S]", "--report-first-frame". Unknown arguments and bad values are reported on stderr and ignored.
 RunOptions parseRunOptions(int argc, char** argv);
 
 // Asks the application for its surface attributes, creates the window and installs the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "toolkit/files.h"
 #include "toolkit/log.h"
@@ -49,6 +50,68 @@ std::shared_ptr<Texture> SdlRenderer::loadImage(const std::string& path) {
   if (!texture) tk::reportBadAsset(path, SDL_GetError());
   SDL_FreeSurface(surface);
   return texture;
+}
+
+namespace {
+
+// An image decoded by SDL_image on a worker thread, waiting to become a texture.
+struct DecodedSurface : DecodedImage {
+  explicit DecodedSurface(SDL_Surface* s) : surface(s) {}
+  ~DecodedSurface() override { SDL_FreeSurface(surface); }
+  SDL_Surface* surface;
+};
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// Whether the chunks after the header run on whole to the closing IEND chunk (a cut-off
+// file does not), without reading their contents.
+bool chunksComplete(SDL_RWops* file) {
+  const Sint64 size = SDL_RWsize(file);
+  Sint64 at = 8;  // after the signature
+  unsigned char chunk[8];
+  while (at + 12 <= size) {
+    if (SDL_RWseek(file, at, RW_SEEK_SET) != at || SDL_RWread(file, chunk, 1, 8) != 8) return false;
+    const Sint64 next = at + 12 + Sint64(bigEndian32(chunk));
+    if (SDL_memcmp(chunk + 4, "IEND", 4) == 0) return next <= size;
+    at = next;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Size> SdlRenderer::imageSize(const std::string& path) {
+  // A PNG starts with its signature and then the IHDR chunk: length, type, width, height.
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  unsigned char head[24];
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  bool ok = SDL_RWread(file, head, 1, sizeof head) == sizeof head &&
+            SDL_memcmp(head, kSignature, sizeof kSignature) == 0 && SDL_memcmp(head + 12, "IHDR", 4) == 0;
+  const std::uint32_t width = ok ? bigEndian32(head + 16) : 0, height = ok ? bigEndian32(head + 20) : 0;
+  ok = ok && width > 0 && height > 0 && width <= 16384 && height <= 16384 && chunksComplete(file);
+  SDL_RWclose(file);
+  // Anything else takes the usual way through loadImage, which reports it.
+  if (!ok) return std::nullopt;
+  return Size{float(width), float(height)};
+}
+
+std::unique_ptr<DecodedImage> SdlRenderer::decodeImage(const std::string& path) {
+  // Only files that imageSize found to be PNGs come here; SDL_image's PNG loader keeps no
+  // shared state once IMG_Init has run (in the constructor), so worker threads may share it.
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return nullptr;
+  SDL_Surface* surface = IMG_LoadPNG_RW(file);
+  SDL_RWclose(file);
+  if (!surface) return nullptr;
+  return std::make_unique<DecodedSurface>(surface);
+}
+
+std::shared_ptr<Texture> SdlRenderer::textureFromImage(const DecodedImage& image) {
+  auto* decoded = dynamic_cast<const DecodedSurface*>(&image);
+  return decoded ? textureFromSurface(decoded->surface) : nullptr;
 }
 
 std::shared_ptr<Texture> SdlRenderer::renderText(const std::string& text, const std::string& fontPath,

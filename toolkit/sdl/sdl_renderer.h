@@ -34,6 +34,10 @@ class SdlRenderer : public Renderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   std::shared_ptr<Texture> loadImage(const std::string& path) override;
+  // Decoding ahead: PNG sizes come from the file header; other files load at once.
+  std::optional<Size> imageSize(const std::string& path) override;
+  std::unique_ptr<DecodedImage> decodeImage(const std::string& path) override;
+  std::shared_ptr<Texture> textureFromImage(const DecodedImage& image) override;
   std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
                                       float pointSize, Color3B color) override;
   void beginFrame(Size visible) override;
