@@ -86,6 +86,9 @@ class DraggingPlayScene {
     tk::Director::instance().view()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
                                                              tk::ResolutionPolicy::FixedHeight);
     start();
+    // The level's images are decoded ahead and made into textures over the first frames;
+    // the measured frames are the ones after that.
+    for (int i = 0; i < 10; ++i) frame();
   }
 
   // The next point of a loop over the tray, far above every drop target, so the piece is
