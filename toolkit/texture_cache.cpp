@@ -43,6 +43,10 @@ class DecodePool {
   std::future<Result> submit(std::function<Result()> work) {
     std::packaged_task<Result()> job(std::move(work));
     std::future<Result> result = job.get_future();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    job();  // a browser page without threads decodes right away, on the frame loop
+    return result;
+#endif
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
