@@ -6,13 +6,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,8 @@
 #if NINEPIECE_BENCH_TITLE
 #include "app/GameApplication.h"
 #endif
+
+#include "timing_reporter.h"
 
 namespace {
 
@@ -162,41 +162,14 @@ void BM_TitleScreenFrame(benchmark::State& state) {
 BENCHMARK(BM_TitleScreenFrame)->Unit(benchmark::kMicrosecond);
 #endif
 
-// The console report, plus the ratio of the two frames at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only on a terminal, so that a report written to a file stays plain text.
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions the median speaks for the benchmark; otherwise its one run does.
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.function_name)))
-        realTime_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      if (median) medians_.insert(run.run_name.function_name);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void printRatio() const {
-    auto toolkit = realTime_.find("BM_ToolkitFrame"), plain = realTime_.find("BM_PlainSdlFrame");
-    if (toolkit == realTime_.end() || plain == realTime_.end() || plain->second <= 0) return;
-    std::printf("toolkit frame / plain SDL frame = %.2f\n", toolkit->second / plain->second);
-  }
-
- private:
-  std::map<std::string, double> realTime_;
-  std::set<std::string> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio();
+  reporter.printRatio("toolkit frame / plain SDL frame", "BM_ToolkitFrame", "BM_PlainSdlFrame");
   benchmark::Shutdown();
   return 0;
 }

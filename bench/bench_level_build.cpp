@@ -12,10 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +25,8 @@
 #include "toolkit/log.h"
 #include "toolkit/scene.h"
 #include "toolkit/testing/harness.h"
+
+#include "timing_reporter.h"
 
 namespace {
 
@@ -114,42 +114,16 @@ void BM_DecodeLevelPngs(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeLevelPngs)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string name = run.run_name.function_name;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || (run.run_type == Run::RT_Iteration && !median_.count(name)))
-        time_[name] = run.GetAdjustedRealTime();
-      if (median) median_[name] = true;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void printRatios() const {
-    auto decode = time_.find("BM_DecodeLevelPngs");
-    if (decode == time_.end() || decode->second <= 0) return;
-    for (const char* name : {"BM_LevelBuildColdCache", "BM_LevelBuildAfterLevel", "BM_LevelBuildUntilDrawn"}) {
-      auto it = time_.find(name);
-      if (it != time_.end())
-        std::printf("%s / decoding the level's 19 PNGs = %.3f (limit 1.1)\n", name + 3, it->second / decode->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> time_;
-  std::map<std::string, bool> median_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
+  for (const char* name : {"BM_LevelBuildColdCache", "BM_LevelBuildAfterLevel", "BM_LevelBuildUntilDrawn"})
+    reporter.printRatio((std::string(name + 3) + " / decoding the level's 19 PNGs").c_str(), name,
+                        "BM_DecodeLevelPngs", " (limit 1.1)");
   benchmark::Shutdown();
   return 0;
 }

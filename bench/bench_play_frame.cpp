@@ -5,11 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +20,8 @@
 #include "toolkit/sdl/sdl_texture.h"
 #include "toolkit/sprite.h"
 #include "toolkit/testing/harness.h"
+
+#include "timing_reporter.h"
 
 namespace {
 
@@ -165,39 +165,15 @@ void BM_PlainSdlSameDraws(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSdlSameDraws)->Unit(benchmark::kMicrosecond);
 
-// The console report, plus the ratio of the two at the end (medians when repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string name = run.run_name.function_name;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || (run.run_type == Run::RT_Iteration && !median_.count(name)))
-        time_[name] = run.GetAdjustedRealTime();
-      if (median) median_[name] = true;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void printRatio() const {
-    auto game = time_.find("BM_PlaySceneDragFrame"), plain = time_.find("BM_PlainSdlSameDraws");
-    if (game == time_.end() || plain == time_.end() || plain->second <= 0) return;
-    std::printf("play-scene drag frame / plain SDL frame = %.3f (limit 1.2)\n", game->second / plain->second);
-  }
-
- private:
-  std::map<std::string, double> time_;
-  std::map<std::string, bool> median_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio();
+  reporter.printRatio("play-scene drag frame / plain SDL frame", "BM_PlaySceneDragFrame",
+                       "BM_PlainSdlSameDraws", " (limit 1.2)");
   benchmark::Shutdown();
   return 0;
 }
