@@ -28,6 +28,15 @@ std::string bigPartImage(int level, int piece) {
   return tk::format("L%d_puzzle_big_parts_%02d.png", level, piece);
 }
 
+// The probe and the drop targets are never drawn; their image only gives the snap distance.
+// A missing or broken "dot.png" keeps the size the art is drawn for, so that a damaged
+// install can still be played.
+constexpr tk::Size SNAP_SIZE_WITHOUT_IMAGE{88, 88};
+
+void keepSnapSize(tk::Sprite* dot) {
+  if (dot->contentSize() == tk::Size{}) dot->setContentSize(SNAP_SIZE_WITHOUT_IMAGE);
+}
+
 }  // namespace
 
 std::unique_ptr<tk::Scene> LevelScene1::createScene() { return tk::Scene::createWith(create()); }
@@ -114,11 +123,13 @@ bool LevelScene1::init() {
 
   dragDot = addSprite("dot.png", scaled(DRAG_DOT_PARK, DRAG_DOT_PARK), 0);
   dragDot->setOpacity(0);
+  keepSnapSize(dragDot);
 
   for (int k = 0; k < 9; ++k) {
     targetDots[k] = addChild(tk::Sprite::create("dot.png"), 2);
     targetDots[k]->setScale(sx, sy);
     targetDots[k]->setOpacity(0);
+    keepSnapSize(targetDots[k]);
   }
   for (int k = 0; k < 9; ++k) {
     targetDots[k]->setPosition(scaled(BOARD_POSITIONS[k].x, BOARD_POSITIONS[k].y));

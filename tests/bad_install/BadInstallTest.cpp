@@ -78,10 +78,9 @@ TEST_P(BadInstall, GameStartsAndLevelOneCompletes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAssetKind, BadInstall, ::testing::ValuesIn(allCases()), caseName);
-// A broken "dot.png" leaves the drop targets and the drag probe without a size: their boxes
-// only meet when the finger lands exactly on a board point, so no piece can be placed and
-// the level cannot be completed. Disabled until the play scene or the toolkit handles it.
-INSTANTIATE_TEST_SUITE_P(DISABLED_DropTargetImage, BadInstall, ::testing::ValuesIn(dropTargetCases()), caseName);
+// Without a size the drop targets' boxes would only meet the probe's when the finger lands
+// exactly on a board point: a broken "dot.png" must keep the snap distance.
+INSTANTIATE_TEST_SUITE_P(DropTargetImage, BadInstall, ::testing::ValuesIn(dropTargetCases()), caseName);
 
 // Run by CTest with SDL_AUDIODRIVER=nonexistent: the game carries on silent.
 TEST(NoAudioDevice, GameRunsSilentAndLevelOneCompletes) {
