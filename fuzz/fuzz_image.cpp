@@ -14,11 +14,12 @@
 
 #include "toolkit/log.h"
 
+#include "toolkit/sdl/png_check.h"
 #include "toolkit/sdl/sdl_renderer.h"
 
 namespace {
 
-constexpr float kMaxDrawnSide = 16384;
+constexpr float kMaxSide = tk::sdl::kMaxImageSide;
 
 struct Backend {
   std::string file;  // each input is written here and loaded as an asset file
@@ -70,10 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!texture) return 0;
   const tk::Size s = texture->size();
   if (!(s.width > 0) || !(s.height > 0)) std::abort();
-  // SDL 2.26's software renderer crashes when it scales an 8-bit indexed texture taller than
-  // 32767 pixels (see the reliability notes); device renderers refuse textures that large.
-  // Drawing stops at that size until the toolkit guards it.
-  if (s.width > kMaxDrawnSide || s.height > kMaxDrawnSide) return 0;
+  // The size limit of the PNG check is what keeps every texture clear of SDL 2.26's software
+  // renderer crash when it scales an 8-bit indexed texture taller than 32767 pixels.
+  if (s.width > kMaxSide || s.height > kMaxSide) std::abort();
   b.renderer->beginFrame({64, 64});
   b.renderer->drawTexture(*texture, tk::Rect{{0, 0}, {64, 64}}, 0, tk::Color4B{}, tk::BlendMode::Alpha);
   b.renderer->endFrame();

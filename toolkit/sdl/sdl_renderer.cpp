@@ -5,12 +5,17 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "toolkit/files.h"
 #include "toolkit/log.h"
 #include "toolkit/sdl/font_cache.h"
+#include "toolkit/sdl/png_check.h"
 #include "toolkit/sdl/sdl_texture.h"
 
 namespace tk::sdl {
@@ -27,6 +32,63 @@ SdlRenderer::~SdlRenderer() {
   owner_->alive = false;
 }
 
+namespace {
+
+// A file's whole contents, read through SDL so that packaged assets read the same way.
+std::optional<std::vector<unsigned char>> readFile(const std::string& path) {
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  const Sint64 size = SDL_RWsize(file);
+  std::optional<std::vector<unsigned char>> bytes;
+  // The decoder reads from memory, which SDL sizes with an int.
+  if (size < 0 || size > INT_MAX) {
+    SDL_SetError("the file's size cannot be read or is too large");
+  } else {
+    bytes.emplace(std::size_t(size));
+    if (SDL_RWread(file, bytes->data(), 1, bytes->size()) != bytes->size()) {
+      SDL_SetError("the file cannot be read");
+      bytes.reset();
+    }
+  }
+  SDL_RWclose(file);
+  return bytes;
+}
+
+// The file's bytes when checkPng finds them sound; otherwise nullopt and `why` says what is
+// wrong.
+std::optional<std::vector<unsigned char>> readSoundPng(const std::string& path, std::string& why) {
+  std::optional<std::vector<unsigned char>> bytes = readFile(path);
+  if (!bytes) {
+    why = SDL_GetError();
+    return std::nullopt;
+  }
+  PngCheck check = checkPng(*bytes);
+  if (!check.sound()) {
+    why = std::move(check.problem);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// Decodes bytes that checkPng found sound. SDL_image's PNG loader keeps no shared state
+// once IMG_Init has run (in the constructor), so worker threads may call this at once.
+SDL_Surface* decodePng(const std::vector<unsigned char>& bytes) {
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!memory) return nullptr;
+  SDL_Surface* surface = IMG_LoadPNG_RW(memory);
+  SDL_RWclose(memory);
+  return surface;
+}
+
+// An image decoded by SDL_image on a worker thread, waiting to become a texture.
+struct DecodedSurface : DecodedImage {
+  explicit DecodedSurface(SDL_Surface* s) : surface(s) {}
+  ~DecodedSurface() override { SDL_FreeSurface(surface); }
+  SDL_Surface* surface;
+};
+
+}  // namespace
+
 std::shared_ptr<Texture> SdlRenderer::textureFromSurface(SDL_Surface* surface) {
   SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, surface);
   if (!handle) return nullptr;
@@ -39,11 +101,11 @@ std::shared_ptr<Texture> SdlRenderer::loadImage(const std::string& path) {
   // to look like another format away from that format's decoder (SDL_image 2.6's XCF reader
   // writes through a null pointer when an allocation fails; its GIF reader allocates
   // whatever canvas the header claims).
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  SDL_Surface* surface = file ? IMG_LoadPNG_RW(file) : nullptr;
-  if (file) SDL_RWclose(file);
+  std::string why;
+  const std::optional<std::vector<unsigned char>> bytes = readSoundPng(path, why);
+  SDL_Surface* surface = bytes ? decodePng(*bytes) : nullptr;
   if (!surface) {
-    tk::reportBadAsset(path, IMG_GetError());
+    tk::reportBadAsset(path, bytes ? IMG_GetError() : why);
     return nullptr;
   }
   auto texture = textureFromSurface(surface);
@@ -52,59 +114,22 @@ std::shared_ptr<Texture> SdlRenderer::loadImage(const std::string& path) {
   return texture;
 }
 
-namespace {
-
-// An image decoded by SDL_image on a worker thread, waiting to become a texture.
-struct DecodedSurface : DecodedImage {
-  explicit DecodedSurface(SDL_Surface* s) : surface(s) {}
-  ~DecodedSurface() override { SDL_FreeSurface(surface); }
-  SDL_Surface* surface;
-};
-
-std::uint32_t bigEndian32(const unsigned char* p) {
-  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
-
-// Whether the chunks after the header run on whole to the closing IEND chunk (a cut-off
-// file does not), without reading their contents.
-bool chunksComplete(SDL_RWops* file) {
-  const Sint64 size = SDL_RWsize(file);
-  Sint64 at = 8;  // after the signature
-  unsigned char chunk[8];
-  while (at + 12 <= size) {
-    if (SDL_RWseek(file, at, RW_SEEK_SET) != at || SDL_RWread(file, chunk, 1, 8) != 8) return false;
-    const Sint64 next = at + 12 + Sint64(bigEndian32(chunk));
-    if (SDL_memcmp(chunk + 4, "IEND", 4) == 0) return next <= size;
-    at = next;
-  }
-  return false;
-}
-
-}  // namespace
-
 std::optional<Size> SdlRenderer::imageSize(const std::string& path) {
-  // A PNG starts with its signature and then the IHDR chunk: length, type, width, height.
-  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  unsigned char head[24];
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  bool ok = SDL_RWread(file, head, 1, sizeof head) == sizeof head &&
-            SDL_memcmp(head, kSignature, sizeof kSignature) == 0 && SDL_memcmp(head + 12, "IHDR", 4) == 0;
-  const std::uint32_t width = ok ? bigEndian32(head + 16) : 0, height = ok ? bigEndian32(head + 20) : 0;
-  ok = ok && width > 0 && height > 0 && width <= 16384 && height <= 16384 && chunksComplete(file);
-  SDL_RWclose(file);
-  // Anything else takes the usual way through loadImage, which reports it.
-  if (!ok) return std::nullopt;
-  return Size{float(width), float(height)};
+  // The whole file is checked here, so that a damaged one takes the usual way through
+  // loadImage, which reports it; the size is the header's.
+  std::optional<std::vector<unsigned char>> bytes = readFile(path);
+  if (!bytes) return std::nullopt;
+  const PngCheck check = checkPng(*bytes);
+  if (!check.sound()) return std::nullopt;
+  return Size{float(check.width), float(check.height)};
 }
 
 std::unique_ptr<DecodedImage> SdlRenderer::decodeImage(const std::string& path) {
-  // Only files that imageSize found to be PNGs come here; SDL_image's PNG loader keeps no
-  // shared state once IMG_Init has run (in the constructor), so worker threads may share it.
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (!file) return nullptr;
-  SDL_Surface* surface = IMG_LoadPNG_RW(file);
-  SDL_RWclose(file);
+  // Only files that imageSize found sound come here, but the file is read afresh and
+  // checked again before the decoder sees it.
+  std::string why;
+  const std::optional<std::vector<unsigned char>> bytes = readSoundPng(path, why);
+  SDL_Surface* surface = bytes ? decodePng(*bytes) : nullptr;
   if (!surface) return nullptr;
   return std::make_unique<DecodedSurface>(surface);
 }
