@@ -37,6 +37,19 @@ void keepSnapSize(tk::Sprite* dot) {
   if (dot->contentSize() == tk::Size{}) dot->setContentSize(SNAP_SIZE_WITHOUT_IMAGE);
 }
 
+// The tray shows each piece at half its board size. A missing or broken small part shows
+// its big part at that size instead, and with no art at all the piece keeps the smallest
+// size a small part is drawn at, so that a child can still pick it up and finish the level.
+constexpr tk::Size SMALL_PART_SIZE_WITHOUT_IMAGE{108, 96};
+
+void showSmallPart(tk::Sprite* piece, int level, int n) {
+  piece->setTexture(smallPartImage(level, n));
+  if (piece->contentSize() != tk::Size{}) return;
+  piece->setTexture(bigPartImage(level, n));
+  const tk::Size big = piece->contentSize();
+  piece->setContentSize(big == tk::Size{} ? SMALL_PART_SIZE_WITHOUT_IMAGE : tk::Size{big.width / 2, big.height / 2});
+}
+
 }  // namespace
 
 std::unique_ptr<tk::Scene> LevelScene1::createScene() { return tk::Scene::createWith(create()); }
@@ -112,6 +125,7 @@ bool LevelScene1::init() {
   for (int k = 0; k < 9; ++k) {
     smallParts[k] = addSprite(smallPartImage(1, k + 1),
                               scaled(static_cast<float>(trayX[k]), static_cast<float>(trayY[k])), 60);
+    showSmallPart(smallParts[k], 1, k + 1);
   }
   for (int k = 0; k < 9; ++k) {
     bigParts[k] = addSprite(bigPartImage(1, k + 1),
@@ -141,7 +155,7 @@ bool LevelScene1::init() {
 
 void LevelScene1::switchToLevelArt(int level) {
   pictureGuide->setTexture(guideImage(level));
-  for (int k = 0; k < 9; ++k) smallParts[k]->setTexture(smallPartImage(level, k + 1));
+  for (int k = 0; k < 9; ++k) showSmallPart(smallParts[k], level, k + 1);
   for (int k = 0; k < 9; ++k) bigParts[k]->setTexture(bigPartImage(level, k + 1));
 }
 

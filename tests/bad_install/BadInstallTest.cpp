@@ -1,7 +1,8 @@
 // A damaged install still starts and plays: every kind of asset the game reads (PNG, the
 // font, the particle description and its texture, WAV, MP3), each missing, empty, cut in
-// half or overwritten with random bytes. The level-1 play-through completes with every
-// invariant holding, and one log line names the broken file.
+// half or overwritten with random bytes; images also holding another format or a PNG whose
+// chunk runs past the end. The level-1 play-through, which takes every piece up by its box,
+// completes with every invariant holding, and one log line names the broken file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,6 +45,8 @@ std::vector<DamageCase> allCases() {
   // Every image asset is a PNG; a file holding another format is a broken asset, not a
   // picture (other decoders are not reached by a damaged file).
   for (const std::string& f : images) cases.push_back({f, Damage::OtherFormat, false});
+  // A damaged PNG must never hang the decoder.
+  for (const std::string& f : images) cases.push_back({f, Damage::ChunkPastEnd, false});
   for (Damage d : kDamages) {
     const bool partial = d == Damage::Truncated || d == Damage::RandomBytes;
     for (const std::string& f : images) cases.push_back({f, d, false});

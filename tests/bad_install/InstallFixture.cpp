@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -38,6 +39,17 @@ tk::Vec2 centre(const tk::Node* node) {
   return node->parent() ? node->parent()->convertToWorldSpace(mid) : mid;
 }
 
+// A finger finds a piece by what it covers: a piece must be at least a fingertip wide and
+// high, and is taken up away from its centre, a quarter of the way in from a corner.
+constexpr float kFingertip = 30;
+
+std::optional<tk::Vec2> grip(const tk::Node* node) {
+  const tk::Rect box = node->boundingBox();
+  if (box.size.width < kFingertip || box.size.height < kFingertip) return std::nullopt;
+  const tk::Vec2 at{box.minX() + box.size.width / 4, box.minY() + box.size.height / 4};
+  return node->parent() ? node->parent()->convertToWorldSpace(at) : at;
+}
+
 }  // namespace
 
 const char* damageName(Damage damage) {
@@ -47,6 +59,7 @@ const char* damageName(Damage damage) {
     case Damage::Truncated: return "truncated";
     case Damage::RandomBytes: return "random";
     case Damage::OtherFormat: return "other_format";
+    case Damage::ChunkPastEnd: return "chunk_past_end";
   }
   return "?";
 }
@@ -83,6 +96,7 @@ DamagedInstall::DamagedInstall(const std::string& file, Damage damage, std::uint
       writeAll(root_ / file, std::vector<char>(std::begin(gif), std::end(gif)));
       break;
     }
+    case Damage::ChunkPastEnd: writeAll(root_ / file, readAll(CHUNK_PAST_END_PNG)); break;
   }
 }
 
@@ -145,7 +159,9 @@ std::string ScriptedGame::playLevelOne() {
   const LevelScene1* play = layerOf<LevelScene1>(harness_->runningScene());
   if (play == nullptr || IMG_CHANGE != 1) return "the level-1 thumbnail did not start level 1";
   for (int n = 1; n <= 9; ++n) {
-    const tk::Vec2 from = centre(play->smallParts[n - 1]);
+    const std::optional<tk::Vec2> held = grip(play->smallParts[n - 1]);
+    if (!held) return "piece " + std::to_string(n) + " is too small in the tray to pick up";
+    const tk::Vec2 from = *held;
     const tk::Vec2 to{BOARD_POSITIONS[n - 1].x * play->screenScaleX, BOARD_POSITIONS[n - 1].y * play->screenScaleY};
     harness_->queueTouch(0, 0, from);
     if (std::string f = frame(); !f.empty()) return f;

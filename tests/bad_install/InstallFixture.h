@@ -1,5 +1,5 @@
-// A copy of the built asset folder with one file damaged (missing, empty, cut in half or
-// overwritten with random bytes), and a scripted level-1 play-through of the game on it.
+// A copy of the built asset folder with one file damaged (missing, empty, cut in half,
+// overwritten with random bytes or with another picture), and a scripted level-1 play-through of the game on it.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,10 @@ class Node;
 
 namespace reliability {
 
-// OtherFormat replaces the file with a small, sound picture of another format (a GIF).
-enum class Damage { Missing, Empty, Truncated, RandomBytes, OtherFormat };
+// OtherFormat replaces the file with a small, sound picture of another format (a GIF);
+// ChunkPastEnd with a small PNG whose tRNS chunk claims more bytes than the file holds (the
+// file that once hung libpng).
+enum class Damage { Missing, Empty, Truncated, RandomBytes, OtherFormat, ChunkPastEnd };
 const char* damageName(Damage damage);
 
 // A temporary asset folder: links to every built asset, `file` replaced by its damaged form.
