@@ -1,16 +1,20 @@
 // Image files from arbitrary bytes, decoded by the renderer's own loadImage (the call the
-// texture cache makes for every image asset), then drawn: never a crash.
+// texture cache makes for every image asset), then drawn: never a crash or a hang. Each
+// input runs as it is and once more with its chunk CRCs made right.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/log.h"
 
@@ -57,10 +61,22 @@ Backend& backend() {
   return *b;
 }
 
-}  // namespace
+// The input with the CRC of every whole chunk made right, so that damage inside chunks
+// gets past the PNG check and reaches the decoder itself.
+std::vector<std::uint8_t> withCrcsMended(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint8_t> out(data, data + size);
+  for (std::size_t at = 8; at + 12 <= size;) {
+    const std::uint8_t* p = out.data() + at;
+    const std::uint32_t length = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    if (length > size - at - 12) break;
+    const auto crc = std::uint32_t(crc32(0, p + 4, uInt(4 + length)));
+    for (int i = 0; i < 4; ++i) out[at + 8 + length + i] = std::uint8_t(crc >> (24 - 8 * i));
+    at += 12 + std::size_t(length);
+  }
+  return out;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Backend& b = backend();
+void loadAndDraw(Backend& b, const std::uint8_t* data, std::size_t size) {
   if (std::FILE* f = std::fopen(b.file.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
@@ -68,15 +84,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   std::shared_ptr<tk::Texture> texture = b.renderer->loadImage(b.file);
-  if (!texture) return 0;
+  if (!texture) return;
   const tk::Size s = texture->size();
   if (!(s.width > 0) || !(s.height > 0)) std::abort();
   // The size limit of the PNG check is what keeps every texture clear of SDL 2.26's software
   // renderer crash when it scales an 8-bit indexed texture taller than 32767 pixels.
   if (s.width > kMaxSide || s.height > kMaxSide) std::abort();
   b.renderer->beginFrame({64, 64});
-  b.renderer->drawTexture(*texture, tk::Rect{{0, 0}, {64, 64}}, 0, tk::Color4B{}, tk::BlendMode::Alpha);
+  b.renderer->drawTexture(*texture, tk::Rect{{0, 0}, {64, 64}}, 0, tk::Color4B{255, 255, 255, 255},
+                          tk::BlendMode::Alpha);
   b.renderer->endFrame();
   b.renderer->flush();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Backend& b = backend();
+  loadAndDraw(b, data, size);
+  const std::vector<std::uint8_t> mended = withCrcsMended(data, size);
+  if (!std::equal(mended.begin(), mended.end(), data)) loadAndDraw(b, mended.data(), mended.size());
   return 0;
 }
