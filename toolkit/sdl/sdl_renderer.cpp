@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -100,7 +99,8 @@ std::shared_ptr<Texture> SdlRenderer::loadImage(const std::string& path) {
   // Every image the game names is a PNG. Reading only PNG keeps a damaged file that happens
   // to look like another format away from that format's decoder (SDL_image 2.6's XCF reader
   // writes through a null pointer when an allocation fails; its GIF reader allocates
-  // whatever canvas the header claims).
+  // whatever canvas the header claims), and only a PNG that checkPng finds sound reaches
+  // libpng.
   std::string why;
   const std::optional<std::vector<unsigned char>> bytes = readSoundPng(path, why);
   SDL_Surface* surface = bytes ? decodePng(*bytes) : nullptr;
