@@ -1,6 +1,8 @@
 // One frame of a scene (update + draw) through the toolkit and the SDL software renderer,
-// beside drawing the same textures at the same places with plain SDL calls. Prints the
-// ratio of the two: the toolkit's own cost per frame.
+// drawn as the desktop runner draws it, beside drawing the same textures at the same places
+// with plain SDL calls. Prints two ratios against the plain whole frame: the toolkit's frame
+// forced to redraw everything (its own cost per frame), and the frame as the toolkit draws it,
+// redrawing only the parts that changed (here the pulsing pieces).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -24,6 +26,7 @@
 #include "app/GameApplication.h"
 #endif
 
+#include "immediate_drawing.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -90,20 +93,29 @@ std::unique_ptr<tk::Scene> buildBenchScene() {
   return scene;
 }
 
-void BM_ToolkitFrame(benchmark::State& state) {
+// Frames of the bench scene through the toolkit; `whole` forces every one to be drawn whole.
+void toolkitFrames(benchmark::State& state, bool whole) {
   BenchImages images;
   tk::testing::Harness harness(
       tk::testing::Harness::Options{.frame = kFrame, .assetRoot = images.root(), .mixer = false});
+  ImmediateDrawing drawing(harness);
   tk::Director::instance().view()->setDesignResolutionSize(768, kDesignHeight, tk::ResolutionPolicy::FixedHeight);
   tk::Director::instance().runWithScene(buildBenchScene());
   harness.step();  // decodes the textures
+  double redrawn = 0;
   for (auto _ : state) {
-    harness.step(1.0f / 60);
-    // The harness draws lazily: looking at a pixel draws the frame.
-    benchmark::DoNotOptimize(harness.pixel(0, 0));
+    if (whole) drawing.renderer().requestFullRedraw();
+    harness.step(1.0f / 60);  // drawn and presented as the frame ends
+    redrawn += drawing.redrawnShare();
   }
   state.counters["sprites"] = double(benchSprites().size());
+  state.counters["redrawn"] = redrawn / double(state.iterations());
 }
+
+void BM_ToolkitFrameWhole(benchmark::State& state) { toolkitFrames(state, true); }
+BENCHMARK(BM_ToolkitFrameWhole)->Unit(benchmark::kMicrosecond);
+
+void BM_ToolkitFrame(benchmark::State& state) { toolkitFrames(state, false); }
 BENCHMARK(BM_ToolkitFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainSdlFrame(benchmark::State& state) {
@@ -130,7 +142,9 @@ void BM_PlainSdlFrame(benchmark::State& state) {
                          (kDesignHeight - item.centre.y - item.size.height / 2) * s, item.size.width * s,
                          item.size.height * s}});
   }
+  auto picture = std::make_unique<PlainPicture>(renderer);
   for (auto _ : state) {
+    picture->begin();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     for (const Draw& d : draws) {
@@ -138,8 +152,9 @@ void BM_PlainSdlFrame(benchmark::State& state) {
       SDL_SetTextureAlphaMod(d.texture, 255);
       SDL_RenderCopyF(renderer, d.texture, nullptr, &d.dest);
     }
-    SDL_RenderPresent(renderer);
+    picture->show();
   }
+  picture.reset();
   for (auto& [name, t] : textures) SDL_DestroyTexture(t);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
@@ -148,16 +163,19 @@ BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMicrosecond);
 
 #if NINEPIECE_BENCH_TITLE
 // The game's title screen (particles, the bouncing title, the pulsing button), launched the
-// way the platform launches the game, from the build's assets.
+// way the platform launches the game, from the build's assets, drawn as the runner draws it.
 void BM_TitleScreenFrame(benchmark::State& state) {
   tk::testing::Harness harness(tk::testing::Harness::Options{.frame = kFrame, .mixer = false});
+  ImmediateDrawing drawing(harness);
   std::make_unique<GameApplication>().release();  // the registry owns it; the harness ends it
   harness.launch();
   harness.advance(3.0f);  // past the title's drop, particles flowing
+  double redrawn = 0;
   for (auto _ : state) {
     harness.step(1.0f / 60);
-    benchmark::DoNotOptimize(harness.pixel(0, 0));
+    redrawn += drawing.redrawnShare();
   }
+  state.counters["redrawn"] = redrawn / double(state.iterations());
 }
 BENCHMARK(BM_TitleScreenFrame)->Unit(benchmark::kMicrosecond);
 #endif
@@ -169,7 +187,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("toolkit frame / plain SDL frame", "BM_ToolkitFrame", "BM_PlainSdlFrame");
+  reporter.printRatio("toolkit frame drawn whole (forced) / plain SDL whole frame", "BM_ToolkitFrameWhole",
+                      "BM_PlainSdlFrame", " (limit 1.2)");
+  reporter.printRatio("toolkit frame as it draws it (changed parts only) / plain SDL whole frame", "BM_ToolkitFrame",
+                      "BM_PlainSdlFrame");
   benchmark::Shutdown();
   return 0;
 }

@@ -1,7 +1,9 @@
 // One play-scene frame while a piece is dragged (the touch move, the scheduler, the actions
-// and the draw of every node) through SDL's software renderer, beside drawing the very same
-// textures at the same places with plain SDL calls on the same renderer. The ratio of the two
-// is the toolkit's own cost per frame.
+// and the draw of every node) through SDL's software renderer, drawn as the desktop runner
+// draws it, beside drawing the very same textures at the same places with plain SDL calls on
+// the same renderer. Two ratios against that plain whole frame: the toolkit's frame forced to
+// redraw everything (the toolkit's own cost per frame, limit 1.2), and the frame as the game
+// now draws it, redrawing only what the drag changed.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -21,6 +23,7 @@
 #include "toolkit/sprite.h"
 #include "toolkit/testing/harness.h"
 
+#include "immediate_drawing.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -82,7 +85,7 @@ class CapturingRenderer : public tk::Renderer {
 class DraggingPlayScene {
  public:
   DraggingPlayScene()
-      : harness_(tk::testing::Harness::Options{.frame = kFrame, .mixer = false}) {
+      : harness_(tk::testing::Harness::Options{.frame = kFrame, .mixer = false}), drawing_(harness_) {
     tk::Director::instance().view()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
                                                              tk::ResolutionPolicy::FixedHeight);
     start();
@@ -102,11 +105,11 @@ class DraggingPlayScene {
     // The clock runs out after a minute and its popup would stop the drag: start afresh.
     if (harness_.now() > 50) start();
     harness_.queueTouch(1, 0, nextPoint());
-    harness_.step(1.0f / 60);
-    benchmark::DoNotOptimize(harness_.pixel(0, 0));  // the harness draws when looked at
+    harness_.step(1.0f / 60);  // drawn and presented as the frame ends
   }
 
-  tk::sdl::SdlRenderer& renderer() { return static_cast<tk::sdl::SdlRenderer&>(harness_.renderer()); }
+  tk::sdl::SdlRenderer& renderer() { return drawing_.renderer(); }
+  double redrawnShare() const { return drawing_.redrawnShare(); }
   tk::testing::Harness& harness() { return harness_; }
 
  private:
@@ -122,13 +125,30 @@ class DraggingPlayScene {
   }
 
   tk::testing::Harness harness_;
+  ImmediateDrawing drawing_;
   int step_ = 0;
 };
 
+// Every frame drawn whole, as a window that needs repainting gets it.
+void BM_PlaySceneDragFrameWhole(benchmark::State& state) {
+  DraggingPlayScene play;
+  for (auto _ : state) {
+    play.renderer().requestFullRedraw();
+    play.frame();
+  }
+  state.counters["nodes"] = double(play.harness().runningScene()->subtreeSize());
+}
+BENCHMARK(BM_PlaySceneDragFrameWhole)->Unit(benchmark::kMicrosecond);
+
+// The frames as the game draws them: only what the carried piece changed.
 void BM_PlaySceneDragFrame(benchmark::State& state) {
   DraggingPlayScene play;
-  for (auto _ : state) play.frame();
-  state.counters["nodes"] = double(play.harness().runningScene()->subtreeSize());
+  double redrawn = 0;
+  for (auto _ : state) {
+    play.frame();
+    redrawn += play.redrawnShare();
+  }
+  state.counters["redrawn"] = redrawn / double(state.iterations());
 }
 BENCHMARK(BM_PlaySceneDragFrame)->Unit(benchmark::kMicrosecond);
 
@@ -141,7 +161,9 @@ void BM_PlainSdlSameDraws(benchmark::State& state) {
   director.setRenderer(&play.renderer());
   SDL_Renderer* sdl = play.renderer().handle();
   const std::vector<PlainDraw> draws = capture.draws;
+  PlainPicture picture(sdl);
   for (auto _ : state) {
+    picture.begin();
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
@@ -158,7 +180,7 @@ void BM_PlainSdlSameDraws(benchmark::State& state) {
       if (d.rotation == 0) SDL_RenderCopyF(sdl, d.texture, nullptr, &d.dest);
       else SDL_RenderCopyExF(sdl, d.texture, nullptr, &d.dest, d.rotation, nullptr, SDL_FLIP_NONE);
     }
-    SDL_RenderPresent(sdl);
+    picture.show();
     SDL_RenderFlush(sdl);
   }
   state.counters["draws"] = double(draws.size());
@@ -172,8 +194,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("play-scene drag frame / plain SDL frame", "BM_PlaySceneDragFrame",
-                       "BM_PlainSdlSameDraws", " (limit 1.2)");
+  reporter.printRatio("play-scene drag frame drawn whole (forced) / plain SDL whole frame", "BM_PlaySceneDragFrameWhole",
+                      "BM_PlainSdlSameDraws", " (limit 1.2)");
+  reporter.printRatio("play-scene drag frame as the game draws it (changed parts only) / plain SDL whole frame",
+                      "BM_PlaySceneDragFrame", "BM_PlainSdlSameDraws");
   benchmark::Shutdown();
   return 0;
 }

@@ -155,9 +155,11 @@ int runApplication(const RunOptions& options) {
   director.setRenderer(renderer.get());
   director.setAudio(makeSdlAudioPlayer());
 
-  // A frame in which nothing changed is not drawn again, unless the window needs repainting.
+  // A frame in which nothing changed is not drawn again, unless the window needs repainting:
+  // then it is drawn whole.
   bool repaint = true;
   renderer->setFrameFilter([&] {
+    if (repaint) renderer->requestFullRedraw();
     const bool skip = !repaint && director.frameWasIdle();
     repaint = false;
     return skip;
@@ -176,6 +178,8 @@ int runApplication(const RunOptions& options) {
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.setWindowSize(windowSize(window.get()));
       repaint = true;
     }
+    // The backend dropped what its render targets held (the picture kept between frames).
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) repaint = true;
     if (auto translated = input.translate(event)) running = deliver(*translated, director, app) && running;
   };
 

@@ -23,6 +23,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode)
     : renderer_(renderer), mode_(mode), owner_(std::make_shared<TextureOwner>()),
       fonts_(std::make_unique<FontCache>()) {
   owner_->deferRelease = mode == Mode::Lazy;
+  SDL_RendererInfo info{};
+  clipsExactly_ = SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") != 0;
   IMG_Init(IMG_INIT_PNG);
 }
 
@@ -159,57 +161,47 @@ void SdlRenderer::beginFrame(Size visible) {
   skipping_ = skipFrame_ && capturePath_.empty() && skipFrame_();
   if (skipping_) return;
   visible_ = visible;
-  if (mode_ == Mode::Lazy) {
-    // The previous recording is dropped unseen, and with it the last use of retired handles.
-    recorded_.clear();
-    owner_->releaseRetired();
-    return;
-  }
-  clear();
+  // Lazy: the previous recording is dropped unseen, and with it the last use of retired handles.
+  recorded_.clear();
+  if (mode_ == Mode::Lazy) owner_->releaseRetired();
 }
 
-void SdlRenderer::clear() {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  pixelsPerPoint_ = visible_.height > 0 ? float(height) / visible_.height : 1.0f;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+SDL_Point SdlRenderer::beginDrawing() {
+  SDL_Point output{0, 0};
+  SDL_GetRendererOutputSize(renderer_, &output.x, &output.y);
+  pixelsPerPoint_ = visible_.height > 0 ? float(output.y) / visible_.height : 1.0f;
+  return output;
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& dest, float rotationDegrees,
                               Color4B tint, BlendMode blend) {
   auto* own = dynamic_cast<const SdlTexture*>(&texture);
   if (!own || !own->madeBy(owner_) || !own->handle() || tint.a == 0) return;
-  if (skipping_) return;
-  const Command command{own->handle(), dest, rotationDegrees, tint, blend};
-  if (mode_ == Mode::Lazy) recorded_.push_back(command);
-  else draw(command);
+  record({.serial = own->serial(), .texture = own->handle(), .dest = dest, .rotation = rotationDegrees,
+          .tint = tint, .blend = blend});
 }
 
 void SdlRenderer::fillFrame(Color4B color) {
-  if (skipping_) return;
-  const Command command{nullptr, {}, 0, color, BlendMode::Alpha};
-  if (mode_ == Mode::Lazy) recorded_.push_back(command);
-  else draw(command);
+  DrawCommand fill;
+  fill.tint = color;
+  record(fill);
 }
 
-void SdlRenderer::draw(const Command& c) {
-  if (!c.texture) {
+void SdlRenderer::record(const DrawCommand& command) {
+  if (!skipping_) recorded_.push_back(command);
+}
+
+void SdlRenderer::draw(const DrawCommand& c) {
+  if (c.isFill()) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
     SDL_RenderFillRect(renderer_, nullptr);
     return;
   }
-  const float s = pixelsPerPoint_;
-  const Rect& dest = c.dest;
-  const float left = std::min(dest.minX(), dest.maxX());
-  const float top = std::max(dest.minY(), dest.maxY());
-  SDL_FRect target{left * s, (visible_.height - top) * s, std::fabs(dest.size.width) * s,
-                   std::fabs(dest.size.height) * s};
+  const SDL_FRect target = PixelMapping{pixelsPerPoint_, visible_.height}.toPixels(c.dest);
   int flip = SDL_FLIP_NONE;
-  if (dest.size.width < 0) flip |= SDL_FLIP_HORIZONTAL;
-  if (dest.size.height < 0) flip |= SDL_FLIP_VERTICAL;
+  if (c.dest.size.width < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (c.dest.size.height < 0) flip |= SDL_FLIP_VERTICAL;
 
   SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
   SDL_SetTextureAlphaMod(c.texture, c.tint.a);
@@ -228,15 +220,121 @@ void SdlRenderer::endFrame() {
     recordedShown_ = false;
     return;
   }
-  present();
+  drawChanges();
 }
 
 void SdlRenderer::flush() {
   if (mode_ != Mode::Lazy || recordedShown_) return;
   recordedShown_ = true;
-  clear();
-  for (const Command& c : recorded_) draw(c);
+  beginDrawing();
+  drawWholeToWindow();
+}
+
+void SdlRenderer::drawWholeToWindow() {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (const DrawCommand& c : recorded_) draw(c);
   present();
+}
+
+void SdlRenderer::drawChanges() {
+  const SDL_Point output = beginDrawing();
+  const std::size_t wholeArea = std::size_t(output.x) * std::size_t(output.y);
+  const PixelMapping mapping{pixelsPerPoint_, visible_.height};
+  if (!fitTarget(target_, output)) {
+    drawWholeToWindow();
+    pixelsRedrawn_ = wholeArea;
+    return;
+  }
+  for (DrawCommand& c : recorded_) c.bounds = boundsIn(c, mapping, output);
+  Damage damage;
+  damage.whole = fullRedraw_ || !capturePath_.empty() || mapping != shownMapping_;
+  if (!damage.whole) damage = frameDamage(shown_, recorded_, output);
+  pixelsRedrawn_ = 0;
+  if (damage.none()) return;
+
+  if (!redraw(damage, output)) {
+    // The target cannot be drawn into any more: this frame goes straight to the window,
+    // and the next one makes new targets.
+    tk::log("renderer: the render target failed (%s); drawing the frame whole", SDL_GetError());
+    SDL_SetRenderTarget(renderer_, nullptr);
+    target_.reset();
+    scratch_.reset();
+    shown_.clear();
+    drawWholeToWindow();
+    pixelsRedrawn_ = wholeArea;
+    return;
+  }
+  pixelsRedrawn_ = damage.whole ? wholeArea : 0;
+  for (const SDL_Rect& part : damage.rects) pixelsRedrawn_ += std::size_t(part.w) * std::size_t(part.h);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  // The window's own buffer holds nothing once presented: it gets the whole picture.
+  SDL_RenderCopy(renderer_, target_.get(), nullptr, nullptr);
+  present();
+  shown_.swap(recorded_);
+  shownMapping_ = mapping;
+  fullRedraw_ = false;
+}
+
+bool SdlRenderer::fitTarget(TargetPtr& target, SDL_Point output) {
+  if (targetsUnsupported_ || output.x <= 0 || output.y <= 0) return false;
+  int w = 0, h = 0;
+  if (target && SDL_QueryTexture(target.get(), nullptr, nullptr, &w, &h) == 0 && w == output.x && h == output.y)
+    return true;
+  target.reset();
+  if (SDL_RenderTargetSupported(renderer_)) {
+    target.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, output.x, output.y));
+  }
+  if (!target) {
+    tk::log("renderer: no render target (%s); every frame is drawn whole", SDL_GetError());
+    targetsUnsupported_ = true;
+    return false;
+  }
+  // Copied pixel for pixel, replacing what is under it.
+  SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_NONE);
+  fullRedraw_ = true;
+  return true;
+}
+
+void SdlRenderer::clearParts(const std::vector<SDL_Rect>& parts) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (parts.empty()) SDL_RenderClear(renderer_);
+  else SDL_RenderFillRects(renderer_, parts.data(), int(parts.size()));
+}
+
+bool SdlRenderer::redraw(const Damage& damage, SDL_Point output) {
+  if (SDL_SetRenderTarget(renderer_, target_.get()) != 0) return false;
+  if (damage.whole) {
+    clearParts({});
+    for (const DrawCommand& c : recorded_) draw(c);
+    return true;
+  }
+  if (clipsExactly_) {
+    for (const SDL_Rect& part : damage.rects) {
+      clearParts({part});
+      SDL_RenderSetClipRect(renderer_, &part);
+      for (const DrawCommand& c : recorded_)
+        if (SDL_HasIntersection(&c.bounds, &part)) draw(c);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    return true;
+  }
+  // SDL's software renderer rounds the source of a clipped, stretched copy to whole texels,
+  // so a part drawn under a clip would not match the rest of the picture. There, the commands
+  // over the parts are drawn whole into a scratch picture, and only the parts copied over.
+  if (!fitTarget(scratch_, output) || SDL_SetRenderTarget(renderer_, scratch_.get()) != 0) return false;
+  clearParts(damage.rects);
+  for (const DrawCommand& c : recorded_) {
+    const bool over = std::any_of(damage.rects.begin(), damage.rects.end(),
+                                  [&](const SDL_Rect& part) { return SDL_HasIntersection(&c.bounds, &part); });
+    if (over) draw(c);
+  }
+  if (SDL_SetRenderTarget(renderer_, target_.get()) != 0) return false;
+  for (const SDL_Rect& part : damage.rects) SDL_RenderCopy(renderer_, scratch_.get(), &part, &part);
+  return true;
 }
 
 void SdlRenderer::present() {
@@ -245,6 +343,11 @@ void SdlRenderer::present() {
     capturePath_.clear();
   }
   SDL_RenderPresent(renderer_);
+  ++framesPresented_;
+}
+
+void SdlRenderer::TargetDeleter::operator()(SDL_Texture* t) const {
+  if (t) SDL_DestroyTexture(t);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/renderer.h"
+#include "toolkit/sdl/frame_damage.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -22,8 +23,11 @@ struct TextureOwner;
 
 class SdlRenderer : public Renderer {
  public:
-  // Immediate draws every frame as it comes. Lazy records each frame and draws the last
-  // one only on flush(): a stepped test pays for pixels only when it looks at them.
+  // Immediate shows every frame as it ends, redrawing only the parts that changed since the
+  // last one into a picture kept in a render target, which is then copied to the window
+  // (a backend without render targets gets every frame drawn whole). Lazy records each
+  // frame and draws the last one whole only on flush(): a stepped test pays for pixels only
+  // when it looks at them.
   enum class Mode { Immediate, Lazy };
 
   // Draws through `renderer`, which must outlive this object. Textures made here may
@@ -54,6 +58,10 @@ class SdlRenderer : public Renderer {
   // it. Immediate mode: nothing to do.
   void flush();
 
+  // Immediate mode: the next frame is drawn and presented whole, changed or not (the window
+  // was exposed or resized, or the backend lost the render target's pixels).
+  void requestFullRedraw() { fullRedraw_ = true; }
+
   // A texture from a surface of any format (kept with its alpha); nullptr if SDL refuses it.
   std::shared_ptr<Texture> textureFromSurface(SDL_Surface* surface);
 
@@ -65,18 +73,25 @@ class SdlRenderer : public Renderer {
   float pixelsPerPoint() const { return pixelsPerPoint_; }
   // Frames finished (recorded ones included).
   std::size_t framesDrawn() const { return framesDrawn_; }
+  // Frames put on the window (a frame in which nothing changed is not).
+  std::size_t framesPresented() const { return framesPresented_; }
+  // Output pixels drawn for the last frame finished (0: nothing changed).
+  std::size_t pixelsRedrawn() const { return pixelsRedrawn_; }
   SDL_Renderer* handle() const { return renderer_; }
 
  private:
-  struct Command {
-    SDL_Texture* texture;  // null: a fillFrame
-    Rect dest;
-    float rotation;
-    Color4B tint;
-    BlendMode blend;
+  struct TargetDeleter {
+    void operator()(SDL_Texture* t) const;
   };
-  void clear();
-  void draw(const Command& command);
+  using TargetPtr = std::unique_ptr<SDL_Texture, TargetDeleter>;
+  void record(const DrawCommand& command);
+  SDL_Point beginDrawing();
+  void draw(const DrawCommand& command);
+  void drawChanges();
+  bool fitTarget(TargetPtr& target, SDL_Point output);
+  void clearParts(const std::vector<SDL_Rect>& parts);
+  bool redraw(const Damage& damage, SDL_Point output);
+  void drawWholeToWindow();
   void present();
 
   SDL_Renderer* renderer_;
@@ -86,10 +101,21 @@ class SdlRenderer : public Renderer {
   Size visible_;
   float pixelsPerPoint_ = 1;
   std::size_t framesDrawn_ = 0;
+  std::size_t framesPresented_ = 0;
+  std::size_t pixelsRedrawn_ = 0;
   std::function<bool()> skipFrame_;
   bool skipping_ = false;
-  std::vector<Command> recorded_;
+  std::vector<DrawCommand> recorded_;
   bool recordedShown_ = true;
+  // Immediate mode: the picture of `shown_`, the last frame drawn, kept between frames, and
+  // where the renderer's clip is not exact (SDL's software renderer), a scratch picture.
+  TargetPtr target_;
+  TargetPtr scratch_;
+  bool clipsExactly_ = true;
+  bool targetsUnsupported_ = false;
+  bool fullRedraw_ = true;
+  std::vector<DrawCommand> shown_;
+  PixelMapping shownMapping_;
   std::string capturePath_;
   bool captureWritten_ = false;
 };

@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 namespace tk::sdl {
+namespace {
+std::atomic<std::uint64_t> lastSerial{0};
+}  // namespace
 
 void TextureOwner::releaseRetired() {
   for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
@@ -10,7 +15,7 @@ void TextureOwner::releaseRetired() {
 }
 
 SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<TextureOwner> owner)
-    : handle_(handle), width_(width), height_(height), owner_(std::move(owner)) {}
+    : handle_(handle), serial_(++lastSerial), width_(width), height_(height), owner_(std::move(owner)) {}
 
 SdlTexture::~SdlTexture() {
   if (!owner_->alive || !handle_) return;

@@ -2,6 +2,7 @@
 // late): then it only forgets its handle, since SDL already freed it with the renderer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,9 +35,13 @@ class SdlTexture : public Texture {
   // Null once the renderer that made it is gone.
   SDL_Texture* handle() const { return owner_->alive ? handle_ : nullptr; }
   bool madeBy(const std::shared_ptr<TextureOwner>& owner) const { return owner == owner_; }
+  // Unique to this texture for the life of the process. A freed texture's handle may be
+  // handed to the next one made, so frames are compared by serial, not by handle.
+  std::uint64_t serial() const { return serial_; }
 
  private:
   SDL_Texture* handle_;
+  std::uint64_t serial_;
   int width_;
   int height_;
   std::shared_ptr<TextureOwner> owner_;

@@ -1,0 +1,277 @@
+// The renderer's immediate mode redraws only what changed since the last frame. Whatever the
+// frames do (a label remade every second, a sprite dragged over others, a z-order swap,
+// turns, opacity, nodes coming and going, a fade), the window must show exactly what a
+// whole redraw of the same frame shows; a frame in which nothing changed is not presented.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/sdl/sdl_renderer.h"
+#include "toolkit/sdl/sdl_texture.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAllocatorReusesAtOnce = false;  // freed memory waits in quarantine
+#else
+constexpr bool kAllocatorReusesAtOnce = true;
+#endif
+
+// The measured window's shape: 994 / 1024 pixels per design point, so edges fall between pixels.
+constexpr int kWidth = 559, kHeight = 994;
+constexpr tk::Size kVisible{576, 1024};
+constexpr tk::Color4B kOpaque{255, 255, 255, 255};
+
+enum Image { kBackground, kPieceA, kPieceB, kPieceC, kLabel, kImageCount };
+
+// A patterned image, different for every image, whose successive versions differ by at least
+// 100 levels in one channel; the pieces are translucent, most towards their edges.
+SDL_Surface* pattern(int image, int version) {
+  const int size = image == kBackground ? 64 : 32;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < size; ++y) {
+    auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < size; ++x) {
+      const int edge = std::min({x, y, size - 1 - x, size - 1 - y});
+      Uint8* p = row + x * 4;
+      p[0] = Uint8(40 * image + 3 * x);
+      p[1] = Uint8(30 + 2 * y + (version % 2) * 100);
+      p[2] = Uint8((version % 4 < 2 ? 30 : 170) + ((x / 4 + y / 4) % 2) * 60);
+      p[3] = image == kBackground ? 255 : Uint8(std::min(255, 90 + 12 * edge));
+    }
+  }
+  return s;
+}
+
+struct Item {
+  Image image;
+  tk::Rect dest;
+  float rotation = 0;
+  tk::Color4B tint = kOpaque;
+  tk::BlendMode blend = tk::BlendMode::Alpha;
+};
+
+struct Frame {
+  Frame(std::vector<Item> drawn) : items(std::move(drawn)) {}  // NOLINT: frames are written as lists
+  std::vector<Item> items;
+  std::optional<tk::Color4B> fill;  // the fade's veil, over everything
+  tk::Size visible = kVisible;
+  std::optional<Image> remade;      // this image's texture is made anew before the frame
+};
+
+// A window (a surface with a software renderer) and the textures of every image, made by its
+// own immediate-mode renderer.
+class Screen {
+ public:
+  Screen()
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32)),
+        sdl_(SDL_CreateSoftwareRenderer(surface_)),
+        renderer_(std::make_unique<tk::sdl::SdlRenderer>(sdl_)) {
+    for (int i = 0; i < kImageCount; ++i) textures_.push_back(make(Image(i), 0));
+  }
+  ~Screen() {
+    textures_.clear();
+    renderer_.reset();
+    SDL_DestroyRenderer(sdl_);
+    SDL_FreeSurface(surface_);
+  }
+
+  // Frees the image's texture, then makes its next version (the clock label's way).
+  void remake(Image image) {
+    const SDL_Texture* old = handle(image);
+    textures_[image].reset();
+    textures_[image] = make(image, ++versions_[image]);
+    ++remade;
+    reused += handle(image) == old;
+  }
+
+  void show(const Frame& frame) {
+    renderer_->beginFrame(frame.visible);
+    for (const Item& item : frame.items)
+      renderer_->drawTexture(*textures_[item.image], item.dest, item.rotation, item.tint, item.blend);
+    if (frame.fill) renderer_->fillFrame(*frame.fill);
+    renderer_->endFrame();
+  }
+
+  std::uint32_t pixel(int x, int y) const {
+    return *reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch +
+                                                    x * 4);
+  }
+  SDL_Surface* surface() { return surface_; }
+  tk::sdl::SdlRenderer& renderer() { return *renderer_; }
+
+  int remade = 0;
+  int reused = 0;  // remade textures whose handle is the freed one's
+
+ private:
+  std::shared_ptr<tk::Texture> make(Image image, int version) {
+    SDL_Surface* pixels = pattern(image, version);
+    auto texture = renderer_->textureFromSurface(pixels);
+    SDL_FreeSurface(pixels);
+    SDL_SetTextureScaleMode(dynamic_cast<tk::sdl::SdlTexture&>(*texture).handle(), SDL_ScaleModeLinear);
+    return texture;
+  }
+  SDL_Texture* handle(Image image) const {
+    return dynamic_cast<const tk::sdl::SdlTexture&>(*textures_[image]).handle();
+  }
+
+  SDL_Surface* surface_;
+  SDL_Renderer* sdl_;
+  std::unique_ptr<tk::sdl::SdlRenderer> renderer_;
+  std::vector<std::shared_ptr<tk::Texture>> textures_;
+  int versions_[kImageCount] = {};
+};
+
+const Item kBackdrop{kBackground, {{0, 0}, {576, 1024}}};
+
+// Frames of a scene whose one moving item is `at(i)`, drawn above a few still ones.
+std::vector<Frame> moving(int count, const std::function<Item(int)>& at) {
+  std::vector<Frame> frames;
+  for (int i = 0; i < count; ++i) {
+    frames.push_back({{kBackdrop, {kPieceA, {{100, 500}, {128, 128}}}, {kPieceB, {{260.4f, 530.7f}, {128, 128}}},
+                       at(i)}});
+  }
+  return frames;
+}
+
+struct Case {
+  std::string name;
+  std::vector<Frame> frames;
+};
+
+std::vector<Case> cases() {
+  std::vector<Case> all;
+  {
+    // The clock label is made anew every second, at the same place and often the same size.
+    Case c{"label remade every second", {}};
+    for (int second = 0; second < 5; ++second) {
+      Frame f{{kBackdrop, {kLabel, {{200.5f, 50.25f}, {80, 30}}}}};
+      if (second > 0) f.remade = kLabel;
+      c.frames.push_back(f);
+    }
+    all.push_back(c);
+  }
+  all.push_back({"sprite dragged across others", moving(14, [](int i) {
+                   return Item{kPieceC, {{-40 + 37.3f * float(i), 470 + 11.7f * float(i)}, {256, 256}}};
+                 })});
+  all.push_back({"rotation", moving(9, [](int i) {
+                   return Item{kPieceC, {{220.3f, 480.6f}, {150, 60}}, 17.0f * float(i * i)};
+                 })});
+  all.push_back({"opacity and tint", moving(7, [](int i) {
+                   const std::uint8_t alpha[] = {255, 200, 120, 40, 0, 90, 255};
+                   return Item{kPieceC, {{180, 520}, {128, 128}}, 0, {255, std::uint8_t(255 - 40 * i), 0, alpha[i]}};
+                 })});
+  all.push_back({"mirrored and additive", moving(6, [](int i) {
+                   return Item{kPieceC, {{300 - 20.5f * float(i), 600}, {-128, 128}}, 0,
+                               {std::uint8_t(60 * i), 200, 255, 255}, tk::BlendMode::Additive};
+                 })});
+  all.push_back({"leaving the window", moving(8, [](int i) {
+                   return Item{kPieceC, {{450 + 40.7f * float(i), -70 - 30.1f * float(i)}, {200, 200}}, 9.0f * float(i)};
+                 })});
+  {
+    const Item a{kPieceA, {{100, 100}, {150, 150}}}, b{kPieceB, {{180.5f, 160.5f}, {150, 150}}};
+    all.push_back({"z-order swap", {{{kBackdrop, a, b}}, {{kBackdrop, a, b}}, {{kBackdrop, b, a}}, {{kBackdrop, b, a}},
+                                    {{kBackdrop, a, b}}}});
+  }
+  {
+    const Item a{kPieceA, {{100, 300}, {128, 128}}}, b{kPieceB, {{140, 330}, {128, 128}}};
+    const Item c{kPieceC, {{140, 330}, {128, 128}}};
+    all.push_back({"nodes added and removed",
+                   {{{kBackdrop, a}}, {{kBackdrop, a, b}}, {{kBackdrop, a, b}}, {{kBackdrop, a}}, {{kBackdrop, c}},
+                    {{kBackdrop, a, c}}, {{kBackdrop, c, a}}}});
+  }
+  {
+    Case c{"fade", {}};
+    for (int i = 0; i < 8; ++i) {
+      Frame f{{kBackdrop, {kPieceA, {{100 + 10.0f * float(i), 300}, {128, 128}}}}};
+      if (i >= 2 && i <= 6) f.fill = tk::Color4B{0, 0, 0, std::uint8_t(i == 4 ? 255 : 60 * (i % 4))};
+      c.frames.push_back(f);
+    }
+    all.push_back(c);
+  }
+  {
+    Case c{"visible size changes", moving(3, [](int i) { return Item{kPieceC, {{200, 200 + 5.0f * float(i)}, {64, 64}}}; })};
+    c.frames[1].visible = {600, 1000};
+    all.push_back(c);
+  }
+  return all;
+}
+
+// Compares every pixel; reports how many differ and where the first one is.
+void expectSamePicture(Screen& partial, Screen& whole, const std::string& what) {
+  int differ = 0, firstX = 0, firstY = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (partial.pixel(x, y) != whole.pixel(x, y) && differ++ == 0) firstX = x, firstY = y;
+  EXPECT_EQ(differ, 0) << what << ": first at " << firstX << "," << firstY << std::hex << " shows "
+                       << partial.pixel(firstX, firstY) << ", a whole redraw " << whole.pixel(firstX, firstY);
+}
+
+TEST(PartialRedraw, EveryFrameLooksLikeAWholeRedraw) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    Screen partial, whole;
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+      const Frame& frame = c.frames[i];
+      for (Screen* screen : {&partial, &whole}) {
+        if (frame.remade) screen->remake(*frame.remade);
+      }
+      partial.show(frame);
+      whole.renderer().requestFullRedraw();
+      whole.show(frame);
+      expectSamePicture(partial, whole, "frame " + std::to_string(i));
+    }
+    // A remade texture that lands on the freed one's handle is what a comparison by handle
+    // would miss; the label case only proves anything if that happened.
+    if (partial.remade > 0 && kAllocatorReusesAtOnce) {
+      EXPECT_GT(partial.reused, 0);
+    }
+  }
+}
+
+TEST(PartialRedraw, SmallChangesRedrawLittleAndAVeilRedrawsAll) {
+  Screen screen;
+  const auto frames = moving(3, [](int i) { return Item{kPieceC, {{300 + 3.0f * float(i), 300}, {64, 64}}}; });
+  const std::size_t all = std::size_t(kWidth) * kHeight;
+  screen.show(frames[0]);
+  EXPECT_EQ(screen.renderer().pixelsRedrawn(), all) << "the first frame is drawn whole";
+  screen.show(frames[1]);
+  EXPECT_GT(screen.renderer().pixelsRedrawn(), 0u);
+  EXPECT_LT(screen.renderer().pixelsRedrawn(), all / 50);
+  Frame veiled = frames[2];
+  veiled.fill = tk::Color4B{0, 0, 0, 100};
+  screen.show(veiled);
+  EXPECT_EQ(screen.renderer().pixelsRedrawn(), all);
+}
+
+// Nothing differs: nothing is drawn or presented, so a mark put on the window stays. A
+// whole redraw asked for (the window was exposed) paints over it.
+TEST(PartialRedraw, AnUnchangedFrameIsNotPresented) {
+  Screen screen;
+  const Frame frame{{kBackdrop, {kPieceA, {{100, 100}, {128, 128}}}}};
+  screen.show(frame);
+  const std::size_t presented = screen.renderer().framesPresented();
+  SDL_Rect mark{10, 10, 20, 20};
+  SDL_FillRect(screen.surface(), &mark, SDL_MapRGBA(screen.surface()->format, 255, 0, 255, 255));
+  const std::uint32_t marked = screen.pixel(15, 15);
+
+  screen.show(frame);
+  EXPECT_EQ(screen.renderer().framesPresented(), presented);
+  EXPECT_EQ(screen.renderer().pixelsRedrawn(), 0u);
+  EXPECT_EQ(screen.pixel(15, 15), marked);
+
+  screen.renderer().requestFullRedraw();
+  screen.show(frame);
+  EXPECT_EQ(screen.renderer().framesPresented(), presented + 1);
+  EXPECT_NE(screen.pixel(15, 15), marked);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "toolkit/sdl/frame_damage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tk::sdl {
+namespace {
+
+// Beyond this many separate parts, one box around them all costs less to redraw.
+constexpr std::size_t kMaxRects = 8;
+// Parts that cover at least this share of the output are redrawn as one whole frame.
+constexpr double kWholeShare = 0.75;
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+}  // namespace
+
+SDL_FRect PixelMapping::toPixels(const Rect& dest) const {
+  const float s = pixelsPerPoint;
+  const float left = std::min(dest.minX(), dest.maxX());
+  const float top = std::max(dest.minY(), dest.maxY());
+  return {left * s, (visibleHeight - top) * s, std::fabs(dest.size.width) * s, std::fabs(dest.size.height) * s};
+}
+
+bool DrawCommand::drawsLike(const DrawCommand& o) const {
+  return serial == o.serial && dest.origin == o.dest.origin && dest.size == o.dest.size && rotation == o.rotation &&
+         tint == o.tint && blend == o.blend;
+}
+
+SDL_Rect boundsIn(const DrawCommand& c, const PixelMapping& mapping, SDL_Point output) {
+  if (c.isFill()) return {0, 0, output.x, output.y};
+  const SDL_FRect r = mapping.toPixels(c.dest);
+  float halfW = r.w / 2, halfH = r.h / 2;
+  if (c.rotation != 0) {
+    const double a = double(c.rotation) * std::numbers::pi / 180;
+    const float cosA = float(std::fabs(std::cos(a))), sinA = float(std::fabs(std::sin(a)));
+    const float w = halfW * cosA + halfH * sinA, h = halfW * sinA + halfH * cosA;
+    halfW = w;
+    halfH = h;
+  }
+  const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+  const float left = std::floor(cx - halfW) - 1, top = std::floor(cy - halfH) - 1;
+  const float right = std::ceil(cx + halfW) + 1, bottom = std::ceil(cy + halfH) + 1;
+  // Far outside the output (or not a number): nothing on screen.
+  if (!(right > 0 && bottom > 0 && left < float(output.x) && top < float(output.y))) return {};
+  SDL_Rect box{int(std::max(left, 0.0f)), int(std::max(top, 0.0f)), 0, 0};
+  box.w = int(std::min(right, float(output.x))) - box.x;
+  box.h = int(std::min(bottom, float(output.y))) - box.y;
+  return box;
+}
+
+void Damage::add(const SDL_Rect& rect) {
+  if (whole || SDL_RectEmpty(&rect)) return;
+  SDL_Rect grown = rect;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      if (!SDL_HasIntersection(&rects[i], &grown)) continue;
+      grown = unite(grown, rects[i]);
+      rects.erase(rects.begin() + std::ptrdiff_t(i));
+      merged = true;
+      break;
+    }
+  }
+  rects.push_back(grown);
+  if (rects.size() > kMaxRects) {
+    SDL_Rect box = rects.front();
+    for (const SDL_Rect& r : rects) box = unite(box, r);
+    rects.assign(1, box);
+  }
+}
+
+Damage frameDamage(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after, SDL_Point output) {
+  Damage damage;
+  const auto hasFill = [](const std::vector<DrawCommand>& list) {
+    return std::any_of(list.begin(), list.end(), [](const DrawCommand& c) { return c.isFill(); });
+  };
+  if (before.size() != after.size() || hasFill(before) || hasFill(after)) {
+    damage.whole = true;
+    return damage;
+  }
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i].drawsLike(before[i])) continue;
+    damage.add(before[i].bounds);
+    damage.add(after[i].bounds);
+  }
+  double area = 0;
+  for (const SDL_Rect& r : damage.rects) area += double(r.w) * r.h;
+  if (area >= kWholeShare * double(output.x) * output.y) {
+    damage.whole = true;
+    damage.rects.clear();
+  }
+  return damage;
+}
+
+}  // namespace tk::sdl
