@@ -14,6 +14,7 @@
 #include "toolkit/files.h"
 #include "toolkit/log.h"
 #include "toolkit/sdl/font_cache.h"
+#include "toolkit/sdl/gl_sub_present.h"
 #include "toolkit/sdl/png_check.h"
 #include "toolkit/sdl/sdl_texture.h"
 
@@ -26,6 +27,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode)
   SDL_RendererInfo info{};
   clipsExactly_ = SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") != 0;
   IMG_Init(IMG_INIT_PNG);
+  if (mode == Mode::Immediate) subPresent_ = GlSubPresent::forRenderer(renderer_);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -242,19 +244,27 @@ void SdlRenderer::drawChanges() {
   const SDL_Point output = beginDrawing();
   const std::size_t wholeArea = std::size_t(output.x) * std::size_t(output.y);
   const PixelMapping mapping{pixelsPerPoint_, visible_.height};
-  if (!fitTarget(target_, output)) {
+  if (!subPresent_ && !fitTarget(target_, output)) {
     drawWholeToWindow();
     pixelsRedrawn_ = wholeArea;
     return;
   }
   for (DrawCommand& c : recorded_) c.bounds = boundsIn(c, mapping, output);
   Damage damage;
-  damage.whole = fullRedraw_ || !capturePath_.empty() || mapping != shownMapping_;
+  damage.whole = fullRedraw_ || !capturePath_.empty() || mapping != shownMapping_ || output.x != shownOutput_.x ||
+                 output.y != shownOutput_.y;
   if (!damage.whole) damage = frameDamage(shown_, recorded_, output);
   pixelsRedrawn_ = 0;
   if (damage.none()) return;
 
-  if (!redraw(damage, output)) {
+  if (subPresent_) {
+    showParts(damage, output);
+  } else if (redraw(damage, output)) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // The window's own buffer holds nothing once presented: it gets the whole picture.
+    SDL_RenderCopy(renderer_, target_.get(), nullptr, nullptr);
+    present();
+  } else {
     // The target cannot be drawn into any more: this frame goes straight to the window,
     // and the next one makes new targets.
     tk::log("renderer: the render target failed (%s); drawing the frame whole", SDL_GetError());
@@ -268,12 +278,9 @@ void SdlRenderer::drawChanges() {
   }
   pixelsRedrawn_ = damage.whole ? wholeArea : 0;
   for (const SDL_Rect& part : damage.rects) pixelsRedrawn_ += std::size_t(part.w) * std::size_t(part.h);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  // The window's own buffer holds nothing once presented: it gets the whole picture.
-  SDL_RenderCopy(renderer_, target_.get(), nullptr, nullptr);
-  present();
   shown_.swap(recorded_);
   shownMapping_ = mapping;
+  shownOutput_ = output;
   fullRedraw_ = false;
 }
 
@@ -305,21 +312,33 @@ void SdlRenderer::clearParts(const std::vector<SDL_Rect>& parts) {
   else SDL_RenderFillRects(renderer_, parts.data(), int(parts.size()));
 }
 
-bool SdlRenderer::redraw(const Damage& damage, SDL_Point output) {
-  if (SDL_SetRenderTarget(renderer_, target_.get()) != 0) return false;
+void SdlRenderer::drawParts(const Damage& damage) {
   if (damage.whole) {
     clearParts({});
     for (const DrawCommand& c : recorded_) draw(c);
-    return true;
+    return;
   }
-  if (clipsExactly_) {
-    for (const SDL_Rect& part : damage.rects) {
-      clearParts({part});
-      SDL_RenderSetClipRect(renderer_, &part);
-      for (const DrawCommand& c : recorded_)
-        if (SDL_HasIntersection(&c.bounds, &part)) draw(c);
-      SDL_RenderSetClipRect(renderer_, nullptr);
-    }
+  for (const SDL_Rect& part : damage.rects) {
+    clearParts({part});
+    SDL_RenderSetClipRect(renderer_, &part);
+    for (const DrawCommand& c : recorded_)
+      if (SDL_HasIntersection(&c.bounds, &part)) draw(c);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+}
+
+void SdlRenderer::showParts(const Damage& damage, SDL_Point output) {
+  drawParts(damage);
+  // A capture always redraws the whole frame, so the back buffer holds all of it.
+  writeCapture();
+  subPresent_->show(damage.whole ? std::vector<SDL_Rect>{} : damage.rects, output);
+  ++framesPresented_;
+}
+
+bool SdlRenderer::redraw(const Damage& damage, SDL_Point output) {
+  if (SDL_SetRenderTarget(renderer_, target_.get()) != 0) return false;
+  if (damage.whole || clipsExactly_) {
+    drawParts(damage);
     return true;
   }
   // SDL's software renderer rounds the source of a clipped, stretched copy to whole texels,
@@ -337,11 +356,14 @@ bool SdlRenderer::redraw(const Damage& damage, SDL_Point output) {
   return true;
 }
 
+void SdlRenderer::writeCapture() {
+  if (capturePath_.empty()) return;
+  captureWritten_ = saveRendererPixels(renderer_, capturePath_);
+  capturePath_.clear();
+}
+
 void SdlRenderer::present() {
-  if (!capturePath_.empty()) {
-    captureWritten_ = saveRendererPixels(renderer_, capturePath_);
-    capturePath_.clear();
-  }
+  writeCapture();
   SDL_RenderPresent(renderer_);
   ++framesPresented_;
 }

@@ -19,13 +19,16 @@ struct SDL_Texture;
 namespace tk::sdl {
 
 class FontCache;
+class GlSubPresent;
 struct TextureOwner;
 
 class SdlRenderer : public Renderer {
  public:
   // Immediate shows every frame as it ends, redrawing only the parts that changed since the
   // last one into a picture kept in a render target, which is then copied to the window
-  // (a backend without render targets gets every frame drawn whole). Lazy records each
+  // (a backend without render targets gets every frame drawn whole). Where the window can
+  // show parts of its back buffer (GlSubPresent), the back buffer itself is the kept picture
+  // and only the changed parts are copied to the window. Lazy records each
   // frame and draws the last one whole only on flush(): a stepped test pays for pixels only
   // when it looks at them.
   enum class Mode { Immediate, Lazy };
@@ -91,7 +94,10 @@ class SdlRenderer : public Renderer {
   bool fitTarget(TargetPtr& target, SDL_Point output);
   void clearParts(const std::vector<SDL_Rect>& parts);
   bool redraw(const Damage& damage, SDL_Point output);
+  void drawParts(const Damage& damage);
+  void showParts(const Damage& damage, SDL_Point output);
   void drawWholeToWindow();
+  void writeCapture();
   void present();
 
   SDL_Renderer* renderer_;
@@ -110,12 +116,14 @@ class SdlRenderer : public Renderer {
   // Immediate mode: the picture of `shown_`, the last frame drawn, kept between frames, and
   // where the renderer's clip is not exact (SDL's software renderer), a scratch picture.
   TargetPtr target_;
+  std::unique_ptr<GlSubPresent> subPresent_;  // set: the window's back buffer is the picture
   TargetPtr scratch_;
   bool clipsExactly_ = true;
   bool targetsUnsupported_ = false;
   bool fullRedraw_ = true;
   std::vector<DrawCommand> shown_;
   PixelMapping shownMapping_;
+  SDL_Point shownOutput_{};
   std::string capturePath_;
   bool captureWritten_ = false;
 };
