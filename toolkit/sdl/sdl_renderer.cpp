@@ -312,6 +312,7 @@ void SdlRenderer::clearParts(const std::vector<SDL_Rect>& parts) {
   else SDL_RenderFillRects(renderer_, parts.data(), int(parts.size()));
 }
 
+// Redraws the damaged parts of the recorded frame on the current target, each under its clip.
 void SdlRenderer::drawParts(const Damage& damage) {
   if (damage.whole) {
     clearParts({});
@@ -327,6 +328,7 @@ void SdlRenderer::drawParts(const Damage& damage) {
   }
 }
 
+// The window's back buffer is the picture: the parts are drawn into it and copied out.
 void SdlRenderer::showParts(const Damage& damage, SDL_Point output) {
   drawParts(damage);
   // A capture always redraws the whole frame, so the back buffer holds all of it.

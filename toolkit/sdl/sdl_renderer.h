@@ -116,8 +116,8 @@ class SdlRenderer : public Renderer {
   // Immediate mode: the picture of `shown_`, the last frame drawn, kept between frames, and
   // where the renderer's clip is not exact (SDL's software renderer), a scratch picture.
   TargetPtr target_;
-  std::unique_ptr<GlSubPresent> subPresent_;  // set: the window's back buffer is the picture
   TargetPtr scratch_;
+  std::unique_ptr<GlSubPresent> subPresent_;  // set: the window's back buffer is the kept picture
   bool clipsExactly_ = true;
   bool targetsUnsupported_ = false;
   bool fullRedraw_ = true;
