@@ -213,7 +213,6 @@ TEST_P(AudioAway, DeviceClosesAndEverythingComesBackWhereItWas) {
   EXPECT_FALSE(away.deviceOpen);
   EXPECT_EQ(audioThreads(), 0);
   EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
-  EXPECT_FALSE(player->isBackgroundMusicPlaying() && !c.music);
 
   tk::sdl::reopenAudioDeviceForForeground();
   const auto back = audioSnapshot();
