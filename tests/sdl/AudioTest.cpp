@@ -1,10 +1,25 @@
-// The SDL_mixer player on the dummy driver, its silent fallback, and the harness's recording.
+// The SDL_mixer player on the dummy driver: music, effects, the device closed in the
+// background, its silent fallback, and the harness's recording.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "fixtures.h"
 #include "toolkit/director.h"
+#include "toolkit/sdl/input.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/testing/harness.h"
 
@@ -12,6 +27,38 @@ using tk::testing::AudioCall;
 using tk::testing::Harness;
 
 namespace {
+
+using tk::sdl::audioSnapshot;
+
+// Waits for the dummy driver's audio thread to get that far (the test's timeout bounds it).
+template <class Done>
+void waitFor(Done done) {
+  while (!done()) std::this_thread::yield();
+}
+
+// The audio threads of this process: SDL names them SDLAudio...
+int audioThreads() {
+  int n = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    n += name.starts_with("SDLAudio");
+  }
+  return n;
+}
+
+// A 16-bit mono WAV at the device's rate, holding exactly these samples.
+void writeWav(const sdltest::TempDir& dir, const std::string& name, const std::vector<std::int16_t>& pcm) {
+  const std::uint32_t rate = 44100, bytes = std::uint32_t(pcm.size() * 2);
+  std::ofstream out(dir.file(name), std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4), u32(36 + bytes), out.write("WAVE", 4);
+  out.write("fmt ", 4), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+  out.write("data", 4), u32(bytes);
+  out.write(reinterpret_cast<const char*>(pcm.data()), bytes);
+}
 
 class AudioTest : public ::testing::Test {
  protected:
@@ -79,6 +126,215 @@ TEST_F(AudioTest, FallsBackSilentWhenTheDeviceDoesNotOpen) {
   EXPECT_EQ(player->playEffect("tap.wav", false, 1, 0, 1), 0u);
   player->stopAllEffects();
   EXPECT_EQ(harness.logLines().size(), 1u);
+}
+
+// A looping track joins its end to its beginning sample for sample; without looping it ends.
+TEST_F(AudioTest, MusicLoopsWithoutAGapAndEndsWithoutLoop) {
+  std::vector<std::int16_t> track(3000);
+  for (std::size_t i = 0; i < track.size(); ++i) track[i] = std::int16_t(100 + (i * 37) % 20000);
+  writeWav(dir, "loop.wav", track);
+  auto player = tk::sdl::makeSdlAudioPlayer();
+
+  struct Capture {
+    std::mutex mutex;
+    std::vector<std::int16_t> left;
+  } capture;
+  Mix_SetPostMix(
+      [](void* arg, Uint8* stream, int len) {
+        auto& c = *static_cast<Capture*>(arg);
+        const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
+        std::lock_guard lock(c.mutex);
+        for (int i = 0; i < len / 2; i += 2) c.left.push_back(samples[i]);
+      },
+      &capture);
+  player->playBackgroundMusic("loop.wav", true);
+  waitFor([&] {
+    std::lock_guard lock(capture.mutex);
+    return capture.left.size() > 5 * track.size() + 4096;
+  });
+  Mix_SetPostMix(nullptr, nullptr);
+
+  const auto& out = capture.left;
+  const std::size_t start = std::size_t(std::find_if(out.begin(), out.end(), [](auto v) { return v != 0; }) - out.begin());
+  ASSERT_LT(start + 4 * track.size(), out.size());
+  std::size_t wrong = 0;
+  // SDL's conversion to stereo goes through float and may round a sample by one step; a gap
+  // or a lost buffer would shift the ramp by many steps.
+  for (std::size_t k = 0; k < 4 * track.size(); ++k) wrong += std::abs(out[start + k] - track[k % track.size()]) > 1;
+  EXPECT_EQ(wrong, 0u) << "the output is not the track over and over";
+
+  player->playBackgroundMusic("loop.wav", false);  // running on: the request changes nothing
+  player->stopBackgroundMusic(false);
+  player->playBackgroundMusic("loop.wav", false);
+  waitFor([&] { return !player->isBackgroundMusicPlaying(); });
+  EXPECT_FALSE(audioSnapshot().musicPaused);
+}
+
+// What sounds at the moment the game goes to the background; what the application does is
+// up to it, the device only closes and reopens.
+struct AwayCase {
+  const char* name;
+  bool music = false;  // the track was started ...
+  bool pauseMusic = false;
+  bool stopMusic = false;
+  bool effect = false;  // a long effect was started ...
+  bool pauseEffects = false;
+};
+
+void PrintTo(const AwayCase& c, std::ostream* out) { *out << c.name; }
+
+class AudioAway : public AudioTest, public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(AudioAway, DeviceClosesAndEverythingComesBackWhereItWas) {
+  const AwayCase& c = GetParam();
+  sdltest::writeToneWav(dir, "tune.wav", 4.0f);
+  sdltest::writeToneWav(dir, "chime.wav", 3.0f);
+  auto player = tk::sdl::makeSdlAudioPlayer();
+  if (c.music) {
+    player->playBackgroundMusic("tune.wav", true);
+    waitFor([] { return audioSnapshot().musicSeconds > 0.2; });
+  }
+  if (c.effect) {
+    ASSERT_NE(player->playEffect("chime.wav", false, 1, 0, 1), 0u);
+    waitFor([] {
+      const auto s = audioSnapshot();
+      return !s.playingEffectSeconds.empty() && s.playingEffectSeconds[0] > 0.2;
+    });
+  }
+  if (c.pauseMusic) player->pauseBackgroundMusic();
+  if (c.stopMusic) player->stopBackgroundMusic(false);
+  if (c.pauseEffects) player->pauseAllEffects();
+  const auto before = audioSnapshot();
+  ASSERT_TRUE(before.deviceOpen);
+  waitFor([] { return audioThreads() >= 1; });  // the thread names itself once it runs
+
+  tk::sdl::closeAudioDeviceForBackground();
+  const auto away = audioSnapshot();
+  EXPECT_FALSE(away.deviceOpen);
+  EXPECT_EQ(audioThreads(), 0);
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+
+  tk::sdl::reopenAudioDeviceForForeground();
+  const auto back = audioSnapshot();
+  EXPECT_TRUE(back.deviceOpen);
+  waitFor([] { return audioThreads() >= 1; });
+  // Whatever was playing plays on from where it was; what was paused waits at its place.
+  EXPECT_EQ(back.musicPlaying, before.musicPlaying);
+  EXPECT_EQ(back.musicPaused, before.musicPaused);
+  if (before.musicPlaying) {
+    EXPECT_GE(back.musicSeconds, before.musicSeconds);
+    EXPECT_LT(back.musicSeconds, before.musicSeconds + 0.5);
+  } else {
+    EXPECT_EQ(back.musicSeconds, before.musicSeconds);
+  }
+  EXPECT_EQ(back.pausedEffectSeconds, before.pausedEffectSeconds);
+  ASSERT_EQ(back.playingEffectSeconds.size(), before.playingEffectSeconds.size());
+  for (std::size_t i = 0; i < back.playingEffectSeconds.size(); ++i) {
+    EXPECT_GE(back.playingEffectSeconds[i], before.playingEffectSeconds[i] - 1.0 / 44100);
+    EXPECT_LT(back.playingEffectSeconds[i], before.playingEffectSeconds[i] + 0.5);
+  }
+
+  // The application's own resume goes on from there.
+  player->resumeBackgroundMusic();
+  player->resumeAllEffects();
+  const auto resumed = audioSnapshot();
+  EXPECT_EQ(resumed.musicPlaying, c.music && !c.stopMusic);
+  EXPECT_GE(resumed.musicSeconds, before.musicSeconds);
+  EXPECT_TRUE(resumed.pausedEffectSeconds.empty());
+  ASSERT_EQ(resumed.playingEffectSeconds.size(), std::size_t(c.effect));
+  if (c.effect) {
+    EXPECT_GE(resumed.playingEffectSeconds[0], 0.2);
+  }
+  EXPECT_EQ(harness.logCount("audio: device"), 2u);  // closed, reopened
+  EXPECT_EQ(harness.logLines().size(), 2u) << harness.logLines().back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, AudioAway,
+    ::testing::Values(AwayCase{"nothing"}, AwayCase{"music_playing", true},
+                      AwayCase{"music_paused", true, true}, AwayCase{"music_stopped", true, false, true},
+                      AwayCase{"effect_playing", false, false, false, true},
+                      AwayCase{"effect_paused", false, false, false, true, true},
+                      AwayCase{"all_paused", true, true, false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The game's own round trip: its application pauses the sound, then the device closes; the
+// device reopens before the application resumes, so its calls reach a live mixer.
+TEST(AudioLifecycle, DeliveredBackgroundPausesThenClosesAndForegroundReopensThenResumes) {
+  sdltest::TempDir dir;
+  sdltest::writeToneWav(dir, "tune.wav", 4.0f);
+  sdltest::writeToneWav(dir, "chime.wav", 3.0f);
+  Harness harness(Harness::Options{.assetRoot = dir.path().string()});
+  struct SoundApp : sdltest::ProbeApp {
+    void applicationDidEnterBackground() override {
+      ProbeApp::applicationDidEnterBackground();
+      openAtPause = audioSnapshot().deviceOpen;
+      tk::Director::instance().audio().pauseBackgroundMusic();
+      tk::Director::instance().audio().pauseAllEffects();
+    }
+    void applicationWillEnterForeground() override {
+      ProbeApp::applicationWillEnterForeground();
+      openAtResume = audioSnapshot().deviceOpen;
+      tk::Director::instance().audio().resumeBackgroundMusic();
+      tk::Director::instance().audio().resumeAllEffects();
+    }
+    bool openAtPause = false, openAtResume = false;
+  };
+  SoundApp* app = std::make_unique<SoundApp>().release();  // the application registry owns it
+  ASSERT_TRUE(harness.launch());
+  tk::Director& director = tk::Director::instance();
+  director.audio().playBackgroundMusic("tune.wav", true);
+  director.audio().playEffect("chime.wav", false, 1, 0, 1);
+  waitFor([] {
+    const auto s = audioSnapshot();
+    return s.musicSeconds > 0.2 && !s.playingEffectSeconds.empty() && s.playingEffectSeconds[0] > 0.2;
+  });
+
+  auto event = [](tk::sdl::InputEvent::Kind kind) {
+    tk::sdl::InputEvent e;
+    e.kind = kind;
+    return e;
+  };
+  EXPECT_TRUE(tk::sdl::deliver(event(tk::sdl::InputEvent::Kind::Background), director, app));
+  const auto away = audioSnapshot();
+  EXPECT_TRUE(app->openAtPause);
+  EXPECT_FALSE(away.deviceOpen);
+  EXPECT_EQ(audioThreads(), 0);
+  ASSERT_EQ(away.pausedEffectSeconds.size(), 1u);
+
+  EXPECT_TRUE(tk::sdl::deliver(event(tk::sdl::InputEvent::Kind::Foreground), director, app));
+  const auto back = audioSnapshot();
+  EXPECT_TRUE(app->openAtResume);
+  EXPECT_TRUE(back.musicPlaying);
+  EXPECT_GE(back.musicSeconds, away.musicSeconds);
+  ASSERT_EQ(back.playingEffectSeconds.size(), 1u);
+  EXPECT_GE(back.playingEffectSeconds[0], away.pausedEffectSeconds[0] - 1.0 / 44100);
+  EXPECT_EQ(app->calls, (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching", "background", "foreground"}));
+}
+
+// A device that does not come back leaves the game silent, with one line, and every call
+// harmless from then on.
+TEST_F(AudioTest, ADeviceThatDoesNotReopenLeavesTheGameSilent) {
+  sdltest::writeToneWav(dir, "tune.wav", 2.0f);
+  auto player = tk::sdl::makeSdlAudioPlayer();
+  player->playBackgroundMusic("tune.wav", true);
+  player->playEffect("tune.wav", false, 1, 0, 1);
+  tk::sdl::closeAudioDeviceForBackground();
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+  tk::sdl::reopenAudioDeviceForForeground();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  EXPECT_EQ(harness.logCount("did not reopen"), 1u);
+  EXPECT_FALSE(audioSnapshot().deviceOpen);
+  EXPECT_EQ(audioThreads(), 0);
+
+  player->resumeBackgroundMusic();
+  player->resumeAllEffects();
+  player->playBackgroundMusic("tune.wav", true);
+  EXPECT_FALSE(player->isBackgroundMusicPlaying());
+  EXPECT_EQ(player->playEffect("tune.wav", false, 1, 0, 1), 0u);
+  tk::sdl::closeAudioDeviceForBackground();
+  tk::sdl::reopenAudioDeviceForForeground();
+  EXPECT_EQ(harness.logCount("audio:"), 2u);  // closed once, and the failure
 }
 
 // The harness writes down every call in order and still plays it through SDL_mixer.

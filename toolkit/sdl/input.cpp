@@ -6,6 +6,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/director.h"
+#include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/view.h"
 
 namespace tk::sdl {
@@ -136,9 +137,12 @@ bool deliver(const InputEvent& event, Director& director, Application* applicati
       director.eventDispatcher().dispatchKey(event.key, event.pressed);
       return true;
     case InputEvent::Kind::Background:
+      // The application pauses its sound first; then no audio thread runs while away.
       if (application) application->applicationDidEnterBackground();
+      closeAudioDeviceForBackground();
       return true;
     case InputEvent::Kind::Foreground:
+      reopenAudioDeviceForForeground();
       if (application) application->applicationWillEnterForeground();
       return true;
     case InputEvent::Kind::Quit:

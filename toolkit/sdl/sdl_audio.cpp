@@ -4,92 +4,256 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/files.h"
 #include "toolkit/log.h"
+#include "toolkit/sdl/sdl_music.h"
 
 namespace tk::sdl {
 namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+// 2048 frames at 44.1 kHz are 46 ms: the longest a tap waits for its sound, and the audio
+// thread wakes about 22 times a second.
+constexpr int kBufferFrames = 2048;
+constexpr int kInitialChannels = 16;
 
 std::string resolve(const std::string& name) { return name.starts_with('/') ? name : tk::assetPath(name); }
 
 int mixerVolume(float gain) { return std::clamp(int(gain * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME); }
 
+// Opens SDL's audio and the mixer on it; on failure returns why, with nothing left open.
+std::optional<std::string> openMixer() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+    std::string why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return why;
+  }
+  return std::nullopt;
+}
+
+void closeMixer() {
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Opens the file as streamed music, which checks it at once and names a broken file the
+// way the game always has; the track itself is decoded by DecodedMusic.
+bool musicFileOpens(const std::string& path) {
+  Mix_Music* probe = Mix_LoadMUS(path.c_str());
+  if (!probe) {
+    tk::reportBadAsset(path, Mix_GetError());
+    return false;
+  }
+  Mix_FreeMusic(probe);
+  return true;
+}
+
+// What one mixer channel plays, so that a sounding effect can start again where it was after
+// the device has been closed. The mixer counts the bytes it takes from the chunk.
+struct Voice {
+  std::string path;
+  bool loop = false;
+  float gain = 1, pan = 0;
+  Uint32 chunkBytes = 0;          // the whole effect
+  Uint32 startByte = 0;           // where in it this play began
+  std::atomic<Uint32> mixed{0};   // bytes mixed since, counted on the audio thread
+  Mix_Chunk* tail = nullptr;      // the effect from startByte on; its data is the chunk's
+
+  double seconds(const DeviceFormat& format) const {
+    Uint32 at = startByte + mixed.load();
+    if (loop && chunkBytes > 0) at %= chunkBytes;
+    return double(at / format.frameBytes()) / format.frequency;
+  }
+};
+
+void SDLCALL countMixed(int, void*, int len, void* voice) { static_cast<Voice*>(voice)->mixed += Uint32(len); }
+
+// An effect off its channel: while the device is closed, and after, as long as it stays paused.
+struct ParkedEffect {
+  std::string path;
+  bool loop;
+  float gain, pan;
+  double seconds;
+  bool paused;
+};
+
+// A track asked for while the device was closed, started when it reopens.
+struct PendingMusic {
+  std::string name;
+  bool loop;
+  bool paused = false;
+};
+
+class MixerAudioPlayer;
+MixerAudioPlayer* live = nullptr;  // SDL_mixer has one device: the player that holds it
+
 class MixerAudioPlayer : public AudioPlayer {
  public:
-  MixerAudioPlayer() { Mix_AllocateChannels(kInitialChannels); }
+  MixerAudioPlayer() {
+    Mix_AllocateChannels(kInitialChannels);
+    live = this;
+  }
 
   ~MixerAudioPlayer() override {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    if (live == this) live = nullptr;
+    if (device_ == Device::Open) {
+      Mix_HaltChannel(-1);
+      if (music_) music_->detach();
+    }
+    music_.reset();
+    releaseTails();
     for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ == Device::Open) closeMixer();
   }
 
   void playBackgroundMusic(const std::string& name, bool loop) override {
-    if (music_ && name == musicName_ && Mix_PlayingMusic() && !Mix_PausedMusic()) return;
-    if (!music_ || name != musicName_) {
-      Mix_HaltMusic();
-      if (music_) Mix_FreeMusic(music_);
-      musicName_ = name;
-      music_ = Mix_LoadMUS(resolve(name).c_str());
-      if (!music_) {
-        tk::reportBadAsset(resolve(name), Mix_GetError());
-        musicName_.clear();
+    if (device_ == Device::Lost) return;
+    if (music_ && name == music_->name() && music_->isPlaying()) return;
+    if (!music_ || name != music_->name()) {
+      dropMusic();
+      if (device_ == Device::Closed) {
+        pendingMusic_ = PendingMusic{name, loop};
         return;
       }
+      if (!musicFileOpens(resolve(name))) return;
+      music_ = std::make_unique<DecodedMusic>(name, resolve(name));
+      music_->attach();
     }
-    Mix_HaltMusic();
-    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) tk::log("audio: cannot play %s (%s)", name.c_str(), Mix_GetError());
+    music_->play(loop);
   }
 
-  void pauseBackgroundMusic() override { Mix_PauseMusic(); }
-  void resumeBackgroundMusic() override { Mix_ResumeMusic(); }
+  void pauseBackgroundMusic() override {
+    if (music_) music_->pause();
+    if (pendingMusic_) pendingMusic_->paused = true;
+  }
+
+  void resumeBackgroundMusic() override {
+    if (music_) music_->resume();
+    if (pendingMusic_) pendingMusic_->paused = false;
+  }
 
   void stopBackgroundMusic(bool releaseData) override {
-    Mix_HaltMusic();
-    if (releaseData && music_) {
-      Mix_FreeMusic(music_);
-      music_ = nullptr;
-      musicName_.clear();
-    }
+    pendingMusic_.reset();
+    if (!music_) return;
+    music_->reportFailure();
+    music_->stop();
+    if (releaseData) dropMusic();
   }
 
-  bool isBackgroundMusicPlaying() const override { return music_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+  bool isBackgroundMusicPlaying() const override { return music_ && music_->isPlaying(); }
 
   unsigned playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override {
     if (pitch != 1.0f && !pitchWarned_) {
       pitchWarned_ = true;
       tk::log("audio: pitch %.2f is not supported; effects play at pitch 1.0", pitch);
     }
-    Mix_Chunk* chunk = effect(name);
-    if (!chunk) return 0;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) {
-      // Every channel sounds: make room rather than drop the effect.
-      Mix_AllocateChannels(Mix_AllocateChannels(-1) * 2);
-      channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    }
-    if (channel < 0) return 0;
-    Mix_Volume(channel, mixerVolume(gain));
-    const float p = std::clamp(pan, -1.0f, 1.0f);
-    Mix_SetPanning(channel, Uint8(255 * (p > 0 ? 1 - p : 1)), Uint8(255 * (p < 0 ? 1 + p : 1)));
+    if (device_ != Device::Open) return 0;  // nothing new sounds in the background
+    const std::string path = resolve(name);
+    Mix_Chunk* chunk = effect(path);
+    if (!chunk || startVoice(path, chunk, 0, loop, gain, pan) < 0) return 0;
     return ++lastEffectId_;
   }
 
-  void pauseAllEffects() override { Mix_Pause(-1); }
-  void resumeAllEffects() override { Mix_Resume(-1); }
-  void stopAllEffects() override { Mix_HaltChannel(-1); }
+  void pauseAllEffects() override {
+    for (ParkedEffect& e : parked_) e.paused = true;
+    if (device_ == Device::Open) Mix_Pause(-1);
+  }
+
+  void resumeAllEffects() override {
+    for (ParkedEffect& e : parked_) e.paused = false;
+    if (device_ != Device::Open) return;
+    Mix_Resume(-1);
+    startParked();
+  }
+
+  void stopAllEffects() override {
+    parked_.clear();
+    if (device_ == Device::Open) Mix_HaltChannel(-1);
+  }
+
+  void closeDevice() {
+    if (device_ != Device::Open) return;
+    format_ = openDeviceFormat();
+    // Stop the mixing first, so that every effect's count holds still.
+    std::vector<int> sounding;
+    for (int c = 0; c < int(voices_.size()); ++c)
+      if (voices_[c] && Mix_Playing(c)) sounding.push_back(c);
+    std::vector<bool> wasPaused;
+    for (int c : sounding) wasPaused.push_back(Mix_Paused(c) != 0);
+    Mix_Pause(-1);
+    for (std::size_t i = 0; i < sounding.size(); ++i) {
+      const Voice& v = *voices_[sounding[i]];
+      parked_.push_back({v.path, v.loop, v.gain, v.pan, v.seconds(format_), wasPaused[i]});
+    }
+    if (music_) {
+      music_->detach();
+      music_->reportFailure();
+    }
+    channels_ = Mix_AllocateChannels(-1);
+    Mix_HaltChannel(-1);
+    releaseTails();
+    closeMixer();
+    device_ = Device::Closed;
+    tk::log("audio: device closed in the background (%s; %zu effect(s) kept)", describeMusic().c_str(),
+            parked_.size());
+  }
+
+  void reopenDevice() {
+    if (device_ != Device::Closed) return;
+    if (auto why = openMixer()) {
+      tk::log("audio: the audio device did not reopen (%s); running silent", why->c_str());
+      device_ = Device::Lost;
+      music_.reset();
+      pendingMusic_.reset();
+      parked_.clear();
+      dropChunks();
+      return;
+    }
+    device_ = Device::Open;
+    Mix_AllocateChannels(channels_);
+    if (!(openDeviceFormat() == format_)) dropChunks();  // decoded for the old format
+    if (music_) {
+      music_->matchDevice();
+      music_->attach();
+    }
+    if (auto pending = std::exchange(pendingMusic_, std::nullopt)) {
+      playBackgroundMusic(pending->name, pending->loop);
+      if (pending->paused) pauseBackgroundMusic();
+    }
+    startParked();
+    tk::log("audio: device reopened (%s)", describeMusic().c_str());
+  }
+
+  AudioSnapshot snapshot() const {
+    AudioSnapshot s;
+    s.deviceOpen = device_ == Device::Open;
+    s.musicPlaying = isBackgroundMusicPlaying();
+    s.musicPaused = music_ && music_->isPaused();
+    s.musicSeconds = music_ ? music_->positionSeconds() : 0;
+    if (device_ == Device::Open) {
+      const DeviceFormat format = openDeviceFormat();
+      for (int c = 0; c < int(voices_.size()); ++c) {
+        if (!voices_[c] || !Mix_Playing(c)) continue;
+        (Mix_Paused(c) ? s.pausedEffectSeconds : s.playingEffectSeconds).push_back(voices_[c]->seconds(format));
+      }
+    }
+    for (const ParkedEffect& e : parked_) (e.paused ? s.pausedEffectSeconds : s.playingEffectSeconds).push_back(e.seconds);
+    return s;
+  }
 
  private:
-  static constexpr int kInitialChannels = 16;
+  enum class Device { Open, Closed, Lost };
 
-  Mix_Chunk* effect(const std::string& name) {
-    const std::string path = resolve(name);
+  Mix_Chunk* effect(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) tk::reportBadAsset(path, Mix_GetError());
@@ -97,9 +261,84 @@ class MixerAudioPlayer : public AudioPlayer {
     return chunk;
   }
 
-  Mix_Music* music_ = nullptr;
-  std::string musicName_;
-  std::map<std::string, Mix_Chunk*> chunks_;
+  // Plays the effect on a free channel from `startByte` on; returns the channel, or -1.
+  int startVoice(const std::string& path, Mix_Chunk* chunk, Uint32 startByte, bool loop, float gain, float pan) {
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) {
+      // Every channel sounds: make room rather than drop the effect.
+      Mix_AllocateChannels(Mix_AllocateChannels(-1) * 2);
+      channel = Mix_GroupAvailable(-1);
+    }
+    if (channel < 0) return -1;
+    if (int(voices_.size()) <= channel) voices_.resize(std::size_t(channel) + 1);
+    if (!voices_[channel]) voices_[channel] = std::make_unique<Voice>();
+    Voice& voice = *voices_[channel];
+    if (voice.tail) Mix_FreeChunk(std::exchange(voice.tail, nullptr));
+    // A loop starts again at its beginning: the tail alone would loop the wrong part.
+    if (loop || startByte >= chunk->alen) startByte = 0;
+    if (startByte > 0) voice.tail = Mix_QuickLoad_RAW(chunk->abuf + startByte, chunk->alen - startByte);
+    voice.path = path;
+    voice.loop = loop;
+    voice.gain = gain;
+    voice.pan = pan;
+    voice.chunkBytes = chunk->alen;
+    voice.startByte = startByte;
+    voice.mixed = 0;
+    // Set up before the channel starts, so that its first buffer is counted and panned.
+    Mix_RegisterEffect(channel, &countMixed, nullptr, &voice);
+    Mix_Volume(channel, mixerVolume(gain));
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    Mix_SetPanning(channel, Uint8(255 * (p > 0 ? 1 - p : 1)), Uint8(255 * (p < 0 ? 1 + p : 1)));
+    if (Mix_PlayChannel(channel, voice.tail ? voice.tail : chunk, loop ? -1 : 0) < 0) {
+      Mix_UnregisterAllEffects(channel);
+      return -1;
+    }
+    return channel;
+  }
+
+  // Starts the parked effects that are not paused, each where it was.
+  void startParked() {
+    const DeviceFormat format = openDeviceFormat();
+    std::erase_if(parked_, [&](const ParkedEffect& e) {
+      if (e.paused) return false;
+      if (Mix_Chunk* chunk = effect(e.path)) {
+        const Uint32 frame = Uint32(e.seconds * format.frequency + 0.5);
+        startVoice(e.path, chunk, frame * format.frameBytes(), e.loop, e.gain, e.pan);
+      }
+      return true;
+    });
+  }
+
+  void releaseTails() {
+    for (auto& v : voices_)
+      if (v && v->tail) Mix_FreeChunk(std::exchange(v->tail, nullptr));
+  }
+
+  void dropChunks() {
+    releaseTails();
+    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+    chunks_.clear();
+  }
+
+  void dropMusic() {
+    if (music_ && device_ == Device::Open) music_->detach();
+    music_.reset();
+  }
+
+  std::string describeMusic() const {
+    if (!music_) return pendingMusic_ ? "music " + pendingMusic_->name + " to start" : "no music";
+    const char* state = music_->isPlaying() ? "playing" : music_->isPaused() ? "paused" : "stopped";
+    return tk::format("music %s %s at %.2f s", music_->name().c_str(), state, music_->positionSeconds());
+  }
+
+  Device device_ = Device::Open;
+  std::unique_ptr<DecodedMusic> music_;
+  std::optional<PendingMusic> pendingMusic_;
+  std::map<std::string, Mix_Chunk*> chunks_;  // by path; null for a file that did not load
+  std::vector<std::unique_ptr<Voice>> voices_;  // by channel; the mixer's counting effect holds a pointer
+  std::vector<ParkedEffect> parked_;
+  DeviceFormat format_;  // the device's, when it was closed
+  int channels_ = kInitialChannels;
   unsigned lastEffectId_ = 0;
   bool pitchWarned_ = false;
 };
@@ -107,17 +346,22 @@ class MixerAudioPlayer : public AudioPlayer {
 }  // namespace
 
 std::unique_ptr<AudioPlayer> makeSdlAudioPlayer() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    tk::log("audio: no audio device (%s); running silent", SDL_GetError());
-    return tk::makeSilentAudioPlayer();
-  }
   Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    tk::log("audio: the audio device did not open (%s); running silent", Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (auto why = openMixer()) {
+    tk::log("audio: the audio device did not open (%s); running silent", why->c_str());
     return tk::makeSilentAudioPlayer();
   }
   return std::make_unique<MixerAudioPlayer>();
 }
+
+void closeAudioDeviceForBackground() {
+  if (live) live->closeDevice();
+}
+
+void reopenAudioDeviceForForeground() {
+  if (live) live->reopenDevice();
+}
+
+AudioSnapshot audioSnapshot() { return live ? live->snapshot() : AudioSnapshot{}; }
 
 }  // namespace tk::sdl

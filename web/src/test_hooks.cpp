@@ -19,6 +19,7 @@
 #include "toolkit/menu.h"
 #include "toolkit/node.h"
 #include "toolkit/scene.h"
+#include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/sdl/web_runner.h"
 #include "toolkit/sprite.h"
 
@@ -184,6 +185,7 @@ std::string stateJson() {
   tk::Layer* layer = layerOf(director.runningScene());
   const std::string name = sceneName(layer);
   const tk::sdl::WebLoopStats stats = tk::sdl::webLoopStats();
+  const tk::sdl::AudioSnapshot sound = tk::sdl::audioSnapshot();
   Json state;
   state.str("scene", name)
       .flag("transition", director.isInTransition() || director.nextScene() != nullptr)
@@ -196,8 +198,8 @@ std::string stateJson() {
       .raw("visible", Json().num("w", director.visibleSize().width).num("h", director.visibleSize().height).done())
       .raw("audio", Json()
                         .flag("hooked", mixed.installed)
-                        .flag("musicPlaying", Mix_PlayingMusic() != 0)
-                        .flag("musicPaused", Mix_PausedMusic() != 0)
+                        .flag("musicPlaying", sound.musicPlaying)
+                        .flag("musicPaused", sound.musicPaused)
                         .num("mixedFrames", double(mixed.frames))
                         .num("audibleFrames", double(mixed.audibleFrames))
                         .num("peak", mixed.peak)
