@@ -83,6 +83,8 @@ bool HelloWorld::init() {
     audio.pauseAllEffects();
     audio.pauseBackgroundMusic();
   }
+  // Play leads to the level selection: its images decode while the title shows.
+  director.textureCache().prefetch(LevelScreen::imageFiles());
   return true;
 }
 
