@@ -114,11 +114,12 @@ class DeferredTexture : public Texture {
   }
 
   const std::string& name() const { return name_; }
-  bool started() const { return done_ || decode_.valid(); }
+  bool started() const { return done_ || made_ || decode_.valid(); }
   bool done() const { return done_; }
-  // Bytes of pixels decoded (or being decoded) and not yet made into a texture.
-  std::size_t pendingBytes() const {
-    if (done_ || !decode_.valid()) return 0;
+  // Bytes held: the texture, or pixels decoded (or being decoded) and not yet made into one.
+  std::size_t heldBytes() const {
+    if (texture_) return texture_->byteSize();
+    if (made_ || done_ || !decode_.valid()) return 0;
     return static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height) * 4;
   }
   void waitForDecode() const {
@@ -131,25 +132,34 @@ class DeferredTexture : public Texture {
     decode_ = pool.submit([renderer, path = path_] { return renderer->decodeImage(path); });
   }
 
+  // Makes the texture once the decode has finished, before anything asks for the image: a
+  // failed decode is only reported by finish. True once there is nothing left to make.
+  bool makeAhead() {
+    if (done_ || made_) return true;
+    if (!decode_.valid() || decode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    make(decode_.get());
+    return true;
+  }
+
   // Makes the texture once the decode has finished. With `wait`, waits for a running decode,
   // or decodes right here one that never started.
   void finish(bool wait) {
     if (done_) return;
-    std::unique_ptr<DecodedImage> image;
-    Renderer* renderer = link_->renderer;
-    const bool ready = decode_.valid() && decode_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    if (!wait && !ready) return;
-    const auto waitStart = std::chrono::steady_clock::now();
-    if (decode_.valid()) {
-      image = decode_.get();
-    } else if (renderer) {
-      image = renderer->decodeImage(path_);
+    if (!made_) {
+      const bool ready = decode_.valid() && decode_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+      if (!wait && !ready) return;
+      const auto waitStart = std::chrono::steady_clock::now();
+      std::unique_ptr<DecodedImage> image;
+      if (decode_.valid()) {
+        image = decode_.get();
+      } else if (link_->renderer) {
+        image = link_->renderer->decodeImage(path_);
+      }
+      if (!ready) link_->waited += std::chrono::steady_clock::now() - waitStart;
+      make(std::move(image));
     }
-    if (!ready) link_->waited += std::chrono::steady_clock::now() - waitStart;
     done_ = true;
-    if (!renderer) return;
-    if (image) texture_ = renderer->textureFromImage(*image);
-    if (!texture_) reportBadAsset(name_, "image could not be decoded");
+    if (!texture_ && madeWithRenderer_) reportBadAsset(name_, "image could not be decoded");
   }
 
  private:
@@ -159,7 +169,17 @@ class DeferredTexture : public Texture {
   std::shared_ptr<DecodeLink> link_;
   std::future<std::unique_ptr<DecodedImage>> decode_;
   std::shared_ptr<Texture> texture_;
-  bool done_ = false;
+  bool made_ = false;              // the decode's outcome is taken (texture_ may be null)
+  bool madeWithRenderer_ = false;  // and there was a renderer to make it
+  bool done_ = false;              // and, with a failure reported, the image is drawable
+
+  void make(std::unique_ptr<DecodedImage> image) {
+    made_ = true;
+    Renderer* renderer = link_->renderer;
+    if (!renderer) return;
+    madeWithRenderer_ = true;
+    if (image) texture_ = renderer->textureFromImage(*image);
+  }
 };
 
 TextureCache::TextureCache()
@@ -244,8 +264,15 @@ void TextureCache::decodeAhead() {
     sceneDecodesLeft = sceneDecodesLeft || !t->done();
     return t->done();
   });
-  // The prefetch waits until the scenes' own images are textures, so it never delays them.
-  if (!sceneDecodesLeft) startPrefetch();
+  // The prefetch waits until the scenes' own images are textures, so it never delays them;
+  // then its decoded images become textures too, in what is left of the frame's share.
+  if (sceneDecodesLeft) return;
+  startPrefetch();
+  for (const auto& weak : running_) {
+    if (made >= kTextureBytesPerFrame) break;
+    std::shared_ptr<DeferredTexture> t = weak.lock();
+    if (t && !heldBeyondCache(t) && t->makeAhead()) made += t->byteSize();
+  }
 }
 
 void TextureCache::finishDecodes() {
@@ -324,7 +351,8 @@ std::vector<std::string> TextureCache::prefetched() const {
 std::size_t TextureCache::prefetchedBytes() const {
   std::size_t total = 0;
   for (const auto& [name, texture] : prefetched_)
-    if (auto* deferred = dynamic_cast<const DeferredTexture*>(texture.get())) total += deferred->pendingBytes();
+    if (auto* deferred = dynamic_cast<const DeferredTexture*>(texture.get()); deferred && texture.use_count() <= 2)
+      total += deferred->heldBytes();
   return total;
 }
 

@@ -8,8 +8,8 @@
 // exactly the pixels it would have shown with decoding at once.
 //
 // A game that knows which images its next scene will ask for can prefetch them: they decode
-// on the workers while the current scene runs and are kept, as decoded pixels, until that
-// scene's build asks for them or the next prefetch replaces the set.
+// on the workers while the current scene runs, become textures in the frames' spare share,
+// and are kept until that scene's build asks for them or the next prefetch replaces the set.
 #pragma once
 
 #include <chrono>
@@ -65,7 +65,8 @@ class TextureCache {
   // The names of the current prefetch, sorted: decoding, decoded, asked for since, or waiting
   // for their decode to start.
   std::vector<std::string> prefetched() const;
-  // Bytes of decoded pixels the prefetch holds that no scene has asked for yet.
+  // Bytes the prefetch holds for images no scene holds: decoded pixels, and textures (which
+  // byteSize counts too).
   std::size_t prefetchedBytes() const;
 
   bool contains(const std::string& name) const;

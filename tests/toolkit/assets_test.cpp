@@ -162,8 +162,8 @@ TEST_F(DecodeAheadTest, MissingFilesAndTexturesKeptPastTheRendererBehaveAsBefore
   EXPECT_TRUE(other.calls.empty()) << "a texture of a renderer that is gone draws nothing";
 }
 
-// Prefetched images decode on the workers while the current scene runs and wait, as pixels,
-// for the scene that asks for them.
+// Prefetched images decode on the workers while the current scene runs and become textures
+// in the frames' spare share, ready for the scene that asks for them.
 class PrefetchTest : public DecodeAheadTest {
  protected:
   TextureCache& cache() { return director().textureCache(); }
@@ -185,9 +185,9 @@ TEST_F(PrefetchTest, APrefetchedImageDecodesAfterTheScenesOwnAndIsHandedOutWitho
     cache().finishDecodes();
   }
   EXPECT_EQ(renderer.decoded(), (std::vector<std::string>{"own.png", "L2_bg.png"}));
-  EXPECT_EQ(cache().byteSize(), 10u * 10 * 4) << "prefetched pixels are no texture yet";
+  EXPECT_EQ(cache().byteSize(), 10u * 10 * 4 + 60u * 50 * 4) << "made into a texture ahead";
   EXPECT_EQ(cache().prefetchedBytes(), 60u * 50 * 4);
-  EXPECT_EQ(cache().decodesRunning(), 0u);
+  EXPECT_EQ(cache().decodesRunning(), 0u) << "no scene waits for it";
   cache().removeUnusedTextures();
   ASSERT_TRUE(cache().contains("L2_bg.png")) << "the prefetch holds it";
 
@@ -215,6 +215,7 @@ TEST_F(PrefetchTest, ANewPrefetchDropsWhatOnlyTheOldOneHeld) {
   const std::vector<std::string> decoded = renderer.decoded();
   EXPECT_EQ(std::count(decoded.begin(), decoded.end(), "b.png"), 1) << "kept, not decoded again";
   EXPECT_EQ(std::count(decoded.begin(), decoded.end(), "c.png"), 1);
+  frames(1);
   EXPECT_EQ(cache().prefetchedBytes(), 2u * 8 * 8 * 4);
   cache().prefetch({});
   EXPECT_EQ(cache().count(), 1u) << "only the held image is left";
