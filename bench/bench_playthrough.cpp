@@ -15,8 +15,11 @@
 // - the texture memory (TextureCache::byteSize), the prefetched pixels and the process's
 //   resident memory at every level, and the resident peak.
 //
+// The level-complete popup, which opens without a scene change, is reported the same way.
+//
 //   bench_playthrough [--runs N]            headless: SDL's software renderer into an image
 //   bench_playthrough --window [--runs N]   a real window (under Xvfb: DISPLAY=:n), SDL's default renderer
+//   --frames FILE.csv                       also writes every frame with its breakdown
 #include <SDL.h>
 
 #include <algorithm>
@@ -250,6 +253,20 @@ class PlayThrough {
     }
   }
 
+  // Every frame of every run: run, window, offset and its breakdown in ms.
+  void writeFrames(const char* path) const {
+    std::FILE* out = std::fopen(path, "w");
+    if (!out) return;
+    std::fprintf(out, "run,window,offset,total,input,header,update,draw,wait,make,present\n");
+    for (std::size_t r = 0; r < frames_.size(); ++r)
+      for (const Frame& f : frames_[r]) {
+        const FrameCost& c = f.cost;
+        std::fprintf(out, "%zu,%s,%d,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", r, f.window.c_str(), f.offset, c.total,
+                     c.input, c.header, c.update, c.draw, c.wait, c.make, c.present);
+      }
+    std::fclose(out);
+  }
+
   void report() const {
     std::vector<double> all;
     for (const auto& run : frames_)
@@ -293,12 +310,13 @@ class PlayThrough {
       std::sort(m.begin(), m.end());
       const FrameCost& c = k.worst->cost;
       const bool steady = kind == "steady";
+      const bool notAChange = steady || kind[0] == '(';
       const double ratio = c.total / median;
       std::printf("%-26s %5d %6.2f ms %7.2f %6.2f ms %6.2f ms %3d | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %7.2f%s\n",
                   steady ? "(no scene change)" : kind.c_str(), k.windows, c.total, ratio, k.worstMin, m[m.size() / 2],
                   k.worst->offset, c.input, c.header, c.update, c.draw, c.wait, c.make, c.present,
-                  steady ? "  the machine's own noise" : ratio <= 2 ? "" : "  over the limit of 2");
-      if (!steady) ok = ok && ratio <= 2;
+                  steady ? "  the machine's own noise" : ratio <= 2 || notAChange ? "" : "  over the limit of 2");
+      if (!steady && kind[0] != '(') ok = ok && ratio <= 2;
     }
     std::printf("(count: seconds of that kind in one run; typical: the median second of the kind; at: frames after\n"
                 " the tap; ms of the worst frame: input with the builds it starts, of which header reads; update\n"
@@ -414,12 +432,15 @@ class PlayThrough {
     std::this_thread::sleep_until(next_);
   }
 
+  // The frames of the next second belong to the `kind`th window of that kind.
+  void beginWindow(const std::string& kind) {
+    change_ = kind + " " + std::to_string(++changeOrdinal_[kind]);
+    changeFramesLeft_ = kWindowFrames;
+  }
+
   // A tap at a world point; with a kind, the frames of the next second belong to that change.
   void tap(tk::Vec2 at, const char* change) {
-    if (change) {
-      change_ = std::string(change) + " " + std::to_string(++changeOrdinal_[change]);
-      changeFramesLeft_ = kWindowFrames;
-    }
+    if (change) beginWindow(change);
     input_.push_back({tk::TouchPhase::Began, at});
     frame();
     input_.push_back({tk::TouchPhase::Ended, at});
@@ -448,6 +469,7 @@ class PlayThrough {
         frame();
       }
       input_.push_back({tk::TouchPhase::Ended, to});
+      if (k == 8) beginWindow("(level-complete popup)");
       frame();
     }
     frames(70);  // 0.4 s to the completion test, 0.5 s more to the popup
@@ -471,11 +493,13 @@ class PlayThrough {
 int main(int argc, char** argv) {
   bool window = false;
   int runs = 3;
+  const char* framesPath = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) window = true;
     else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) framesPath = argv[++i];
     else {
-      std::fprintf(stderr, "usage: bench_playthrough [--window] [--runs N]\n");
+      std::fprintf(stderr, "usage: bench_playthrough [--window] [--runs N] [--frames FILE.csv]\n");
       return 2;
     }
   }
@@ -486,5 +510,6 @@ int main(int argc, char** argv) {
   PlayThrough play(*screen);
   play.run(runs);
   play.report();
+  if (framesPath) play.writeFrames(framesPath);
   return 0;
 }
