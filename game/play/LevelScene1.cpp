@@ -9,6 +9,7 @@
 #include "app/GameState.h"
 #include "play/BoardPositions.h"
 #include "play/TrayArrangements.h"
+#include "screens/HelloWorld.h"
 #include "toolkit/director.h"
 #include "toolkit/label.h"
 #include "toolkit/log.h"
@@ -159,8 +160,9 @@ bool LevelScene1::init() {
 
   schedule("Timer", [this](float dt) { Timer(dt); }, 1.0f);
   // Next is the likeliest way on: the following level's art decodes while this one is played.
+  // After the last level home is.
   const bool hasNext = IMG_CHANGE >= 1 && IMG_CHANGE < LEVEL_COUNT;
-  director.textureCache().prefetch(hasNext ? levelArt(IMG_CHANGE + 1) : std::vector<std::string>{});
+  director.textureCache().prefetch(hasNext ? levelArt(IMG_CHANGE + 1) : HelloWorld::imageFiles());
   return true;
 }
 

@@ -200,11 +200,12 @@ class Soak : public ::testing::Test {
 
   // What the screen prefetches once its own images are in: on the title the level selection's
   // images, on the level selection the play scene's controls, while level n < 24 is played
-  // level n + 1's art.
+  // level n + 1's art, on level 24 the title's images.
   std::vector<std::string> prefetchFor(reliability::Screen screen) const {
     if (screen == reliability::Screen::Title) return LevelScreen::imageFiles();
     if (screen == reliability::Screen::LevelSelection) return LevelScene1::controlImageFiles();
-    if (screen != reliability::Screen::Play || IMG_CHANGE >= 24) return {};
+    if (screen != reliability::Screen::Play) return {};
+    if (IMG_CHANGE >= 24) return HelloWorld::imageFiles();
     const int level = IMG_CHANGE + 1;
     std::vector<std::string> art{"L" + std::to_string(level) + "_bg.png"};
     for (const char* part : {"small", "big"})
