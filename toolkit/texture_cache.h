@@ -48,7 +48,7 @@ class TextureCache {
   // the textures of decodes that have finished. The director calls it every frame before
   // drawing.
   void decodeAhead();
-  // Waits for every started decode and makes its texture.
+  // Waits for every started decode and makes the textures of the images something holds.
   void finishDecodes();
   // Decodes started for images that something holds, not yet made into textures.
   std::size_t decodesRunning() const;
@@ -57,7 +57,7 @@ class TextureCache {
   std::chrono::nanoseconds timeWaitedForDecodes() const;
 
   // Decodes these images on the worker threads ahead of the scene that will ask for them,
-  // once the images that the running scenes hold have started decoding. Replaces the
+  // once the images that the running scenes hold are textures. Replaces the
   // previous prefetch: what it held and nothing else holds is dropped. A file that is
   // missing or broken is skipped here and reported when a scene asks for it, as always.
   // Does nothing without worker threads (a browser page) or without header sizes.
@@ -76,7 +76,7 @@ class TextureCache {
   // Bytes of texture memory held by the cached textures (an image not decoded yet holds none).
   std::size_t byteSize() const;
 
-  // Drops every texture that no sprite holds any more.
+  // Drops every texture that no sprite holds any more (the prefetch counts as holding its own).
   void removeUnusedTextures();
   // Drops every texture and the prefetch (waiting for running decodes first).
   void clear();
