@@ -19,6 +19,9 @@ namespace tk {
 
 // Texture memory that decodeAhead fills in one frame (at least one texture, whatever its size).
 constexpr std::size_t kTextureBytesPerFrame = 1 << 20;
+// The same for prefetched images, in frames that make nothing for the scenes: small, so that
+// making them never weighs on the frames of a scene change.
+constexpr std::size_t kPrefetchBytesPerFrame = 256 << 10;
 
 // The renderer that the images of one cache generation decode through; forgotten when the
 // cache moves to another renderer, so that a texture kept past that never reaches a dead one.
@@ -265,11 +268,12 @@ void TextureCache::decodeAhead() {
     return t->done();
   });
   // The prefetch waits until the scenes' own images are textures, so it never delays them;
-  // then its decoded images become textures too, in what is left of the frame's share.
+  // then its decoded images become textures too, a few at a time.
   if (sceneDecodesLeft) return;
   startPrefetch();
+  if (made > 0) return;
   for (const auto& weak : running_) {
-    if (made >= kTextureBytesPerFrame) break;
+    if (made >= kPrefetchBytesPerFrame) break;
     std::shared_ptr<DeferredTexture> t = weak.lock();
     if (t && !heldBeyondCache(t) && t->makeAhead()) made += t->byteSize();
   }

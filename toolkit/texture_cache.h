@@ -8,8 +8,8 @@
 // exactly the pixels it would have shown with decoding at once.
 //
 // A game that knows which images its next scene will ask for can prefetch them: they decode
-// on the workers while the current scene runs, become textures in the frames' spare share,
-// and are kept until that scene's build asks for them or the next prefetch replaces the set.
+// on the workers while the current scene runs, become textures a few at a time in frames
+// that make none for the scene, and are kept until that scene's build asks for them or the next prefetch replaces the set.
 #pragma once
 
 #include <chrono>
