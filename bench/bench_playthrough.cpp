@@ -324,7 +324,7 @@ class PlayThrough {
     std::printf("scene changes without a hitch: %s\n\n", ok ? "yes" : "no");
 
     std::printf("last run, at the level-complete popup of every level:\n");
-    std::printf("%-6s %14s %9s %16s %11s %12s\n", "level", "texture bytes", "textures", "prefetched bytes",
+    std::printf("%-6s %14s %9s %16s %11s %12s\n", "level", "texture bytes", "textures", "prefetch bytes",
                 "prefetched", "resident");
     const int lastRun = memory_.back().run;
     for (const LevelMemory& m : memory_)
@@ -336,7 +336,7 @@ class PlayThrough {
       lo = std::min(lo, m.textureBytes), hi = std::max(hi, m.textureBytes);
       prefetchHi = std::max(prefetchHi, m.prefetchedBytes);
     }
-    std::printf("texture memory from level to level, every run: %.1f to %.1f MiB; prefetched pixels at most %.1f MiB\n",
+    std::printf("texture memory from level to level, every run: %.1f to %.1f MiB; held for the prefetch (pixels and textures) at most %.1f MiB\n",
                 lo / 1048576.0, hi / 1048576.0, prefetchHi / 1048576.0);
     double peak = residentMiB("VmHWM");
     for (const LevelMemory& m : memory_) peak = std::max(peak, m.residentMiB);

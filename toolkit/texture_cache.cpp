@@ -19,9 +19,11 @@ namespace tk {
 
 // Texture memory that decodeAhead fills in one frame (at least one texture, whatever its size).
 constexpr std::size_t kTextureBytesPerFrame = 1 << 20;
-// The same for prefetched images, in frames that make nothing for the scenes: small, so that
-// making them never weighs on the frames of a scene change.
+// The same for prefetched images, in frames that make none for the scenes.
 constexpr std::size_t kPrefetchBytesPerFrame = 256 << 10;
+// Frames a prefetch waits before it starts: a scene asks for one while it is built, and the
+// fade into it (half a second) is better left to the scene's own images.
+constexpr int kPrefetchDelayFrames = 36;
 
 // The renderer that the images of one cache generation decode through; forgotten when the
 // cache moves to another renderer, so that a texture kept past that never reaches a dead one.
@@ -269,7 +271,8 @@ void TextureCache::decodeAhead() {
   });
   // The prefetch waits until the scenes' own images are textures, so it never delays them;
   // then its decoded images become textures too, a few at a time.
-  if (sceneDecodesLeft) return;
+  if (prefetchDelay_ > 0) --prefetchDelay_;
+  if (sceneDecodesLeft || prefetchDelay_ > 0) return;
   startPrefetch();
   if (made > 0) return;
   for (const auto& weak : running_) {
@@ -321,6 +324,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
   prefetchQueue_.clear();
   for (const std::string& name : names)
     if (!prefetched_.count(name)) prefetchQueue_.push_back(name);
+  prefetchDelay_ = kPrefetchDelayFrames;
 #endif
 }
 

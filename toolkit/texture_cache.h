@@ -8,8 +8,8 @@
 // exactly the pixels it would have shown with decoding at once.
 //
 // A game that knows which images its next scene will ask for can prefetch them: they decode
-// on the workers while the current scene runs, become textures a few at a time in frames
-// that make none for the scene, and are kept until that scene's build asks for them or the next prefetch replaces the set.
+// on the workers while the current scene runs (from a little after the fade into it), become
+// textures a few at a time in frames that make none for the scene, and are kept until that scene's build asks for them or the next prefetch replaces the set.
 #pragma once
 
 #include <chrono>
@@ -57,7 +57,8 @@ class TextureCache {
   std::chrono::nanoseconds timeWaitedForDecodes() const;
 
   // Decodes these images on the worker threads ahead of the scene that will ask for them,
-  // once the images that the running scenes hold are textures. Replaces the
+  // once the images that the running scenes hold are textures and the frames of a scene
+  // change have passed. Replaces the
   // previous prefetch: what it held and nothing else holds is dropped. A file that is
   // missing or broken is skipped here and reported when a scene asks for it, as always.
   // Does nothing without worker threads (a browser page) or without header sizes.
@@ -96,6 +97,7 @@ class TextureCache {
   // The prefetch: names waiting for their decode to start, and the images it holds.
   std::vector<std::string> prefetchQueue_;
   std::map<std::string, std::shared_ptr<Texture>> prefetched_;
+  int prefetchDelay_ = 0;                     // frames before the prefetch may start
   std::chrono::nanoseconds waitedBefore_{0};  // by the images of earlier renderers
 };
 

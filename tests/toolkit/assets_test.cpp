@@ -167,6 +167,13 @@ TEST_F(DecodeAheadTest, MissingFilesAndTexturesKeptPastTheRendererBehaveAsBefore
 class PrefetchTest : public DecodeAheadTest {
  protected:
   TextureCache& cache() { return director().textureCache(); }
+  // Frames enough for a prefetch to start and finish (a scene change's worth and more).
+  void settle() {
+    for (int i = 0; i < 40; ++i) {
+      frames(1);
+      cache().finishDecodes();
+    }
+  }
   int linesNaming(const std::string& name) const {
     int n = 0;
     for (const auto& l : logLines) n += l.find(name) != std::string::npos;
@@ -180,10 +187,10 @@ TEST_F(PrefetchTest, APrefetchedImageDecodesAfterTheScenesOwnAndIsHandedOutWitho
   Sprite* own = scene->addChild(Sprite::create("own.png"));
   cache().prefetch({"L2_bg.png"});
   EXPECT_TRUE(renderer.decoded().empty()) << "asking for a prefetch decodes nothing at once";
-  for (int i = 0; i < 3; ++i) {
-    frames(1);
-    cache().finishDecodes();
-  }
+  frames(1);
+  cache().finishDecodes();
+  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"own.png"}) << "the prefetch waits for the scene change";
+  settle();
   EXPECT_EQ(renderer.decoded(), (std::vector<std::string>{"own.png", "L2_bg.png"}));
   EXPECT_EQ(cache().byteSize(), 10u * 10 * 4 + 60u * 50 * 4) << "made into a texture ahead";
   EXPECT_EQ(cache().prefetchedBytes(), 60u * 50 * 4);
@@ -203,19 +210,16 @@ TEST_F(PrefetchTest, APrefetchedImageDecodesAfterTheScenesOwnAndIsHandedOutWitho
 TEST_F(PrefetchTest, ANewPrefetchDropsWhatOnlyTheOldOneHeld) {
   for (const char* name : {"a.png", "b.png", "c.png", "held.png"}) renderer.images[name] = {8, 8};
   cache().prefetch({"a.png", "b.png", "held.png"});
-  frames(1);
-  cache().finishDecodes();
+  settle();
   auto holder = Sprite::create("held.png");
   cache().prefetch({"b.png", "c.png"});
   EXPECT_FALSE(cache().contains("a.png"));
   EXPECT_TRUE(cache().contains("held.png")) << "a sprite still holds it";
-  frames(1);
-  cache().finishDecodes();
+  settle();
   EXPECT_EQ(cache().prefetched(), (std::vector<std::string>{"b.png", "c.png"}));
   const std::vector<std::string> decoded = renderer.decoded();
   EXPECT_EQ(std::count(decoded.begin(), decoded.end(), "b.png"), 1) << "kept, not decoded again";
   EXPECT_EQ(std::count(decoded.begin(), decoded.end(), "c.png"), 1);
-  frames(1);
   EXPECT_EQ(cache().prefetchedBytes(), 2u * 8 * 8 * 4);
   cache().prefetch({});
   EXPECT_EQ(cache().count(), 1u) << "only the held image is left";
@@ -226,8 +230,7 @@ TEST_F(PrefetchTest, MissingAndBrokenFilesAreReportedOnceWhenAskedFor) {
   renderer.images["torn_ahead.png"] = {20, 20};
   renderer.brokenPixels = {"torn_ahead.png"};
   cache().prefetch({"gone_ahead.png", "torn_ahead.png"});
-  frames(2);
-  cache().finishDecodes();
+  settle();
   EXPECT_EQ(linesNaming("gone_ahead.png") + linesNaming("torn_ahead.png"), 0) << "nothing is reported before it is asked for";
   EXPECT_EQ(renderer.imageLoads, 0);
   for (int round = 0; round < 2; ++round) {
@@ -236,7 +239,7 @@ TEST_F(PrefetchTest, MissingAndBrokenFilesAreReportedOnceWhenAskedFor) {
     EXPECT_EQ(torn->contentSize(), (Size{20, 20}));
     frames(2);
     cache().prefetch({"gone_ahead.png", "torn_ahead.png"});
-    frames(2);
+    settle();
   }
   EXPECT_EQ(linesNaming("gone_ahead.png"), 1);
   EXPECT_EQ(linesNaming("torn_ahead.png"), 1);
@@ -248,15 +251,13 @@ TEST_F(PrefetchTest, NoPrefetchOutlivesClear) {
   renderer.images["a.png"] = {8, 8};
   renderer.images["b.png"] = {8, 8};
   cache().prefetch({"a.png"});
-  frames(1);
-  cache().finishDecodes();
-  cache().prefetch({"a.png", "b.png"});  // b waits for the next frame
+  settle();
+  cache().prefetch({"a.png", "b.png"});  // b waits for its turn
   cache().clear();
   EXPECT_EQ(cache().count(), 0u);
   EXPECT_TRUE(cache().prefetched().empty());
   EXPECT_EQ(cache().prefetchedBytes(), 0u);
-  frames(2);
-  cache().finishDecodes();
+  settle();
   EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"a.png"}) << "a queued prefetch went with the clear";
   EXPECT_EQ(cache().count(), 0u);
 }
@@ -264,7 +265,7 @@ TEST_F(PrefetchTest, NoPrefetchOutlivesClear) {
 TEST_F(AssetsTest, WithoutHeaderSizesPrefetchDoesNothing) {
   renderer.images["a.png"] = {8, 8};
   director().textureCache().prefetch({"a.png"});
-  frames(2);
+  frames(40);
   EXPECT_EQ(renderer.imageLoads, 0) << "nothing is decoded on the frame thread ahead of time";
   EXPECT_FALSE(director().textureCache().contains("a.png"));
 }
