@@ -138,9 +138,9 @@ class DeferredTexture : public Texture {
   }
 
   // Makes the texture once the decode has finished, before anything asks for the image: a
-  // failed decode is only reported by finish. True once there is nothing left to make.
+  // failed decode is only reported by finish. True when it made one now.
   bool makeAhead() {
-    if (done_ || made_) return true;
+    if (done_ || made_) return false;
     if (!decode_.valid() || decode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     make(decode_.get());
     return true;

@@ -207,6 +207,15 @@ TEST_F(PrefetchTest, APrefetchedImageDecodesAfterTheScenesOwnAndIsHandedOutWitho
   EXPECT_EQ(cache().byteSize(), 10u * 10 * 4 + 60u * 50 * 4);
 }
 
+TEST_F(PrefetchTest, EveryPrefetchedImageBecomesATextureOneFrameShareAfterAnother) {
+  const std::vector<std::string> names{"p1.png", "p2.png", "p3.png", "p4.png"};
+  for (const std::string& name : names) renderer.images[name] = {300, 300};  // 360 kB each
+  cache().prefetch(names);
+  settle();
+  EXPECT_EQ(cache().byteSize(), 4u * 300 * 300 * 4) << "all of them, not only the first frame's share";
+  EXPECT_EQ(cache().prefetchedBytes(), 4u * 300 * 300 * 4);
+}
+
 TEST_F(PrefetchTest, ANewPrefetchDropsWhatOnlyTheOldOneHeld) {
   for (const char* name : {"a.png", "b.png", "c.png", "held.png"}) renderer.images[name] = {8, 8};
   cache().prefetch({"a.png", "b.png", "held.png"});
