@@ -1,27 +1,39 @@
 // A scripted play-through of the whole game, the way a child plays it: title, level
 // selection, level 1 (with a restart and a replay), then "next" through level 24 and home
-// to the title. Frames run at 60 per second of wall time, as on a device; each frame's busy
-// time (input, update, draw, present) is measured.
+// to the title; the whole script is played several times in one process. Frames run at 60
+// per second of wall time, as on a device; each frame's busy time is measured and broken
+// down: input (with the scene builds it starts), update (timers, actions, the end of a fade,
+// textures made from finished decodes), draw (with the time spent waiting for decodes and
+// making textures there), present.
 //
 // Reports:
-// - for every kind of scene change, the longest frame of the second after the tap that
-//   started it, beside the median frame of the whole run (limit: twice the median);
-// - the texture memory (TextureCache::byteSize) at every level, and the process's resident
-//   memory then and at its peak.
+// - for every kind of scene change, the longest frame of the second after each tap, taken at
+//   its median over the runs (a hitch that comes back every time survives it, the machine's
+//   passing noise does not); the worst change of each kind beside the median frame of the
+//   whole run (limit: twice the median), with its breakdown; the same figure for the seconds
+//   without a scene change shows the machine's own noise;
+// - the texture memory (TextureCache::byteSize), the prefetched pixels and the process's
+//   resident memory at every level, and the resident peak.
 //
-//   bench_playthrough            headless: SDL's software renderer into an image
-//   bench_playthrough --window   a real window (under Xvfb: DISPLAY=:n), SDL's default renderer
+// The level-complete popup, which opens without a scene change, is reported the same way.
+//
+//   bench_playthrough [--runs N]            headless: SDL's software renderer into an image
+//   bench_playthrough --window [--runs N]   a real window (under Xvfb: DISPLAY=:n), SDL's default renderer
+//   --frames FILE.csv                       also writes every frame with its breakdown
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/GameApplication.h"
@@ -44,7 +56,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 1.0 / 60;
+constexpr int kWindowFrames = 60;  // a scene change's second, and the steady windows compared with it
 constexpr tk::Size kDeviceFrame{1080, 1920};
+
+double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 // "VmRSS" or "VmHWM" of this process, in MiB.
 double residentMiB(const char* field) {
@@ -56,27 +71,87 @@ double residentMiB(const char* field) {
   return 0;
 }
 
+// Runs `work`, adding its time to `total` (ms).
+template <class F>
+auto timed(double& total, F&& work) {
+  const auto start = Clock::now();
+  auto result = work();
+  total += msSince(start);
+  return result;
+}
+
+// Passes every call on to the real renderer and notes when the frame's drawing starts and
+// ends, and how long texture making and header reads take on the frame thread.
+class TimingRenderer : public tk::Renderer {
+ public:
+  explicit TimingRenderer(tk::Renderer& inner) : inner_(inner) {}
+
+  Clock::time_point drawStart, presentStart, presentEnd;
+  double makeMs = 0;    // textures from decoded pixels, files loaded at once, text
+  double headerMs = 0;  // image sizes read from file headers
+
+  std::shared_ptr<tk::Texture> loadImage(const std::string& path) override {
+    return timed(makeMs, [&] { return inner_.loadImage(path); });
+  }
+  std::shared_ptr<tk::Texture> renderText(const std::string& text, const std::string& fontPath, float pointSize,
+                                          tk::Color3B color) override {
+    return timed(makeMs, [&] { return inner_.renderText(text, fontPath, pointSize, color); });
+  }
+  void beginFrame(tk::Size visible) override {
+    drawStart = Clock::now();
+    inner_.beginFrame(visible);
+  }
+  void drawTexture(const tk::Texture& texture, const tk::Rect& dest, float rotationDegrees, tk::Color4B tint,
+                   tk::BlendMode blend) override {
+    inner_.drawTexture(texture, dest, rotationDegrees, tint, blend);
+  }
+  void fillFrame(tk::Color4B color) override { inner_.fillFrame(color); }
+  void endFrame() override {
+    presentStart = Clock::now();
+    inner_.endFrame();
+    presentEnd = Clock::now();
+  }
+  std::optional<tk::Size> imageSize(const std::string& path) override {
+    return timed(headerMs, [&] { return inner_.imageSize(path); });
+  }
+  std::unique_ptr<tk::DecodedImage> decodeImage(const std::string& path) override { return inner_.decodeImage(path); }
+  std::shared_ptr<tk::Texture> textureFromImage(const tk::DecodedImage& image) override {
+    return timed(makeMs, [&] { return inner_.textureFromImage(image); });
+  }
+
+ private:
+  tk::Renderer& inner_;
+};
+
 // Where frames are drawn: the headless harness, or a window of its own.
 class Screen {
  public:
   virtual ~Screen() = default;
   virtual void launch() = 0;
-  // Runs one frame of the director and draws it.
+  // Runs one frame of the director and draws it; returns when the frame is on screen.
   virtual void frame() = 0;
+  TimingRenderer& timing() { return *timing_; }
+
+ protected:
+  std::unique_ptr<TimingRenderer> timing_;
 };
 
 class HeadlessScreen : public Screen {
  public:
   // A 3:4 tablet frame at one pixel per design point: SDL's software renderer then copies
-  // without scaling, fast enough to hold 60 frames a second.
-  HeadlessScreen() : harness_(tk::testing::Harness::Options{.frame = {768, 1024}}) {}
+  // without scaling.
+  HeadlessScreen() : harness_(tk::testing::Harness::Options{.frame = {768, 1024}}) {
+    timing_ = std::make_unique<TimingRenderer>(harness_.renderer());
+    tk::Director::instance().setRenderer(timing_.get());
+  }
   void launch() override {
     std::make_unique<GameApplication>().release();  // the registry owns it
     harness_.launch();
   }
   void frame() override {
     harness_.step(float(kFrameSeconds));
-    harness_.pixel(0, 0);  // the harness draws when the frame is looked at
+    harness_.pixel(0, 0);  // the harness draws the recorded frame when it is looked at
+    timing_->presentEnd = Clock::now();
   }
 
  private:
@@ -103,6 +178,7 @@ class WindowScreen : public Screen {
     std::printf("window 540x960 for a %gx%g device, %s video, %s renderer\n", kDeviceFrame.width,
                 kDeviceFrame.height, SDL_GetCurrentVideoDriver(), info.name);
     renderer_ = std::make_unique<tk::sdl::SdlRenderer>(sdl_);
+    timing_ = std::make_unique<TimingRenderer>(*renderer_);
   }
   ~WindowScreen() override {
     tk::Director::reset();
@@ -118,7 +194,7 @@ class WindowScreen : public Screen {
     tk::setLogToStderr(false);  // the game's touch lines would drown the report
     tk::View::setDefaultFrameSize(kDeviceFrame);
     director.setView(tk::View::create("Ninepiece"));
-    director.setRenderer(renderer_.get());
+    director.setRenderer(timing_.get());
     director.setAudio(tk::sdl::makeSdlAudioPlayer());
     auto* app = std::make_unique<GameApplication>().release();
     app->initSurfaceAttributes();
@@ -137,10 +213,27 @@ class WindowScreen : public Screen {
   std::unique_ptr<tk::sdl::SdlRenderer> renderer_;
 };
 
+// Where one frame's time went, in ms.
+struct FrameCost {
+  double total = 0;
+  double input = 0;    // touches delivered, and the scene builds they start
+  double update = 0;   // timers, actions, the end of a fade, textures made ahead of the draw
+  double draw = 0;     // the scene drawn (recorded, headless)
+  double wait = 0;     // of the draw: waiting for decodes not yet done
+  double make = 0;     // of update and draw: textures made
+  double header = 0;   // of input and update: image headers read
+  double present = 0;  // the frame put on screen (headless: the recorded frame drawn)
+};
+
+struct Frame {
+  FrameCost cost;
+  std::string window;  // "next 7": the 7th next of the run; "steady 12": 12th second without a change
+  int offset = 0;      // frames into its window
+};
+
 struct LevelMemory {
-  int level;
-  std::size_t textureBytes;
-  std::size_t textures;
+  int run, level;
+  std::size_t textureBytes, textures, prefetchedBytes, prefetched;
   double residentMiB;
 };
 
@@ -148,9 +241,122 @@ class PlayThrough {
  public:
   explicit PlayThrough(Screen& screen) : screen_(screen) {}
 
-  void run() {
+  void run(int runs) {
     screen_.launch();
     next_ = Clock::now();
+    for (run_ = 0; run_ < runs; ++run_) {
+      frames_.emplace_back();
+      changeOrdinal_.clear();
+      steadyOrdinal_ = 0;
+      steadyLeft_ = 0;
+      playScript();
+    }
+  }
+
+  // Every frame of every run: run, window, offset and its breakdown in ms.
+  void writeFrames(const char* path) const {
+    std::FILE* out = std::fopen(path, "w");
+    if (!out) return;
+    std::fprintf(out, "run,window,offset,total,input,header,update,draw,wait,make,present\n");
+    for (std::size_t r = 0; r < frames_.size(); ++r)
+      for (const Frame& f : frames_[r]) {
+        const FrameCost& c = f.cost;
+        std::fprintf(out, "%zu,%s,%d,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", r, f.window.c_str(), f.offset, c.total,
+                     c.input, c.header, c.update, c.draw, c.wait, c.make, c.present);
+      }
+    std::fclose(out);
+  }
+
+  void report() const {
+    std::vector<double> all;
+    for (const auto& run : frames_)
+      for (const auto& f : run) all.push_back(f.cost.total);
+    std::sort(all.begin(), all.end());
+    const double median = all[all.size() / 2];
+    std::printf("%zu runs of %zu frames, median frame %.2f ms, 95th percentile %.2f ms, longest %.2f ms\n",
+                frames_.size(), frames_.front().size(), median, all[all.size() * 95 / 100], all.back());
+
+    // Per window (the same second of every run), its longest frame in each run.
+    std::map<std::string, std::vector<const Frame*>> longest;
+    for (const auto& run : frames_) {
+      std::map<std::string, const Frame*> inRun;
+      for (const auto& f : run) {
+        const Frame*& worst = inRun[f.window];
+        if (!worst || f.cost.total > worst->cost.total) worst = &f;
+      }
+      for (const auto& [window, f] : inRun) longest[window].push_back(f);
+    }
+    struct Kind {
+      int windows = 0;
+      const Frame* worst = nullptr;  // the frame at the median over runs, of the worst window
+      double worstMin = 0;           // that window's longest frame in its best run
+      std::vector<double> medians;
+    };
+    std::map<std::string, Kind> kinds;
+    for (auto& [window, perRun] : longest) {
+      std::sort(perRun.begin(), perRun.end(), [](const Frame* a, const Frame* b) { return a->cost.total < b->cost.total; });
+      const Frame* mid = perRun[perRun.size() / 2];
+      Kind& k = kinds[window.substr(0, window.rfind(' '))];
+      ++k.windows;
+      k.medians.push_back(mid->cost.total);
+      if (!k.worst || mid->cost.total > k.worst->cost.total) k.worst = mid, k.worstMin = perRun.front()->cost.total;
+    }
+    std::printf("\nlongest frame of each second after a tap, at its median over the runs; the worst second of each kind:\n");
+    std::printf("%-26s %5s %9s %7s %9s %9s %3s | %6s %6s %6s %6s %6s %6s %7s\n", "scene change", "count", "worst",
+                "/median", "best run", "typical", "at", "input", "header", "update", "draw", "wait", "make", "present");
+    bool ok = true;
+    for (const auto& [kind, k] : kinds) {
+      std::vector<double> m = k.medians;
+      std::sort(m.begin(), m.end());
+      const FrameCost& c = k.worst->cost;
+      const bool steady = kind == "steady";
+      const bool notAChange = steady || kind[0] == '(';
+      const double ratio = c.total / median;
+      std::printf("%-26s %5d %6.2f ms %7.2f %6.2f ms %6.2f ms %3d | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %7.2f%s\n",
+                  steady ? "(no scene change)" : kind.c_str(), k.windows, c.total, ratio, k.worstMin, m[m.size() / 2],
+                  k.worst->offset, c.input, c.header, c.update, c.draw, c.wait, c.make, c.present,
+                  steady ? "  the machine's own noise" : ratio <= 2 || notAChange ? "" : "  over the limit of 2");
+      if (!steady && kind[0] != '(') ok = ok && ratio <= 2;
+    }
+    std::printf("(count: seconds of that kind in one run; typical: the median second of the kind; at: frames after\n"
+                " the tap; ms of the worst frame: input with the builds it starts, of which header reads; update\n"
+                " with textures made ahead; draw, of which waiting for decodes; make: textures made in update and draw)\n");
+    std::printf("scene changes without a hitch: %s\n\n", ok ? "yes" : "no");
+
+    std::printf("last run, at the level-complete popup of every level:\n");
+    std::printf("%-6s %14s %9s %16s %11s %12s\n", "level", "texture bytes", "textures", "prefetch bytes",
+                "prefetched", "resident");
+    const int lastRun = memory_.back().run;
+    for (const LevelMemory& m : memory_)
+      if (m.run == lastRun)
+        std::printf("%-6d %14zu %9zu %16zu %11zu %8.1f MiB\n", m.level, m.textureBytes, m.textures, m.prefetchedBytes,
+                    m.prefetched, m.residentMiB);
+    std::size_t lo = memory_.front().textureBytes, hi = lo, prefetchHi = 0;
+    for (const LevelMemory& m : memory_) {
+      lo = std::min(lo, m.textureBytes), hi = std::max(hi, m.textureBytes);
+      prefetchHi = std::max(prefetchHi, m.prefetchedBytes);
+    }
+    std::printf("texture memory from level to level, every run: %.1f to %.1f MiB; held for the prefetch (pixels and textures) at most %.1f MiB\n",
+                lo / 1048576.0, hi / 1048576.0, prefetchHi / 1048576.0);
+    double peak = residentMiB("VmHWM");
+    for (const LevelMemory& m : memory_) peak = std::max(peak, m.residentMiB);
+    std::printf("peak resident memory: %.1f MiB\n", peak);
+  }
+
+ private:
+  template <class T>
+  T* layer() const {
+    tk::Scene* scene = tk::Director::instance().runningScene();
+    T* found = scene && !scene->children().empty() ? dynamic_cast<T*>(scene->children().front().get()) : nullptr;
+    if (!found) {
+      std::fprintf(stderr, "bench_playthrough: the script lost its way\n");
+      std::exit(1);
+    }
+    return found;
+  }
+
+  // Title, level selection, level 1 with a restart and a replay, next to level 24, home.
+  void playScript() {
     frames(150);  // the title drops in
     tapSprite(layer<HelloWorld>()->playButton, "title -> level selection");
     frames(60);
@@ -162,7 +368,8 @@ class PlayThrough {
       solve();
       LevelScene1* play = layer<LevelScene1>();
       const tk::TextureCache& cache = tk::Director::instance().textureCache();
-      memory_.push_back({level, cache.byteSize(), cache.count(), residentMiB("VmRSS")});
+      memory_.push_back({run_, level, cache.byteSize(), cache.count(), cache.prefetchedBytes(), cache.prefetched().size(),
+                         residentMiB("VmRSS")});
       if (level == 1) {
         tapMenuItem(play->popupSecondButton, "replay");
         frames(60);
@@ -176,100 +383,64 @@ class PlayThrough {
     frames(60);
   }
 
-  void report() const {
-    std::vector<double> all;
-    for (const auto& f : frames_) all.push_back(f.ms);
-    std::sort(all.begin(), all.end());
-    const double median = all[all.size() / 2];
-    std::printf("%zu frames, median frame %.2f ms, 95th percentile %.2f ms, longest %.2f ms\n", all.size(), median,
-                all[all.size() * 95 / 100], all.back());
-    struct Worst {
-      double ms = 0;
-      int offset = 0;
-      int changes = 0;
-      double inputMs = 0;
-    };
-    std::map<std::string, Worst> worst;
-    for (const auto& f : frames_) {
-      if (f.change.empty()) continue;
-      Worst& w = worst[f.change];
-      if (f.ms > w.ms) w.ms = f.ms, w.offset = f.offset, w.inputMs = f.inputMs;
-    }
-    for (const auto& [kind, count] : changes_) worst[kind].changes = count;
-    std::printf("%-28s %8s %10s %8s  %s\n", "scene change", "changes", "longest", "/median",
-                "(frames after the tap; ms in input)");
-    bool ok = true;
-    for (const auto& [kind, w] : worst) {
-      std::printf("%-28s %8d %7.2f ms %8.2f  (%d; %.2f)%s\n", kind.c_str(), w.changes, w.ms, w.ms / median,
-                  w.offset, w.inputMs, w.ms / median <= 2 ? "" : "  over the limit of 2");
-      ok = ok && w.ms / median <= 2;
-    }
-    std::vector<double> steady;
-    for (const auto& f : frames_)
-      if (f.change.empty()) steady.push_back(f.ms);
-    std::sort(steady.begin(), steady.end());
-    if (!steady.empty())
-      std::printf("%-28s %8zu %7.2f ms %8.2f  (99th percentile %.2f ms: the machine's own noise)\n",
-                  "no scene change (frames)", steady.size(), steady.back(), steady.back() / median,
-                  steady[steady.size() * 99 / 100]);
-    std::printf("scene changes without a hitch: %s\n", ok ? "yes" : "no");
-    std::printf("%-6s %14s %9s %12s\n", "level", "texture bytes", "textures", "resident");
-    for (const LevelMemory& m : memory_)
-      std::printf("%-6d %14zu %9zu %8.1f MiB\n", m.level, m.textureBytes, m.textures, m.residentMiB);
-    std::size_t lo = memory_.front().textureBytes, hi = lo;
-    for (const LevelMemory& m : memory_) lo = std::min(lo, m.textureBytes), hi = std::max(hi, m.textureBytes);
-    std::printf("texture memory from level to level: %.1f to %.1f MiB\n", lo / 1048576.0, hi / 1048576.0);
-    double peak = residentMiB("VmHWM");
-    for (const LevelMemory& m : memory_) peak = std::max(peak, m.residentMiB);
-    std::printf("peak resident memory: %.1f MiB\n", peak);
-  }
-
- private:
-  struct Frame {
-    double ms;
-    std::string change;  // the scene change this frame belongs to, if any
-    int offset;          // frames since the tap that started it
-    double inputMs;      // of which the delivery of touches (and what they started)
-  };
-
-  template <class T>
-  T* layer() const {
-    tk::Scene* scene = tk::Director::instance().runningScene();
-    T* found = scene && !scene->children().empty() ? dynamic_cast<T*>(scene->children().front().get()) : nullptr;
-    if (!found) {
-      std::fprintf(stderr, "bench_playthrough: the script lost its way\n");
-      std::exit(1);
-    }
-    return found;
-  }
-
   void frames(int count) {
     for (int i = 0; i < count; ++i) frame();
   }
 
   void frame() {
+    tk::Director& director = tk::Director::instance();
+    TimingRenderer& timing = screen_.timing();
+    timing.makeMs = timing.headerMs = 0;
+    const auto waitedBefore = director.textureCache().timeWaitedForDecodes();
     const auto start = Clock::now();
-    tk::EventDispatcher& events = tk::Director::instance().eventDispatcher();
-    const float height = tk::Director::instance().visibleSize().height;
-    for (const auto& [phase, at] : input_) events.dispatchTouch(phase, 0, {at.x, height - at.y});
+    const float height = director.visibleSize().height;
+    for (const auto& [phase, at] : input_) director.eventDispatcher().dispatchTouch(phase, 0, {at.x, height - at.y});
     input_.clear();
-    const double inputMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const auto inputEnd = Clock::now();
+    timing.drawStart = timing.presentStart = timing.presentEnd = Clock::time_point{};
     screen_.frame();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    frames_.push_back({ms, changeFramesLeft_ > 0 ? change_ : std::string(), 60 - changeFramesLeft_, inputMs});
-    if (changeFramesLeft_ > 0) --changeFramesLeft_;
+    const auto end = Clock::now();
+    auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    FrameCost c;
+    c.total = ms(start, end);
+    c.input = ms(start, inputEnd);
+    if (timing.drawStart != Clock::time_point{}) {
+      c.update = ms(inputEnd, timing.drawStart);
+      c.draw = ms(timing.drawStart, timing.presentStart);
+      c.present = ms(timing.presentStart, end);
+    } else {
+      c.update = ms(inputEnd, end);  // nothing drawn
+    }
+    c.wait = std::chrono::duration<double, std::milli>(director.textureCache().timeWaitedForDecodes() - waitedBefore).count();
+    c.make = timing.makeMs;
+    c.header = timing.headerMs;
+
+    Frame f;
+    f.cost = c;
+    if (changeFramesLeft_ > 0) {
+      f.window = change_;
+      f.offset = kWindowFrames - changeFramesLeft_--;
+      steadyLeft_ = 0;
+    } else {
+      if (steadyLeft_ == 0) steadyLeft_ = kWindowFrames, ++steadyOrdinal_;
+      f.window = "steady " + std::to_string(steadyOrdinal_);
+      f.offset = kWindowFrames - steadyLeft_--;
+    }
+    frames_.back().push_back(std::move(f));
     next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
     if (next_ < Clock::now()) next_ = Clock::now();  // a late frame does not make the next ones rush
     std::this_thread::sleep_until(next_);
   }
 
+  // The frames of the next second belong to the `kind`th window of that kind.
+  void beginWindow(const std::string& kind) {
+    change_ = kind + " " + std::to_string(++changeOrdinal_[kind]);
+    changeFramesLeft_ = kWindowFrames;
+  }
+
   // A tap at a world point; with a kind, the frames of the next second belong to that change.
   void tap(tk::Vec2 at, const char* change) {
-    if (change) {
-      change_ = change;
-      changeFramesLeft_ = 60;
-      ++changes_[change];
-    }
+    if (change) beginWindow(change);
     input_.push_back({tk::TouchPhase::Began, at});
     frame();
     input_.push_back({tk::TouchPhase::Ended, at});
@@ -298,6 +469,7 @@ class PlayThrough {
         frame();
       }
       input_.push_back({tk::TouchPhase::Ended, to});
+      if (k == 8) beginWindow("(level-complete popup)");
       frame();
     }
     frames(70);  // 0.4 s to the completion test, 0.5 s more to the popup
@@ -305,24 +477,39 @@ class PlayThrough {
 
   Screen& screen_;
   Clock::time_point next_;
+  int run_ = 0;
   std::vector<std::pair<tk::TouchPhase, tk::Vec2>> input_;
-  std::vector<Frame> frames_;
+  std::vector<std::vector<Frame>> frames_;  // per run
   std::string change_;
   int changeFramesLeft_ = 0;
-  std::map<std::string, int> changes_;
+  std::map<std::string, int> changeOrdinal_;
+  int steadyOrdinal_ = 0;
+  int steadyLeft_ = 0;
   std::vector<LevelMemory> memory_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool window = argc > 1 && std::strcmp(argv[1], "--window") == 0;
+  bool window = false;
+  int runs = 3;
+  const char* framesPath = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--window") == 0) window = true;
+    else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) framesPath = argv[++i];
+    else {
+      std::fprintf(stderr, "usage: bench_playthrough [--window] [--runs N] [--frames FILE.csv]\n");
+      return 2;
+    }
+  }
   if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::unique_ptr<Screen> screen;
   if (window) screen = std::make_unique<WindowScreen>();
   else screen = std::make_unique<HeadlessScreen>();
   PlayThrough play(*screen);
-  play.run();
+  play.run(runs);
   play.report();
+  if (framesPath) play.writeFrames(framesPath);
   return 0;
 }

@@ -19,11 +19,17 @@ namespace tk {
 
 // Texture memory that decodeAhead fills in one frame (at least one texture, whatever its size).
 constexpr std::size_t kTextureBytesPerFrame = 1 << 20;
+// The same for prefetched images, in frames that make none for the scenes.
+constexpr std::size_t kPrefetchBytesPerFrame = 256 << 10;
+// Frames a prefetch waits before it starts: a scene asks for one while it is built, and the
+// fade into it (half a second) is better left to the scene's own images.
+constexpr int kPrefetchDelayFrames = 36;
 
 // The renderer that the images of one cache generation decode through; forgotten when the
 // cache moves to another renderer, so that a texture kept past that never reaches a dead one.
 struct DecodeLink {
   Renderer* renderer = nullptr;
+  std::chrono::nanoseconds waited{0};  // by the drawing thread, for decodes not yet done
 };
 
 // A few worker threads that decode image files in the order they were asked for.
@@ -113,8 +119,17 @@ class DeferredTexture : public Texture {
   }
 
   const std::string& name() const { return name_; }
-  bool started() const { return done_ || decode_.valid(); }
+  bool started() const { return done_ || made_ || decode_.valid(); }
   bool done() const { return done_; }
+  // Bytes held: the texture, or pixels decoded (or being decoded) and not yet made into one.
+  std::size_t heldBytes() const {
+    if (texture_) return texture_->byteSize();
+    if (made_ || done_ || !decode_.valid()) return 0;
+    return static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height) * 4;
+  }
+  void waitForDecode() const {
+    if (decode_.valid()) decode_.wait();
+  }
 
   void start(DecodePool& pool) {
     if (started() || !link_->renderer) return;
@@ -122,23 +137,34 @@ class DeferredTexture : public Texture {
     decode_ = pool.submit([renderer, path = path_] { return renderer->decodeImage(path); });
   }
 
+  // Makes the texture once the decode has finished, before anything asks for the image: a
+  // failed decode is only reported by finish. True when it made one now.
+  bool makeAhead() {
+    if (done_ || made_) return false;
+    if (!decode_.valid() || decode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    make(decode_.get());
+    return true;
+  }
+
   // Makes the texture once the decode has finished. With `wait`, waits for a running decode,
   // or decodes right here one that never started.
   void finish(bool wait) {
     if (done_) return;
-    std::unique_ptr<DecodedImage> image;
-    Renderer* renderer = link_->renderer;
-    if (decode_.valid()) {
-      if (!wait && decode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-      image = decode_.get();
-    } else {
-      if (!wait) return;
-      if (renderer) image = renderer->decodeImage(path_);
+    if (!made_) {
+      const bool ready = decode_.valid() && decode_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+      if (!wait && !ready) return;
+      const auto waitStart = std::chrono::steady_clock::now();
+      std::unique_ptr<DecodedImage> image;
+      if (decode_.valid()) {
+        image = decode_.get();
+      } else if (link_->renderer) {
+        image = link_->renderer->decodeImage(path_);
+      }
+      if (!ready) link_->waited += std::chrono::steady_clock::now() - waitStart;
+      make(std::move(image));
     }
     done_ = true;
-    if (!renderer) return;
-    if (image) texture_ = renderer->textureFromImage(*image);
-    if (!texture_) reportBadAsset(name_, "image could not be decoded");
+    if (!texture_ && madeWithRenderer_) reportBadAsset(name_, "image could not be decoded");
   }
 
  private:
@@ -148,7 +174,17 @@ class DeferredTexture : public Texture {
   std::shared_ptr<DecodeLink> link_;
   std::future<std::unique_ptr<DecodedImage>> decode_;
   std::shared_ptr<Texture> texture_;
-  bool done_ = false;
+  bool made_ = false;              // the decode's outcome is taken (texture_ may be null)
+  bool madeWithRenderer_ = false;  // and there was a renderer to make it
+  bool done_ = false;              // and, with a failure reported, the image is drawable
+
+  void make(std::unique_ptr<DecodedImage> image) {
+    made_ = true;
+    Renderer* renderer = link_->renderer;
+    if (!renderer) return;
+    madeWithRenderer_ = true;
+    if (image) texture_ = renderer->textureFromImage(*image);
+  }
 };
 
 TextureCache::TextureCache()
@@ -167,9 +203,13 @@ void TextureCache::setRenderer(Renderer* renderer) {
   if (renderer == renderer_) return;
   pool_->drain();
   link_->renderer = nullptr;
+  waitedBefore_ += link_->waited;
   link_ = std::make_shared<DecodeLink>();
   link_->renderer = renderer;
   renderer_ = renderer;
+  // What was prefetched belongs to the previous renderer.
+  prefetchQueue_.clear();
+  prefetched_.clear();
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
@@ -192,42 +232,136 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
   return texture;
 }
 
+bool TextureCache::heldBeyondCache(const std::shared_ptr<DeferredTexture>& texture) const {
+  // Besides `texture` itself, the cache's own entry and the prefetch's may hold it.
+  auto cached = textures_.find(texture->name());
+  auto fetched = prefetched_.find(texture->name());
+  const long cacheHolds = (cached != textures_.end() && cached->second == texture ? 1 : 0) +
+                          (fetched != prefetched_.end() && fetched->second == texture ? 1 : 0);
+  return texture.use_count() - 1 - cacheHolds > 0;
+}
+
 void TextureCache::decodeAhead() {
   // Only images that a sprite or an effect still holds are worth their decode.
   std::erase_if(waiting_, [this](const std::weak_ptr<DeferredTexture>& weak) {
     std::shared_ptr<DeferredTexture> t = weak.lock();
     if (!t || t->started()) return true;
-    auto it = textures_.find(t->name());
-    const long cacheHolds = it != textures_.end() && it->second == t ? 1 : 0;
-    if (t.use_count() - 1 - cacheHolds <= 0) return false;
+    if (!heldBeyondCache(t)) return false;
     t->start(*pool_);
     running_.push_back(t);
     return true;
   });
   // Finished decodes become textures a few at a time, so that a whole level's worth does not
-  // land in one frame; what is still waiting when it is drawn is made then.
+  // land in one frame; what is still waiting when it is drawn is made then. Prefetched pixels
+  // wait until a scene asks for them.
   std::size_t made = 0;
-  std::erase_if(running_, [&made](const std::weak_ptr<DeferredTexture>& weak) {
+  bool sceneDecodesLeft = false;
+  std::erase_if(running_, [&](const std::weak_ptr<DeferredTexture>& weak) {
     std::shared_ptr<DeferredTexture> t = weak.lock();
     if (!t) return true;
-    if (made >= kTextureBytesPerFrame) return false;
+    if (!heldBeyondCache(t)) return false;
+    if (made >= kTextureBytesPerFrame) {
+      sceneDecodesLeft = true;
+      return false;
+    }
     t->finish(false);
     made += t->byteSize();
+    sceneDecodesLeft = sceneDecodesLeft || !t->done();
     return t->done();
   });
+  // The prefetch waits until the scenes' own images are textures, so it never delays them;
+  // then its decoded images become textures too, a few at a time.
+  if (prefetchDelay_ > 0) --prefetchDelay_;
+  if (sceneDecodesLeft || prefetchDelay_ > 0) return;
+  startPrefetch();
+  if (made > 0) return;
+  for (const auto& weak : running_) {
+    if (made >= kPrefetchBytesPerFrame) break;
+    std::shared_ptr<DeferredTexture> t = weak.lock();
+    if (t && !heldBeyondCache(t) && t->makeAhead()) made += t->byteSize();
+  }
 }
 
 void TextureCache::finishDecodes() {
-  for (const auto& weak : running_)
-    if (auto t = weak.lock()) t->finish(true);
-  running_.clear();
+  std::erase_if(running_, [this](const std::weak_ptr<DeferredTexture>& weak) {
+    std::shared_ptr<DeferredTexture> t = weak.lock();
+    if (!t) return true;
+    if (!heldBeyondCache(t)) {
+      t->waitForDecode();
+      return false;
+    }
+    t->finish(true);
+    return true;
+  });
 }
 
 std::size_t TextureCache::decodesRunning() const {
   std::size_t n = 0;
   for (const auto& weak : running_)
-    if (auto t = weak.lock(); t && !t->done()) ++n;
+    if (auto t = weak.lock(); t && !t->done() && heldBeyondCache(t)) ++n;
   return n;
+}
+
+std::chrono::nanoseconds TextureCache::timeWaitedForDecodes() const { return waitedBefore_ + link_->waited; }
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)names;  // without threads every decode would land on the frame loop
+#else
+  std::map<std::string, std::shared_ptr<Texture>> kept;
+  for (const std::string& name : names) {
+    if (auto it = prefetched_.find(name); it != prefetched_.end()) kept.insert(*it);
+  }
+  std::swap(kept, prefetched_);
+  // What only the replaced prefetch held goes now.
+  for (auto& [name, texture] : kept) {
+    if (prefetched_.count(name)) continue;
+    auto cached = textures_.find(name);
+    const bool onlyCacheLeft = cached != textures_.end() && cached->second == texture && texture.use_count() == 2;
+    texture.reset();
+    if (onlyCacheLeft) textures_.erase(cached);
+  }
+  prefetchQueue_.clear();
+  for (const std::string& name : names)
+    if (!prefetched_.count(name)) prefetchQueue_.push_back(name);
+  prefetchDelay_ = kPrefetchDelayFrames;
+#endif
+}
+
+void TextureCache::startPrefetch() {
+  for (const std::string& name : prefetchQueue_) {
+    if (failed_.count(name) || prefetched_.count(name) || !renderer_) continue;
+    std::shared_ptr<Texture> texture;
+    if (auto it = textures_.find(name); it != textures_.end()) {
+      texture = it->second;
+    } else if (std::optional<Size> size = renderer_->imageSize(assetPath(name))) {
+      texture = std::make_shared<DeferredTexture>(name, assetPath(name), *size, link_);
+      textures_[name] = texture;
+    } else {
+      continue;  // reported when a scene asks for it
+    }
+    if (auto deferred = std::dynamic_pointer_cast<DeferredTexture>(texture); deferred && !deferred->started()) {
+      deferred->start(*pool_);
+      running_.push_back(deferred);
+    }
+    prefetched_[name] = std::move(texture);
+  }
+  prefetchQueue_.clear();
+}
+
+std::vector<std::string> TextureCache::prefetched() const {
+  std::vector<std::string> names = prefetchQueue_;
+  for (const auto& [name, texture] : prefetched_) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::size_t TextureCache::prefetchedBytes() const {
+  std::size_t total = 0;
+  for (const auto& [name, texture] : prefetched_)
+    if (auto* deferred = dynamic_cast<const DeferredTexture*>(texture.get()); deferred && texture.use_count() <= 2)
+      total += deferred->heldBytes();
+  return total;
 }
 
 bool TextureCache::contains(const std::string& name) const { return textures_.count(name) != 0; }
@@ -259,6 +393,8 @@ void TextureCache::clear() {
   failed_.clear();
   waiting_.clear();
   running_.clear();
+  prefetchQueue_.clear();
+  prefetched_.clear();
 }
 
 }  // namespace tk

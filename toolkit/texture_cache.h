@@ -6,8 +6,13 @@
 // an image that a scene build replaces straight away is never decoded. Whatever is not
 // ready when it is first drawn is waited for (or decoded) then, so every frame shows
 // exactly the pixels it would have shown with decoding at once.
+//
+// A game that knows which images its next scene will ask for can prefetch them: they decode
+// on the workers while the current scene runs (from a little after the fade into it), become
+// textures a few at a time in frames that make none for the scene, and are kept until that scene's build asks for them or the next prefetch replaces the set.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -43,10 +48,27 @@ class TextureCache {
   // the textures of decodes that have finished. The director calls it every frame before
   // drawing.
   void decodeAhead();
-  // Waits for every started decode and makes its texture.
+  // Waits for every started decode and makes the textures of the images something holds.
   void finishDecodes();
-  // Decodes started and not yet made into textures.
+  // Decodes started for images that something holds, not yet made into textures.
   std::size_t decodesRunning() const;
+  // How long the drawing thread has waited, in all, for decodes that were not ready when
+  // their image was first drawn.
+  std::chrono::nanoseconds timeWaitedForDecodes() const;
+
+  // Decodes these images on the worker threads ahead of the scene that will ask for them,
+  // once the images that the running scenes hold are textures and the frames of a scene
+  // change have passed. Replaces the
+  // previous prefetch: what it held and nothing else holds is dropped. A file that is
+  // missing or broken is skipped here and reported when a scene asks for it, as always.
+  // Does nothing without worker threads (a browser page) or without header sizes.
+  void prefetch(const std::vector<std::string>& names);
+  // The names of the current prefetch, sorted: decoding, decoded, asked for since, or waiting
+  // for their decode to start.
+  std::vector<std::string> prefetched() const;
+  // Bytes the prefetch holds for images no scene holds: decoded pixels, and textures (which
+  // byteSize counts too).
+  std::size_t prefetchedBytes() const;
 
   bool contains(const std::string& name) const;
   // The asset name under which `texture` is cached, or "" when it is not in the cache.
@@ -55,12 +77,15 @@ class TextureCache {
   // Bytes of texture memory held by the cached textures (an image not decoded yet holds none).
   std::size_t byteSize() const;
 
-  // Drops every texture that no sprite holds any more.
+  // Drops every texture that no sprite holds any more (the prefetch counts as holding its own).
   void removeUnusedTextures();
-  // Drops every texture (waiting for running decodes first).
+  // Drops every texture and the prefetch (waiting for running decodes first).
   void clear();
 
  private:
+  bool heldBeyondCache(const std::shared_ptr<DeferredTexture>& texture) const;
+  void startPrefetch();
+
   Renderer* renderer_ = nullptr;
   std::shared_ptr<DecodeLink> link_;
   std::unique_ptr<DecodePool> pool_;
@@ -69,6 +94,11 @@ class TextureCache {
   // Images handed out but not decoded yet, in the order they were asked for.
   std::vector<std::weak_ptr<DeferredTexture>> waiting_;
   std::vector<std::weak_ptr<DeferredTexture>> running_;
+  // The prefetch: names waiting for their decode to start, and the images it holds.
+  std::vector<std::string> prefetchQueue_;
+  std::map<std::string, std::shared_ptr<Texture>> prefetched_;
+  int prefetchDelay_ = 0;                     // frames before the prefetch may start
+  std::chrono::nanoseconds waitedBefore_{0};  // by the images of earlier renderers
 };
 
 }  // namespace tk

@@ -4,10 +4,12 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/GameState.h"
 #include "play/BoardPositions.h"
 #include "play/TrayArrangements.h"
+#include "screens/HelloWorld.h"
 #include "toolkit/director.h"
 #include "toolkit/label.h"
 #include "toolkit/log.h"
@@ -18,6 +20,15 @@ namespace {
 constexpr int LEVEL_COUNT = 24;
 constexpr float SCENE_FADE = 0.5f;
 
+constexpr const char* kBackgroundImage = "playarea_bg.png";
+constexpr const char* kHomeImage = "home.png";
+constexpr const char* kRestartImage = "RestartBtn.png";
+constexpr const char* kPauseImage = "pauseBtn.png";
+constexpr const char* kClockImage = "time.png";
+constexpr const char* kSoundOnImage = "sound_on.png";
+constexpr const char* kSoundOffImage = "sound_off.png";
+constexpr const char* kDotImage = "dot.png";
+
 std::string guideImage(int level) { return tk::format("L%d_bg.png", level); }
 
 std::string smallPartImage(int level, int piece) {
@@ -26,6 +37,13 @@ std::string smallPartImage(int level, int piece) {
 
 std::string bigPartImage(int level, int piece) {
   return tk::format("L%d_puzzle_big_parts_%02d.png", level, piece);
+}
+
+std::vector<std::string> levelArt(int level) {
+  std::vector<std::string> names{guideImage(level)};
+  for (int k = 1; k <= 9; ++k) names.push_back(smallPartImage(level, k));
+  for (int k = 1; k <= 9; ++k) names.push_back(bigPartImage(level, k));
+  return names;
 }
 
 // The probe and the drop targets are never drawn; their image only gives the snap distance.
@@ -55,6 +73,11 @@ void showSmallPart(tk::Sprite* piece, int level, int n) {
 std::unique_ptr<tk::Scene> LevelScene1::createScene() { return tk::Scene::createWith(create()); }
 
 std::unique_ptr<LevelScene1> LevelScene1::create() { return tk::createLayer<LevelScene1>(); }
+
+std::vector<std::string> LevelScene1::controlImageFiles() {
+  return {kBackgroundImage, kHomeImage, kRestartImage, kPauseImage, kClockImage,
+          MUSIC == 1 ? kSoundOnImage : kSoundOffImage, kDotImage};
+}
 
 LevelScene1::~LevelScene1() = default;
 
@@ -96,13 +119,13 @@ bool LevelScene1::init() {
     return sprite;
   };
 
-  playAreaBg = addSprite("playarea_bg.png", {visible.width / 2, visible.height / 2}, 0);
+  playAreaBg = addSprite(kBackgroundImage, {visible.width / 2, visible.height / 2}, 0);
   pictureGuide = addSprite(guideImage(1), scaled(383.001221f, 425.14267f), 5);
   pictureGuide->setOpacity(75);
-  homeButton = addSprite("home.png", scaled(220, 62), 2);
-  restartButton = addSprite("RestartBtn.png", scaled(80, 62), 2);
-  pauseButton = addSprite("pauseBtn.png", scaled(549, 62), 100);
-  timeFrame = addSprite("time.png", scaled(384, 62), 100);
+  homeButton = addSprite(kHomeImage, scaled(220, 62), 2);
+  restartButton = addSprite(kRestartImage, scaled(80, 62), 2);
+  pauseButton = addSprite(kPauseImage, scaled(549, 62), 100);
+  timeFrame = addSprite(kClockImage, scaled(384, 62), 100);
 
   timeLabel = addChild(tk::Label::createWithTTF("00:00", "Arial.ttf", 20), 101);
   timeLabel->setPosition(scaled(384, 64));
@@ -111,11 +134,11 @@ bool LevelScene1::init() {
 
   auto& audio = director.audio();
   if (MUSIC == 1) {
-    soundButton = addSprite("sound_on.png", scaled(686, 62), 100);
+    soundButton = addSprite(kSoundOnImage, scaled(686, 62), 100);
     audio.resumeAllEffects();
     audio.resumeBackgroundMusic();
   } else {
-    soundButton = addSprite("sound_off.png", scaled(686, 62), 100);
+    soundButton = addSprite(kSoundOffImage, scaled(686, 62), 100);
     audio.stopAllEffects();
     audio.stopBackgroundMusic(false);
   }
@@ -135,12 +158,12 @@ bool LevelScene1::init() {
 
   if (IMG_CHANGE >= 1 && IMG_CHANGE <= LEVEL_COUNT) switchToLevelArt(IMG_CHANGE);
 
-  dragDot = addSprite("dot.png", scaled(DRAG_DOT_PARK, DRAG_DOT_PARK), 0);
+  dragDot = addSprite(kDotImage, scaled(DRAG_DOT_PARK, DRAG_DOT_PARK), 0);
   dragDot->setOpacity(0);
   keepSnapSize(dragDot);
 
   for (int k = 0; k < 9; ++k) {
-    targetDots[k] = addChild(tk::Sprite::create("dot.png"), 2);
+    targetDots[k] = addChild(tk::Sprite::create(kDotImage), 2);
     targetDots[k]->setScale(sx, sy);
     targetDots[k]->setOpacity(0);
     keepSnapSize(targetDots[k]);
@@ -150,6 +173,10 @@ bool LevelScene1::init() {
   }
 
   schedule("Timer", [this](float dt) { Timer(dt); }, 1.0f);
+  // Next is the likeliest way on: the following level's art decodes while this one is played.
+  // After the last level home is.
+  const bool hasNext = IMG_CHANGE >= 1 && IMG_CHANGE < LEVEL_COUNT;
+  director.textureCache().prefetch(hasNext ? levelArt(IMG_CHANGE + 1) : HelloWorld::imageFiles());
   return true;
 }
 

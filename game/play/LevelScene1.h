@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "toolkit/events.h"
 #include "toolkit/geometry.h"
@@ -22,6 +24,9 @@ class LevelScene1 : public tk::Layer {
   static std::unique_ptr<tk::Scene> createScene();
   // A built play layer, or nullptr when the base layer cannot be initialised.
   static std::unique_ptr<LevelScene1> create();
+  // The images every level shows (background, controls, the snap probe), for decoding them
+  // before a play scene is built.
+  static std::vector<std::string> controlImageFiles();
 
   ~LevelScene1() override;
   bool init() override;

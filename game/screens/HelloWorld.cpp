@@ -22,11 +22,17 @@ constexpr float kFadeSeconds = 0.5f;
 
 enum ZOrder { kZBackground = 0, kZTitle = 2, kZParticles = 4, kZPlay = 5 };
 
+constexpr const char* kBackgroundImage = "mainscreen_bg_1.png";
+constexpr const char* kTitleImage = "tittle.png";
+constexpr const char* kPlayImage = "Main_PLAY.png";
+
 }  // namespace
 
 std::unique_ptr<tk::Scene> HelloWorld::createScene() { return tk::Scene::createWith(create()); }
 
 std::unique_ptr<HelloWorld> HelloWorld::create() { return tk::createLayer<HelloWorld>(); }
+
+std::vector<std::string> HelloWorld::imageFiles() { return {kBackgroundImage, kTitleImage, kPlayImage}; }
 
 HelloWorld::~HelloWorld() = default;
 
@@ -52,20 +58,20 @@ bool HelloWorld::init() {
   touches->onTouchCancelled = [this](tk::Touch* t, tk::Event* e) { onTouchCancelled(t, e); };
   events.addEventListenerWithSceneGraphPriority(std::move(touches), this);
 
-  mainBackground = addChild(tk::Sprite::create("mainscreen_bg_1.png"), kZBackground);
+  mainBackground = addChild(tk::Sprite::create(kBackgroundImage), kZBackground);
   mainBackground->setPosition(visible.width / 2, visible.height / 2);
   mainBackground->setScale(s.x, s.y);
 
   tk::ParticleSystem* particles = addChild(tk::ParticleSystem::create("bg.plist"), kZParticles);
   particles->setPosition(screens::scaled(kParticlesAt, s));
 
-  titleSprite = addChild(tk::Sprite::create("tittle.png"), kZTitle);
+  titleSprite = addChild(tk::Sprite::create(kTitleImage), kZTitle);
   titleSprite->setPosition(screens::scaled(kTitleStart, s));
   titleSprite->setScale(s.x, s.y);
   titleSprite->runAction(tk::EaseBounceOut::create(
       tk::MoveTo::create(kTitleDropSeconds, screens::scaled(kTitleRest, s))));
 
-  playButton = addChild(tk::Sprite::create("Main_PLAY.png"), kZPlay);
+  playButton = addChild(tk::Sprite::create(kPlayImage), kZPlay);
   playButton->setPosition(screens::scaled(kPlayAt, s));
   playButton->setScale(s.x, s.y);
   // From the first pulse on the button's scale is uniform: the mean of the two factors.
@@ -83,6 +89,8 @@ bool HelloWorld::init() {
     audio.pauseAllEffects();
     audio.pauseBackgroundMusic();
   }
+  // Play leads to the level selection: its images decode while the title shows.
+  director.textureCache().prefetch(LevelScreen::imageFiles());
   return true;
 }
 

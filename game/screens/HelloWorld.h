@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "toolkit/events.h"
 #include "toolkit/geometry.h"
@@ -18,6 +20,8 @@ class HelloWorld : public tk::Layer {
   static std::unique_ptr<tk::Scene> createScene();
   // A built title layer, or nullptr when the build fails.
   static std::unique_ptr<HelloWorld> create();
+  // The image files the title shows, for decoding them before it is built.
+  static std::vector<std::string> imageFiles();
 
   ~HelloWorld() override;
   bool init() override;

@@ -34,6 +34,13 @@ constexpr float kFadeSeconds = 0.5f;
 
 enum ZOrder { kZBackground = 0, kZPageButtons = 2, kZHome = 3, kZThumbnails = 5 };
 
+constexpr const char* kBackgroundImage = "levelscreen_bg.png";
+constexpr const char* kNextImage = "nextBtn.png";
+constexpr const char* kPrevImage = "prevBtn.png";
+constexpr const char* kHomeImage = "home.png";
+
+std::string thumbnailImage(int level) { return "levelscreen_L" + std::to_string(level) + ".png"; }
+
 // The page button's answer to every tap, dimmed or not: squash across, down, across, down,
 // down again, back.
 std::unique_ptr<tk::FiniteTimeAction> makeWobble(float sx, float sy) {
@@ -49,6 +56,12 @@ std::unique_ptr<tk::FiniteTimeAction> makeWobble(float sx, float sy) {
 std::unique_ptr<tk::Scene> LevelScreen::createScene() { return tk::Scene::createWith(create()); }
 
 std::unique_ptr<LevelScreen> LevelScreen::create() { return tk::createLayer<LevelScreen>(); }
+
+std::vector<std::string> LevelScreen::imageFiles() {
+  std::vector<std::string> names{kBackgroundImage, kNextImage, kPrevImage, kHomeImage};
+  for (int level = 1; level <= kLevelCount; ++level) names.push_back(thumbnailImage(level));
+  return names;
+}
 
 LevelScreen::~LevelScreen() = default;
 
@@ -98,21 +111,21 @@ bool LevelScreen::init() {
     return sprite;
   };
 
-  levelBackground = addScaledSprite("levelscreen_bg.png", {visible.width / 2, visible.height / 2},
-                                    kZBackground);
-  nextButton = addScaledSprite("nextBtn.png", screens::scaled(kNextAt, s), kZPageButtons);
-  prevButton = addScaledSprite("prevBtn.png", screens::scaled(kPrevAt, s), kZPageButtons);
+  levelBackground = addScaledSprite(kBackgroundImage, {visible.width / 2, visible.height / 2}, kZBackground);
+  nextButton = addScaledSprite(kNextImage, screens::scaled(kNextAt, s), kZPageButtons);
+  prevButton = addScaledSprite(kPrevImage, screens::scaled(kPrevAt, s), kZPageButtons);
   prevButton->setOpacity(kDimmed);  // page 1 is the first
-  homeButton = addScaledSprite("home.png", screens::scaled(kHomeAt, s), kZHome);
+  homeButton = addScaledSprite(kHomeImage, screens::scaled(kHomeAt, s), kZHome);
 
   for (int i = 0; i < kLevelCount; ++i) {
     const int level = i + 1;
     const Placement where = i < kLevelsPerPage ? Placement::Grid : Placement::LeftParking;
     const tk::Vec2 design = slotPosition(i % kLevelsPerPage, where);
-    levelThumbnails[i] = addScaledSprite("levelscreen_L" + std::to_string(level) + ".png",
-                                         screens::scaled(design, s), kZThumbnails);
+    levelThumbnails[i] = addScaledSprite(thumbnailImage(level), screens::scaled(design, s), kZThumbnails);
   }
   // No audio call: whatever music plays goes on.
+  // Every level shows the same background and controls: they decode while a level is chosen.
+  director.textureCache().prefetch(LevelScene1::controlImageFiles());
   return true;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "toolkit/events.h"
 #include "toolkit/geometry.h"
@@ -22,6 +24,8 @@ class LevelScreen : public tk::Layer {
   static std::unique_ptr<tk::Scene> createScene();
   // A built layer, or nullptr when the build fails. Every build asks the host for an advert.
   static std::unique_ptr<LevelScreen> create();
+  // The image files the screen shows, for decoding them before it is built.
+  static std::vector<std::string> imageFiles();
 
   ~LevelScreen() override;
   bool init() override;

@@ -1,7 +1,9 @@
 // The soak: thousands of scene changes in one process — title, level selection, every level,
 // restart, replay, next, Back and home — played through the game's own buttons. The heap in
 // use must stay flat after the first hundred changes (resident memory within allocator
-// slack), and the texture cache must hold no image that the running scene does not show.
+// slack), and the texture cache must hold no image that the running scene does not show,
+// besides what is deliberately prefetched for the next scene (the following level's art
+// while a level is played, the level selection's images while the title shows).
 // Under the sanitizer build the same run (fewer changes) doubles as a leak check of full
 // play-throughs: LeakSanitizer reports at exit.
 //
@@ -17,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "GameChecks.h"
 #include "app/GameApplication.h"
@@ -27,6 +30,7 @@
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
 #include "toolkit/director.h"
+#include "toolkit/log.h"
 #include "toolkit/menu.h"
 #include "toolkit/particles.h"
 #include "toolkit/scene.h"
@@ -161,12 +165,21 @@ class Soak : public ::testing::Test {
     harness_->clearLog();
     harness_->clearAudio();
     tk::TextureCache& cache = tk::Director::instance().textureCache();
+    const reliability::Screen screen = reliability::screenOf(harness_->runningScene());
     std::set<std::string> shown;
     imagesShown(harness_->runningScene(), shown);
-    if (cache.count() > shown.size())
-      note("texture cache holds " + std::to_string(cache.count()) + " images, the " +
-           reliability::screenName(reliability::screenOf(harness_->runningScene())) + " screen shows " +
-           std::to_string(shown.size()));
+    const std::vector<std::string> prefetched = cache.prefetched();
+    std::set<std::string> kept = shown;
+    for (const std::string& name : prefetched)
+      if (cache.contains(name)) kept.insert(name);
+    if (cache.count() > kept.size())
+      note("texture cache holds " + std::to_string(cache.count()) + " images, the " + reliability::screenName(screen) +
+           " screen shows " + std::to_string(shown.size()) + " and " + std::to_string(prefetched.size()) +
+           " are prefetched");
+    const std::vector<std::string> expected = prefetchFor(screen);
+    if (std::set<std::string>(prefetched.begin(), prefetched.end()) != std::set<std::string>(expected.begin(), expected.end()))
+      note(std::string("the ") + reliability::screenName(screen) + " screen prefetched " + std::to_string(prefetched.size()) +
+           " images, not the " + std::to_string(expected.size()) + " of its likeliest next scene");
     // Memory is sampled at the same point of every cycle (back on the title screen), with the
     // allocator's free pages handed back first, so that what is compared is what is held.
     if (reliability::screenOf(harness_->runningScene()) == reliability::Screen::Title) {
@@ -184,6 +197,21 @@ class Soak : public ::testing::Test {
   }
 
   LevelScene1* play() const { return layerOf<LevelScene1>(harness_->runningScene()); }
+
+  // What the screen prefetches once its own images are in: on the title the level selection's
+  // images, on the level selection the play scene's controls, while level n < 24 is played
+  // level n + 1's art, on level 24 the title's images.
+  std::vector<std::string> prefetchFor(reliability::Screen screen) const {
+    if (screen == reliability::Screen::Title) return LevelScreen::imageFiles();
+    if (screen == reliability::Screen::LevelSelection) return LevelScene1::controlImageFiles();
+    if (screen != reliability::Screen::Play) return {};
+    if (IMG_CHANGE >= 24) return HelloWorld::imageFiles();
+    const int level = IMG_CHANGE + 1;
+    std::vector<std::string> art{"L" + std::to_string(level) + "_bg.png"};
+    for (const char* part : {"small", "big"})
+      for (int k = 1; k <= 9; ++k) art.push_back(tk::format("L%d_puzzle_%s_parts_%02d.png", level, part, k));
+    return art;
+  }
 
   void solve() {
     LevelScene1* p = play();

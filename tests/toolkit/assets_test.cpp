@@ -1,4 +1,5 @@
 // Sprites, labels, the texture cache, asset paths and the log.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,123 @@ TEST_F(DecodeAheadTest, MissingFilesAndTexturesKeptPastTheRendererBehaveAsBefore
   RecordingRenderer other;
   kept->draw(other, Affine{}, 255);
   EXPECT_TRUE(other.calls.empty()) << "a texture of a renderer that is gone draws nothing";
+}
+
+// Prefetched images decode on the workers while the current scene runs and become textures
+// in the frames' spare share, ready for the scene that asks for them.
+class PrefetchTest : public DecodeAheadTest {
+ protected:
+  TextureCache& cache() { return director().textureCache(); }
+  // Frames enough for a prefetch to start and finish (a scene change's worth and more).
+  void settle() {
+    for (int i = 0; i < 40; ++i) {
+      frames(1);
+      cache().finishDecodes();
+    }
+  }
+  int linesNaming(const std::string& name) const {
+    int n = 0;
+    for (const auto& l : logLines) n += l.find(name) != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(PrefetchTest, APrefetchedImageDecodesAfterTheScenesOwnAndIsHandedOutWithoutDecodingAgain) {
+  renderer.images["own.png"] = {10, 10};
+  renderer.images["L2_bg.png"] = {60, 50};
+  Sprite* own = scene->addChild(Sprite::create("own.png"));
+  cache().prefetch({"L2_bg.png"});
+  EXPECT_TRUE(renderer.decoded().empty()) << "asking for a prefetch decodes nothing at once";
+  frames(1);
+  cache().finishDecodes();
+  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"own.png"}) << "the prefetch waits for the scene change";
+  settle();
+  EXPECT_EQ(renderer.decoded(), (std::vector<std::string>{"own.png", "L2_bg.png"}));
+  EXPECT_EQ(cache().byteSize(), 10u * 10 * 4 + 60u * 50 * 4) << "made into a texture ahead";
+  EXPECT_EQ(cache().prefetchedBytes(), 60u * 50 * 4);
+  EXPECT_EQ(cache().decodesRunning(), 0u) << "no scene waits for it";
+  cache().removeUnusedTextures();
+  ASSERT_TRUE(cache().contains("L2_bg.png")) << "the prefetch holds it";
+
+  own->setTexture("L2_bg.png");
+  EXPECT_EQ(own->contentSize(), (Size{60, 50}));
+  frames(1);
+  EXPECT_EQ(renderer.drawnTextures(), std::vector<std::string>{"L2_bg.png"});
+  EXPECT_EQ(renderer.decoded().size(), 2u) << "decoded once";
+  EXPECT_EQ(cache().prefetchedBytes(), 0u);
+  EXPECT_EQ(cache().byteSize(), 10u * 10 * 4 + 60u * 50 * 4);
+}
+
+TEST_F(PrefetchTest, EveryPrefetchedImageBecomesATextureOneFrameShareAfterAnother) {
+  const std::vector<std::string> names{"p1.png", "p2.png", "p3.png", "p4.png"};
+  for (const std::string& name : names) renderer.images[name] = {300, 300};  // 360 kB each
+  cache().prefetch(names);
+  settle();
+  EXPECT_EQ(cache().byteSize(), 4u * 300 * 300 * 4) << "all of them, not only the first frame's share";
+  EXPECT_EQ(cache().prefetchedBytes(), 4u * 300 * 300 * 4);
+}
+
+TEST_F(PrefetchTest, ANewPrefetchDropsWhatOnlyTheOldOneHeld) {
+  for (const char* name : {"a.png", "b.png", "c.png", "held.png"}) renderer.images[name] = {8, 8};
+  cache().prefetch({"a.png", "b.png", "held.png"});
+  settle();
+  auto holder = Sprite::create("held.png");
+  cache().prefetch({"b.png", "c.png"});
+  EXPECT_FALSE(cache().contains("a.png"));
+  EXPECT_TRUE(cache().contains("held.png")) << "a sprite still holds it";
+  settle();
+  EXPECT_EQ(cache().prefetched(), (std::vector<std::string>{"b.png", "c.png"}));
+  const std::vector<std::string> decoded = renderer.decoded();
+  EXPECT_EQ(std::count(decoded.begin(), decoded.end(), "b.png"), 1) << "kept, not decoded again";
+  EXPECT_EQ(std::count(decoded.begin(), decoded.end(), "c.png"), 1);
+  EXPECT_EQ(cache().prefetchedBytes(), 2u * 8 * 8 * 4);
+  cache().prefetch({});
+  EXPECT_EQ(cache().count(), 1u) << "only the held image is left";
+}
+
+// (Bad assets are reported once per process, hence names of their own.)
+TEST_F(PrefetchTest, MissingAndBrokenFilesAreReportedOnceWhenAskedFor) {
+  renderer.images["torn_ahead.png"] = {20, 20};
+  renderer.brokenPixels = {"torn_ahead.png"};
+  cache().prefetch({"gone_ahead.png", "torn_ahead.png"});
+  settle();
+  EXPECT_EQ(linesNaming("gone_ahead.png") + linesNaming("torn_ahead.png"), 0) << "nothing is reported before it is asked for";
+  EXPECT_EQ(renderer.imageLoads, 0);
+  for (int round = 0; round < 2; ++round) {
+    scene->addChild(Sprite::create("gone_ahead.png"));
+    Sprite* torn = scene->addChild(Sprite::create("torn_ahead.png"));
+    EXPECT_EQ(torn->contentSize(), (Size{20, 20}));
+    frames(2);
+    cache().prefetch({"gone_ahead.png", "torn_ahead.png"});
+    settle();
+  }
+  EXPECT_EQ(linesNaming("gone_ahead.png"), 1);
+  EXPECT_EQ(linesNaming("torn_ahead.png"), 1);
+  const std::vector<std::string> decoded = renderer.decoded();
+  EXPECT_EQ(std::count(decoded.begin(), decoded.end(), "torn_ahead.png"), 1);
+}
+
+TEST_F(PrefetchTest, NoPrefetchOutlivesClear) {
+  renderer.images["a.png"] = {8, 8};
+  renderer.images["b.png"] = {8, 8};
+  cache().prefetch({"a.png"});
+  settle();
+  cache().prefetch({"a.png", "b.png"});  // b waits for its turn
+  cache().clear();
+  EXPECT_EQ(cache().count(), 0u);
+  EXPECT_TRUE(cache().prefetched().empty());
+  EXPECT_EQ(cache().prefetchedBytes(), 0u);
+  settle();
+  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"a.png"}) << "a queued prefetch went with the clear";
+  EXPECT_EQ(cache().count(), 0u);
+}
+
+TEST_F(AssetsTest, WithoutHeaderSizesPrefetchDoesNothing) {
+  renderer.images["a.png"] = {8, 8};
+  director().textureCache().prefetch({"a.png"});
+  frames(40);
+  EXPECT_EQ(renderer.imageLoads, 0) << "nothing is decoded on the frame thread ahead of time";
+  EXPECT_FALSE(director().textureCache().contains("a.png"));
 }
 
 TEST(Files, AssetPathJoinsRootAndName) {
