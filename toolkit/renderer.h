@@ -2,6 +2,7 @@
 // text, and textured rectangles drawn in design points. The SDL backend implements it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,6 +44,19 @@ class DecodedImage {
   virtual ~DecodedImage() = default;
 };
 
+// A texture being made from decoded pixels a few rows at a time, so that a large image
+// does not put all of its copy into one frame. It is handed out only once every row is in.
+class TextureUpload {
+ public:
+  virtual ~TextureUpload() = default;
+  // Copies about `maxBytes` more of the pixels (whole rows, at least one); returns the
+  // bytes copied.
+  virtual std::size_t copy(std::size_t maxBytes) = 0;
+  virtual bool done() const = 0;
+  // Copies whatever is left and hands out the texture; nullptr if the backend refused it.
+  virtual std::shared_ptr<Texture> finish() = 0;
+};
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -77,13 +91,16 @@ class Renderer {
   // texture cache then hands out the texture at once with that size, decodes the pixels off
   // the drawing thread and makes the texture before it is first drawn. nullopt: the file is
   // missing or not an image this way can read, or the backend does not decode ahead; the
-  // cache then calls loadImage as usual.
+  // cache then calls loadImage as usual. Called on the drawing thread.
   virtual std::optional<Size> imageSize(const std::string& /*path*/) { return std::nullopt; }
   // Decodes an image file. Called on a worker thread: it must not touch drawing state.
   // nullptr when the file cannot be decoded (the caller logs it).
   virtual std::unique_ptr<DecodedImage> decodeImage(const std::string& /*path*/) { return nullptr; }
   // A texture from decoded pixels, on the drawing thread; nullptr if the backend refuses them.
   virtual std::shared_ptr<Texture> textureFromImage(const DecodedImage& /*image*/) { return nullptr; }
+  // The same, made over several calls on the drawing thread; `image` must outlive the upload.
+  // By default the first copy makes the whole texture with textureFromImage.
+  virtual std::unique_ptr<TextureUpload> uploadImage(const DecodedImage& image);
 };
 
 }  // namespace tk

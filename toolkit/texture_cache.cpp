@@ -19,8 +19,11 @@ namespace tk {
 
 // Texture memory that decodeAhead fills in one frame (at least one texture, whatever its size).
 constexpr std::size_t kTextureBytesPerFrame = 1 << 20;
-// The same for prefetched images, in frames that make none for the scenes.
+// The same for prefetched images, in frames that make none for the scenes; a large one is
+// copied over several frames.
 constexpr std::size_t kPrefetchBytesPerFrame = 256 << 10;
+// Image headers a prefetch reads in one frame (each read checks the whole file).
+constexpr std::size_t kPrefetchHeadersPerFrame = 2;
 // Frames a prefetch waits before it starts: a scene asks for one while it is built, and the
 // fade into it (half a second) is better left to the scene's own images.
 constexpr int kPrefetchDelayFrames = 36;
@@ -29,6 +32,7 @@ constexpr int kPrefetchDelayFrames = 36;
 // cache moves to another renderer, so that a texture kept past that never reaches a dead one.
 struct DecodeLink {
   Renderer* renderer = nullptr;
+  DecodePool* pool = nullptr;          // the cache's workers, while the cache is there
   std::chrono::nanoseconds waited{0};  // by the drawing thread, for decodes not yet done
 };
 
@@ -61,6 +65,15 @@ class DecodePool {
     }
     wake_.notify_one();
     return result;
+  }
+
+  // Frees decoded pixels on a worker thread.
+  void discard(std::unique_ptr<DecodedImage> image) {
+    std::shared_ptr<DecodedImage> held = std::move(image);  // std::function copies what it holds
+    submit([held]() mutable {
+      held.reset();
+      return Result{};
+    });
   }
 
   // Returns once no job is queued or running.
@@ -110,6 +123,10 @@ class DeferredTexture : public Texture {
  public:
   DeferredTexture(std::string name, std::string path, Size size, std::shared_ptr<DecodeLink> link)
       : name_(std::move(name)), path_(std::move(path)), size_(size), link_(std::move(link)) {}
+  ~DeferredTexture() override {
+    upload_.reset();  // it reads the pixels
+    discard(std::move(pixels_));
+  }
 
   Size size() const override { return size_; }
   std::size_t byteSize() const override { return texture_ ? texture_->byteSize() : 0; }
@@ -119,12 +136,12 @@ class DeferredTexture : public Texture {
   }
 
   const std::string& name() const { return name_; }
-  bool started() const { return done_ || made_ || decode_.valid(); }
+  bool started() const { return done_ || made_ || upload_ || decode_.valid(); }
   bool done() const { return done_; }
   // Bytes held: the texture, or pixels decoded (or being decoded) and not yet made into one.
   std::size_t heldBytes() const {
     if (texture_) return texture_->byteSize();
-    if (made_ || done_ || !decode_.valid()) return 0;
+    if (made_ || done_ || (!upload_ && !decode_.valid())) return 0;
     return static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height) * 4;
   }
   void waitForDecode() const {
@@ -137,19 +154,34 @@ class DeferredTexture : public Texture {
     decode_ = pool.submit([renderer, path = path_] { return renderer->decodeImage(path); });
   }
 
-  // Makes the texture once the decode has finished, before anything asks for the image: a
-  // failed decode is only reported by finish. True when it made one now.
-  bool makeAhead() {
-    if (done_ || made_) return false;
-    if (!decode_.valid() || decode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    make(decode_.get());
-    return true;
+  // Makes the texture once the decode has finished, before anything asks for the image,
+  // copying at most about `maxBytes` of its pixels now (a large image takes several calls);
+  // a failed decode is only reported by finish. Returns the bytes copied.
+  std::size_t makeAhead(std::size_t maxBytes) {
+    if (done_ || made_) return 0;
+    if (!upload_) {
+      if (!decode_.valid() || decode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return 0;
+      pixels_ = decode_.get();
+      if (!pixels_ || !link_->renderer) {
+        make(std::move(pixels_));
+        return 0;
+      }
+      upload_ = link_->renderer->uploadImage(*pixels_);
+    }
+    if (!link_->renderer) {
+      finishUpload();
+      return 0;
+    }
+    const std::size_t copied = upload_->copy(maxBytes);
+    if (upload_->done()) finishUpload();
+    return copied;
   }
 
   // Makes the texture once the decode has finished. With `wait`, waits for a running decode,
   // or decodes right here one that never started.
   void finish(bool wait) {
     if (done_) return;
+    if (upload_) finishUpload();
     if (!made_) {
       const bool ready = decode_.valid() && decode_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
       if (!wait && !ready) return;
@@ -173,6 +205,8 @@ class DeferredTexture : public Texture {
   Size size_;
   std::shared_ptr<DecodeLink> link_;
   std::future<std::unique_ptr<DecodedImage>> decode_;
+  std::unique_ptr<DecodedImage> pixels_;   // decoded, while upload_ copies them
+  std::unique_ptr<TextureUpload> upload_;  // into the texture, a few rows at a time
   std::shared_ptr<Texture> texture_;
   bool made_ = false;              // the decode's outcome is taken (texture_ may be null)
   bool madeWithRenderer_ = false;  // and there was a renderer to make it
@@ -181,14 +215,34 @@ class DeferredTexture : public Texture {
   void make(std::unique_ptr<DecodedImage> image) {
     made_ = true;
     Renderer* renderer = link_->renderer;
-    if (!renderer) return;
-    madeWithRenderer_ = true;
-    if (image) texture_ = renderer->textureFromImage(*image);
+    if (renderer) {
+      madeWithRenderer_ = true;
+      if (image) texture_ = renderer->textureFromImage(*image);
+    }
+    discard(std::move(image));
+  }
+
+  // The rest of the copy at once; with the renderer gone, the copy is dropped.
+  void finishUpload() {
+    made_ = true;
+    if (link_->renderer) {
+      madeWithRenderer_ = true;
+      texture_ = upload_->finish();
+    }
+    upload_.reset();
+    discard(std::move(pixels_));
+  }
+
+  // Giving a large buffer back to the system can cost the frame thread a millisecond; the
+  // workers free decoded pixels instead, while the cache is there to own them.
+  void discard(std::unique_ptr<DecodedImage> image) {
+    if (image && link_->pool) link_->pool->discard(std::move(image));
   }
 };
 
 TextureCache::TextureCache()
     : link_(std::make_shared<DecodeLink>()), pool_(std::make_unique<DecodePool>()) {
+  link_->pool = pool_.get();
 #ifdef __GLIBC__
   // Decoded images are freed on another thread than the one that made them, and in another
   // order. glibc's sliding mmap threshold would keep such large buffers in its heaps, and the
@@ -197,15 +251,20 @@ TextureCache::TextureCache()
 #endif
 }
 
-TextureCache::~TextureCache() { pool_->drain(); }
+TextureCache::~TextureCache() {
+  pool_->drain();
+  link_->pool = nullptr;  // images kept past the cache free their own pixels
+}
 
 void TextureCache::setRenderer(Renderer* renderer) {
   if (renderer == renderer_) return;
   pool_->drain();
   link_->renderer = nullptr;
+  link_->pool = nullptr;
   waitedBefore_ += link_->waited;
   link_ = std::make_shared<DecodeLink>();
   link_->renderer = renderer;
+  link_->pool = pool_.get();
   renderer_ = renderer;
   // What was prefetched belongs to the previous renderer.
   prefetchQueue_.clear();
@@ -278,7 +337,7 @@ void TextureCache::decodeAhead() {
   for (const auto& weak : running_) {
     if (made >= kPrefetchBytesPerFrame) break;
     std::shared_ptr<DeferredTexture> t = weak.lock();
-    if (t && !heldBeyondCache(t) && t->makeAhead()) made += t->byteSize();
+    if (t && !heldBeyondCache(t)) made += t->makeAhead(kPrefetchBytesPerFrame - made);
   }
 }
 
@@ -329,16 +388,21 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
 }
 
 void TextureCache::startPrefetch() {
-  for (const std::string& name : prefetchQueue_) {
+  // A few header reads a frame; the rest wait in the queue for the next frames.
+  std::size_t headersRead = 0;
+  auto next = prefetchQueue_.begin();
+  for (; next != prefetchQueue_.end() && headersRead < kPrefetchHeadersPerFrame; ++next) {
+    const std::string& name = *next;
     if (failed_.count(name) || prefetched_.count(name) || !renderer_) continue;
     std::shared_ptr<Texture> texture;
     if (auto it = textures_.find(name); it != textures_.end()) {
       texture = it->second;
-    } else if (std::optional<Size> size = renderer_->imageSize(assetPath(name))) {
+    } else {
+      ++headersRead;
+      const std::optional<Size> size = renderer_->imageSize(assetPath(name));
+      if (!size) continue;  // reported when a scene asks for it
       texture = std::make_shared<DeferredTexture>(name, assetPath(name), *size, link_);
       textures_[name] = texture;
-    } else {
-      continue;  // reported when a scene asks for it
     }
     if (auto deferred = std::dynamic_pointer_cast<DeferredTexture>(texture); deferred && !deferred->started()) {
       deferred->start(*pool_);
@@ -346,7 +410,7 @@ void TextureCache::startPrefetch() {
     }
     prefetched_[name] = std::move(texture);
   }
-  prefetchQueue_.clear();
+  prefetchQueue_.erase(prefetchQueue_.begin(), next);
 }
 
 std::vector<std::string> TextureCache::prefetched() const {

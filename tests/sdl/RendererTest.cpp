@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -213,6 +214,43 @@ TEST_F(RendererTest, PngSizesComeFromTheHeaderAndCutFilesAreLeftToLoadImage) {
   renderer().endFrame();
   expectColour(harness, 2, 2044, {255, 0, 0, 255});
   EXPECT_TRUE(harness.logLines().empty());
+}
+
+// Pixels decoded ahead are converted off the drawing thread and copied into their texture a
+// few rows at a time; that texture draws exactly like one made from the file at once,
+// palette transparency included.
+TEST_F(RendererTest, AnImageCopiedInPartsDrawsLikeOneMadeAtOnce) {
+  const std::string path = std::string(NINEPIECE_ASSET_DIR) + "/L1_puzzle_big_parts_01.png";
+  auto whole = renderer().loadImage(path);
+  auto decoded = renderer().decodeImage(path);
+  ASSERT_TRUE(whole && decoded);
+  auto upload = renderer().uploadImage(*decoded);
+  int copies = 0;
+  while (!upload->done()) {
+    EXPECT_GT(upload->copy(4096), 0u);
+    ++copies;
+  }
+  auto parts = upload->finish();
+  ASSERT_TRUE(parts);
+  EXPECT_GT(copies, 10);
+  ASSERT_EQ(parts->size(), whole->size());
+
+  const tk::Size size = whole->size();
+  auto drawn = [&](const tk::Texture& texture) {
+    begin();
+    renderer().fillFrame({90, 140, 200, 255});
+    renderer().drawTexture(texture, {{0, 0}, size}, 0, kOpaque, tk::BlendMode::Alpha);
+    renderer().endFrame();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 2047; y > 2047 - 2 * int(size.height); y -= 5)
+      for (int x = 0; x < 2 * int(size.width); x += 5) pixels.push_back(harness.pixel(x, y));
+    return pixels;
+  };
+  const std::vector<std::uint32_t> fromFile = drawn(*whole);
+  EXPECT_EQ(drawn(*parts), fromFile);
+  const std::uint32_t background = fromFile.front();
+  EXPECT_GT(std::count(fromFile.begin(), fromFile.end(), background), 0) << "transparent corners show the fill";
+  EXPECT_LT(std::count(fromFile.begin(), fromFile.end(), background), std::ptrdiff_t(fromFile.size() / 2));
 }
 
 // A scene build that gives a sprite one image and then another decodes only the second;

@@ -1,6 +1,7 @@
 // Sprites, labels, the texture cache, asset paths and the log.
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "toolkit/application.h"
@@ -214,6 +215,70 @@ TEST_F(PrefetchTest, EveryPrefetchedImageBecomesATextureOneFrameShareAfterAnothe
   settle();
   EXPECT_EQ(cache().byteSize(), 4u * 300 * 300 * 4) << "all of them, not only the first frame's share";
   EXPECT_EQ(cache().prefetchedBytes(), 4u * 300 * 300 * 4);
+}
+
+// A background of 768x1024 is 3 MB; a frame's share of the prefetch is 256 KiB.
+TEST_F(PrefetchTest, ALargeImageIsCopiedAFrameShareAtATimeUnlessASceneAsksForItFirst) {
+  constexpr std::size_t kShare = 256 << 10, kWhole = 768u * 1024 * 4;
+  renderer.uploadsInRows = true;
+  renderer.images["big_bg.png"] = {768, 1024};
+  cache().prefetch({"big_bg.png"});
+  std::vector<std::size_t> perFrame;
+  for (int i = 0; i < 80 && perFrame.size() < 4; ++i) {
+    const std::size_t before = renderer.copies.size();
+    frames(1);
+    cache().finishDecodes();
+    std::size_t bytes = 0;
+    for (std::size_t c = before; c < renderer.copies.size(); ++c) bytes += renderer.copies[c];
+    if (bytes > 0) perFrame.push_back(bytes);
+  }
+  ASSERT_EQ(perFrame.size(), 4u) << "copied over many frames";
+  for (std::size_t bytes : perFrame) EXPECT_LE(bytes, kShare);
+  EXPECT_EQ(cache().byteSize(), 0u) << "not handed out half copied";
+
+  Sprite* sprite = scene->addChild(Sprite::create("big_bg.png"));
+  EXPECT_EQ(sprite->contentSize(), (Size{768, 1024}));
+  frames(1);
+  EXPECT_EQ(renderer.drawnTextures(), std::vector<std::string>{"big_bg.png"}) << "the rest copied at once";
+  std::size_t copied = 0;
+  for (std::size_t c : renderer.copies) copied += c;
+  EXPECT_EQ(copied, kWhole);
+  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"big_bg.png"});
+}
+
+TEST_F(PrefetchTest, ReadsTwoImageHeadersAFrame) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 7; ++i) {
+    names.push_back("head" + std::to_string(i) + ".png");
+    renderer.images[names.back()] = {8, 8};
+  }
+  cache().prefetch(names);
+  std::vector<int> perFrame;
+  for (int i = 0; i < 45; ++i) {
+    const int before = renderer.sizeReads;
+    frames(1);
+    if (renderer.sizeReads > before) perFrame.push_back(renderer.sizeReads - before);
+  }
+  EXPECT_EQ(perFrame, (std::vector<int>{2, 2, 2, 1}));
+  EXPECT_EQ(cache().prefetched(), [&] {
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }());
+}
+
+// Giving back a large buffer can cost a frame a millisecond: the workers do it.
+TEST_F(PrefetchTest, DecodedPixelsAreFreedOffTheDrawingThread) {
+  renderer.images["own.png"] = {10, 10};
+  renderer.images["ahead.png"] = {10, 10};
+  scene->addChild(Sprite::create("own.png"));
+  cache().prefetch({"ahead.png"});
+  settle();
+  ASSERT_EQ(cache().byteSize(), 2u * 10 * 10 * 4) << "both made into textures";
+  cache().clear();  // waits for the workers
+  std::lock_guard lock(renderer.freed->mutex);
+  ASSERT_EQ(renderer.freed->threads.size(), 2u);
+  for (std::thread::id freedOn : renderer.freed->threads) EXPECT_NE(freedOn, std::this_thread::get_id());
 }
 
 TEST_F(PrefetchTest, ANewPrefetchDropsWhatOnlyTheOldOneHeld) {

@@ -1,12 +1,14 @@
 // A renderer for core tests: fake textures of chosen sizes, and a record of every draw call.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "toolkit/renderer.h"
@@ -27,9 +29,44 @@ class FakeTexture : public Texture {
   Size size_;
 };
 
+// The threads that freed decoded images, shared by the renderer and its images.
+struct FreedOn {
+  std::mutex mutex;
+  std::vector<std::thread::id> threads;
+};
+
 struct FakeDecoded : DecodedImage {
+  ~FakeDecoded() override {
+    std::lock_guard lock(freed->mutex);
+    freed->threads.push_back(std::this_thread::get_id());
+  }
   std::string name;
   Size size;
+  std::shared_ptr<FreedOn> freed;
+};
+
+// Copies a fake image's rows, noting the bytes of each copy.
+class FakeUpload : public TextureUpload {
+ public:
+  FakeUpload(const FakeDecoded& image, std::vector<std::size_t>& copies) : image_(image), copies_(copies) {}
+  std::size_t copy(std::size_t maxBytes) override {
+    const std::size_t rowBytes = static_cast<std::size_t>(image_.size.width) * 4;
+    const auto left = static_cast<std::size_t>(image_.size.height) - rows_;
+    const std::size_t rows = std::min(left, std::max<std::size_t>(1, maxBytes / rowBytes));
+    rows_ += rows;
+    copies_.push_back(rows * rowBytes);
+    return rows * rowBytes;
+  }
+  bool done() const override { return rows_ >= static_cast<std::size_t>(image_.size.height); }
+  std::shared_ptr<Texture> finish() override {
+    while (!done()) copy(std::size_t(-1));
+    return std::make_shared<FakeTexture>(image_.name, image_.size);
+  }
+
+ private:
+  const FakeDecoded& image_;
+  std::vector<std::size_t>& copies_;
+  std::size_t rows_ = 0;
 };
 
 struct DrawCall {
@@ -97,8 +134,15 @@ class RecordingRenderer : public Renderer {
   // Images whose header reads but whose pixels do not decode.
   std::set<std::string> brokenPixels;
 
+  int sizeReads = 0;
+  // With it, decoded images are copied into textures a row at a time (bytes of each copy).
+  bool uploadsInRows = false;
+  std::vector<std::size_t> copies;
+  std::shared_ptr<FreedOn> freed = std::make_shared<FreedOn>();
+
   std::optional<Size> imageSize(const std::string& path) override {
     if (!decodesAhead) return std::nullopt;
+    ++sizeReads;
     auto it = images.find(fileName(path));
     if (it == images.end()) return std::nullopt;
     return it->second;
@@ -113,11 +157,16 @@ class RecordingRenderer : public Renderer {
     auto image = std::make_unique<FakeDecoded>();
     image->name = name;
     image->size = it->second;
+    image->freed = freed;
     return image;
   }
   std::shared_ptr<Texture> textureFromImage(const DecodedImage& image) override {
     const auto& fake = static_cast<const FakeDecoded&>(image);
     return std::make_shared<FakeTexture>(fake.name, fake.size);
+  }
+  std::unique_ptr<TextureUpload> uploadImage(const DecodedImage& image) override {
+    if (!uploadsInRows) return Renderer::uploadImage(image);
+    return std::make_unique<FakeUpload>(static_cast<const FakeDecoded&>(image), copies);
   }
   // The files decoded so far, in the order the decodes began.
   std::vector<std::string> decoded() {

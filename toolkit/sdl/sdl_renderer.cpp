@@ -17,6 +17,7 @@
 #include "toolkit/sdl/gl_sub_present.h"
 #include "toolkit/sdl/png_check.h"
 #include "toolkit/sdl/sdl_texture.h"
+#include "toolkit/sdl/surface_upload.h"
 
 namespace tk::sdl {
 
@@ -37,31 +38,30 @@ SdlRenderer::~SdlRenderer() {
 
 namespace {
 
-// A file's whole contents, read through SDL so that packaged assets read the same way.
-std::optional<std::vector<unsigned char>> readFile(const std::string& path) {
+// A file's whole contents into `bytes`, read through SDL so that packaged assets read the
+// same way. False, with SDL's error set, when it cannot be read.
+bool readFile(const std::string& path, std::vector<unsigned char>& bytes) {
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (!file) return std::nullopt;
+  if (!file) return false;
   const Sint64 size = SDL_RWsize(file);
-  std::optional<std::vector<unsigned char>> bytes;
+  bool read = false;
   // The decoder reads from memory, which SDL sizes with an int.
   if (size < 0 || size > INT_MAX) {
     SDL_SetError("the file's size cannot be read or is too large");
   } else {
-    bytes.emplace(std::size_t(size));
-    if (SDL_RWread(file, bytes->data(), 1, bytes->size()) != bytes->size()) {
-      SDL_SetError("the file cannot be read");
-      bytes.reset();
-    }
+    bytes.resize(std::size_t(size));
+    read = SDL_RWread(file, bytes.data(), 1, bytes.size()) == bytes.size();
+    if (!read) SDL_SetError("the file cannot be read");
   }
   SDL_RWclose(file);
-  return bytes;
+  return read;
 }
 
 // The file's bytes when checkPng finds them sound; otherwise nullopt and `why` says what is
 // wrong.
 std::optional<std::vector<unsigned char>> readSoundPng(const std::string& path, std::string& why) {
-  std::optional<std::vector<unsigned char>> bytes = readFile(path);
-  if (!bytes) {
+  std::optional<std::vector<unsigned char>> bytes(std::in_place);
+  if (!readFile(path, *bytes)) {
     why = SDL_GetError();
     return std::nullopt;
   }
@@ -82,13 +82,6 @@ SDL_Surface* decodePng(const std::vector<unsigned char>& bytes) {
   SDL_RWclose(memory);
   return surface;
 }
-
-// An image decoded by SDL_image on a worker thread, waiting to become a texture.
-struct DecodedSurface : DecodedImage {
-  explicit DecodedSurface(SDL_Surface* s) : surface(s) {}
-  ~DecodedSurface() override { SDL_FreeSurface(surface); }
-  SDL_Surface* surface;
-};
 
 }  // namespace
 
@@ -120,10 +113,10 @@ std::shared_ptr<Texture> SdlRenderer::loadImage(const std::string& path) {
 
 std::optional<Size> SdlRenderer::imageSize(const std::string& path) {
   // The whole file is checked here, so that a damaged one takes the usual way through
-  // loadImage, which reports it; the size is the header's.
-  std::optional<std::vector<unsigned char>> bytes = readFile(path);
-  if (!bytes) return std::nullopt;
-  const PngCheck check = checkPng(*bytes);
+  // loadImage, which reports it; the size is the header's. The buffer is kept from call to
+  // call: a large one given back each time would cost its pages again.
+  if (!readFile(path, sizeReadBuffer_)) return std::nullopt;
+  const PngCheck check = checkPng(sizeReadBuffer_);
   if (!check.sound()) return std::nullopt;
   return Size{float(check.width), float(check.height)};
 }
@@ -133,7 +126,7 @@ std::unique_ptr<DecodedImage> SdlRenderer::decodeImage(const std::string& path) 
   // checked again before the decoder sees it.
   std::string why;
   const std::optional<std::vector<unsigned char>> bytes = readSoundPng(path, why);
-  SDL_Surface* surface = bytes ? decodePng(*bytes) : nullptr;
+  SDL_Surface* surface = toDecodedFormat(bytes ? decodePng(*bytes) : nullptr);
   if (!surface) return nullptr;
   return std::make_unique<DecodedSurface>(surface);
 }
@@ -141,6 +134,14 @@ std::unique_ptr<DecodedImage> SdlRenderer::decodeImage(const std::string& path) 
 std::shared_ptr<Texture> SdlRenderer::textureFromImage(const DecodedImage& image) {
   auto* decoded = dynamic_cast<const DecodedSurface*>(&image);
   return decoded ? textureFromSurface(decoded->surface) : nullptr;
+}
+
+std::unique_ptr<TextureUpload> SdlRenderer::uploadImage(const DecodedImage& image) {
+  if (auto* decoded = dynamic_cast<const DecodedSurface*>(&image)) {
+    if (auto upload = SurfaceUpload::begin(renderer_, decoded->surface, owner_)) return upload;
+  }
+  // Made whole, the way any surface is.
+  return Renderer::uploadImage(image);
 }
 
 std::shared_ptr<Texture> SdlRenderer::renderText(const std::string& text, const std::string& fontPath,

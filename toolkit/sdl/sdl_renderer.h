@@ -45,6 +45,7 @@ class SdlRenderer : public Renderer {
   std::optional<Size> imageSize(const std::string& path) override;
   std::unique_ptr<DecodedImage> decodeImage(const std::string& path) override;
   std::shared_ptr<Texture> textureFromImage(const DecodedImage& image) override;
+  std::unique_ptr<TextureUpload> uploadImage(const DecodedImage& image) override;
   std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
                                       float pointSize, Color3B color) override;
   void beginFrame(Size visible) override;
@@ -126,6 +127,7 @@ class SdlRenderer : public Renderer {
   SDL_Point shownOutput_{};
   std::string capturePath_;
   bool captureWritten_ = false;
+  std::vector<unsigned char> sizeReadBuffer_;  // imageSize's file, kept between calls
 };
 
 // Saves what `renderer` has drawn so far as a PNG. Logs and returns false on failure.
