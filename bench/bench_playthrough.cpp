@@ -17,8 +17,15 @@
 //
 // The level-complete popup, which opens without a scene change, is reported the same way.
 //
-//   bench_playthrough [--runs N]            headless: SDL's software renderer into an image
-//   bench_playthrough --window [--runs N]   a real window (under Xvfb: DISPLAY=:n), SDL's default renderer
+// A frame in which nothing changed puts nothing on screen and costs next to nothing; the
+// median is taken over the frames that were put on screen.
+//
+//   bench_playthrough [--runs N]            headless: SDL's software renderer into an image,
+//                                           every frame drawn whole
+//   bench_playthrough --window [--runs N]   a real window (under Xvfb: DISPLAY=:n), SDL's default
+//                                           renderer, only what changed redrawn
+//   --whole                                 with --window: every frame drawn and shown whole, the
+//                                           way a loop without partial redraws draws
 //   --frames FILE.csv                       also writes every frame with its breakdown
 #include <SDL.h>
 
@@ -80,6 +87,23 @@ auto timed(double& total, F&& work) {
   return result;
 }
 
+// Adds the time of every copy into a texture to `ms`.
+class TimedUpload : public tk::TextureUpload {
+ public:
+  TimedUpload(std::unique_ptr<tk::TextureUpload> inner, double& ms) : inner_(std::move(inner)), ms_(ms) {}
+  std::size_t copy(std::size_t maxBytes) override {
+    return timed(ms_, [&] { return inner_->copy(maxBytes); });
+  }
+  bool done() const override { return inner_->done(); }
+  std::shared_ptr<tk::Texture> finish() override {
+    return timed(ms_, [&] { return inner_->finish(); });
+  }
+
+ private:
+  std::unique_ptr<tk::TextureUpload> inner_;
+  double& ms_;
+};
+
 // Passes every call on to the real renderer and notes when the frame's drawing starts and
 // ends, and how long texture making and header reads take on the frame thread.
 class TimingRenderer : public tk::Renderer {
@@ -118,6 +142,10 @@ class TimingRenderer : public tk::Renderer {
   std::shared_ptr<tk::Texture> textureFromImage(const tk::DecodedImage& image) override {
     return timed(makeMs, [&] { return inner_.textureFromImage(image); });
   }
+  std::unique_ptr<tk::TextureUpload> uploadImage(const tk::DecodedImage& image) override {
+    auto upload = timed(makeMs, [&] { return inner_.uploadImage(image); });
+    return std::make_unique<TimedUpload>(std::move(upload), makeMs);
+  }
 
  private:
   tk::Renderer& inner_;
@@ -130,6 +158,8 @@ class Screen {
   virtual void launch() = 0;
   // Runs one frame of the director and draws it; returns when the frame is on screen.
   virtual void frame() = 0;
+  // Whether the last frame put anything on screen.
+  virtual bool presented() const = 0;
   TimingRenderer& timing() { return *timing_; }
 
  protected:
@@ -153,6 +183,7 @@ class HeadlessScreen : public Screen {
     harness_.pixel(0, 0);  // the harness draws the recorded frame when it is looked at
     timing_->presentEnd = Clock::now();
   }
+  bool presented() const override { return true; }
 
  private:
   tk::testing::Harness harness_;
@@ -160,7 +191,7 @@ class HeadlessScreen : public Screen {
 
 class WindowScreen : public Screen {
  public:
-  WindowScreen() {
+  explicit WindowScreen(bool whole) : whole_(whole) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "bench_playthrough: no display (%s)\n", SDL_GetError());
       std::exit(1);
@@ -175,8 +206,9 @@ class WindowScreen : public Screen {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_, &info);
-    std::printf("window 540x960 for a %gx%g device, %s video, %s renderer\n", kDeviceFrame.width,
-                kDeviceFrame.height, SDL_GetCurrentVideoDriver(), info.name);
+    std::printf("window 540x960 for a %gx%g device, %s video, %s renderer, %s\n", kDeviceFrame.width,
+                kDeviceFrame.height, SDL_GetCurrentVideoDriver(), info.name,
+                whole ? "every frame drawn whole" : "only what changed redrawn");
     renderer_ = std::make_unique<tk::sdl::SdlRenderer>(sdl_);
     timing_ = std::make_unique<TimingRenderer>(*renderer_);
   }
@@ -204,10 +236,16 @@ class WindowScreen : public Screen {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
+    if (whole_) renderer_->requestFullRedraw();
+    const std::size_t before = renderer_->framesPresented();
     tk::Director::instance().mainLoop(float(kFrameSeconds));
+    presented_ = renderer_->framesPresented() != before;
   }
+  bool presented() const override { return presented_; }
 
  private:
+  bool whole_;
+  bool presented_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<tk::sdl::SdlRenderer> renderer_;
@@ -227,6 +265,7 @@ struct FrameCost {
 
 struct Frame {
   FrameCost cost;
+  bool presented = false;  // something was put on screen
   std::string window;  // "next 7": the 7th next of the run; "steady 12": 12th second without a change
   int offset = 0;      // frames into its window
 };
@@ -257,24 +296,29 @@ class PlayThrough {
   void writeFrames(const char* path) const {
     std::FILE* out = std::fopen(path, "w");
     if (!out) return;
-    std::fprintf(out, "run,window,offset,total,input,header,update,draw,wait,make,present\n");
+    std::fprintf(out, "run,window,offset,presented,total,input,header,update,draw,wait,make,present\n");
     for (std::size_t r = 0; r < frames_.size(); ++r)
       for (const Frame& f : frames_[r]) {
         const FrameCost& c = f.cost;
-        std::fprintf(out, "%zu,%s,%d,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", r, f.window.c_str(), f.offset, c.total,
-                     c.input, c.header, c.update, c.draw, c.wait, c.make, c.present);
+        std::fprintf(out, "%zu,%s,%d,%d,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", r, f.window.c_str(), f.offset,
+                     f.presented ? 1 : 0, c.total, c.input, c.header, c.update, c.draw, c.wait, c.make, c.present);
       }
     std::fclose(out);
   }
 
   void report() const {
-    std::vector<double> all;
+    std::vector<double> shown;
+    std::size_t count = 0;
     for (const auto& run : frames_)
-      for (const auto& f : run) all.push_back(f.cost.total);
-    std::sort(all.begin(), all.end());
-    const double median = all[all.size() / 2];
-    std::printf("%zu runs of %zu frames, median frame %.2f ms, 95th percentile %.2f ms, longest %.2f ms\n",
-                frames_.size(), frames_.front().size(), median, all[all.size() * 95 / 100], all.back());
+      for (const auto& f : run) {
+        ++count;
+        if (f.presented) shown.push_back(f.cost.total);
+      }
+    std::sort(shown.begin(), shown.end());
+    const double median = shown[shown.size() / 2];
+    std::printf("%zu runs of %zu frames, %zu of %zu put on screen: median %.2f ms, 95th percentile %.2f ms, longest %.2f ms\n",
+                frames_.size(), frames_.front().size(), shown.size(), count, median, shown[shown.size() * 95 / 100],
+                shown.back());
 
     // Per window (the same second of every run), its longest frame in each run.
     std::map<std::string, std::vector<const Frame*>> longest;
@@ -417,6 +461,7 @@ class PlayThrough {
 
     Frame f;
     f.cost = c;
+    f.presented = screen_.presented();
     if (changeFramesLeft_ > 0) {
       f.window = change_;
       f.offset = kWindowFrames - changeFramesLeft_--;
@@ -492,20 +537,22 @@ class PlayThrough {
 
 int main(int argc, char** argv) {
   bool window = false;
+  bool whole = false;
   int runs = 3;
   const char* framesPath = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) window = true;
+    else if (std::strcmp(argv[i], "--whole") == 0) whole = true;
     else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) framesPath = argv[++i];
     else {
-      std::fprintf(stderr, "usage: bench_playthrough [--window] [--runs N] [--frames FILE.csv]\n");
+      std::fprintf(stderr, "usage: bench_playthrough [--window [--whole]] [--runs N] [--frames FILE.csv]\n");
       return 2;
     }
   }
   if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::unique_ptr<Screen> screen;
-  if (window) screen = std::make_unique<WindowScreen>();
+  if (window) screen = std::make_unique<WindowScreen>(whole);
   else screen = std::make_unique<HeadlessScreen>();
   PlayThrough play(*screen);
   play.run(runs);
