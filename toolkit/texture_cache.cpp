@@ -14,6 +14,13 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace tk {
 
@@ -83,6 +90,17 @@ class DecodePool {
   }
 
  private:
+  // A worker woken by the frame thread would otherwise often take that thread's core
+  // for the length of a decode (the scheduler prefers a waking thread); at background
+  // priority it waits for a free one instead.
+  static void runInBackground() {
+#ifdef __linux__
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+  }
+
   // Leaves a core to the frame loop; a phone has four to eight.
   static std::size_t maxThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -90,6 +108,7 @@ class DecodePool {
   }
 
   void run() {
+    runInBackground();
     for (;;) {
       std::packaged_task<Result()> job;
       {
