@@ -1,6 +1,8 @@
 // The completion test after each placement, the level-complete popup with its sound and
 // advertisement request, and the way on to the next level.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/GameState.h"
 #include "bridge/AdCall_Jni.h"
@@ -12,7 +14,15 @@
 namespace {
 constexpr float POPUP_DELAY = 0.5f;
 constexpr int COMPLETIONS_PER_AD = 2;
+constexpr const char* kPopupImage = "popup_bg.png";
+constexpr const char* kLevelCompleteImage = "level-complete.png";
+constexpr const char* kNextImage = "next2_btn.png";
+constexpr const char* kReplayImage = "Refresh.png";
 }  // namespace
+
+std::vector<std::string> LevelScene1::levelCompleteImageFiles() {
+  return {kPopupImage, kLevelCompleteImage, kNextImage, kReplayImage};
+}
 
 void LevelScene1::PuzzleCompleted(float) {
   for (bool isPlaced : placed) {
@@ -32,21 +42,21 @@ void LevelScene1::LevelComplete(float) {
     LOAD_ADD = 0;
   }
 
-  popupBg = addChild(tk::Sprite::create("popup_bg.png"), 190);
+  popupBg = addChild(tk::Sprite::create(kPopupImage), 190);
   popupBg->setPosition(scaled(384, 500));
   popupBg->setScale(sx, sy);
 
-  popupTitle = addChild(tk::Sprite::create("level-complete.png"), 191);
+  popupTitle = addChild(tk::Sprite::create(kLevelCompleteImage), 191);
   popupTitle->setPosition(scaled(384, 650));
   popupTitle->setScale(sx, sy);
 
-  auto next = tk::MenuItemImage::create("next2_btn.png", "next2_btn.png",
+  auto next = tk::MenuItemImage::create(kNextImage, kNextImage,
                                         [this](tk::Node* sender) { goNext(sender); });
   popupButton = next.get();
   popupButton->setPosition(scaled(200, 400));
 
-  auto replay = tk::MenuItemImage::create("Refresh.png", "Refresh.png",
-                                          [this](tk::Node* sender) { Restart(sender); });
+  auto replay = tk::MenuItemImage::create(kReplayImage, kReplayImage,
+                                        [this](tk::Node* sender) { Restart(sender); });
   popupSecondButton = replay.get();
   popupSecondButton->setPosition(scaled(550, 400));
 

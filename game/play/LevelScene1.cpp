@@ -173,10 +173,14 @@ bool LevelScene1::init() {
   }
 
   schedule("Timer", [this](float dt) { Timer(dt); }, 1.0f);
+  // The level-complete popup opens at the end of every level, without a scene change that
+  // would give its images time to decode; they come first and stay from level to level.
   // Next is the likeliest way on: the following level's art decodes while this one is played.
   // After the last level home is.
   const bool hasNext = IMG_CHANGE >= 1 && IMG_CHANGE < LEVEL_COUNT;
-  director.textureCache().prefetch(hasNext ? levelArt(IMG_CHANGE + 1) : HelloWorld::imageFiles());
+  std::vector<std::string> ahead = levelCompleteImageFiles();
+  for (std::string& name : hasNext ? levelArt(IMG_CHANGE + 1) : HelloWorld::imageFiles()) ahead.push_back(std::move(name));
+  director.textureCache().prefetch(ahead);
   return true;
 }
 

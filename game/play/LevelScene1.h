@@ -27,6 +27,8 @@ class LevelScene1 : public tk::Layer {
   // The images every level shows (background, controls, the snap probe), for decoding them
   // before a play scene is built.
   static std::vector<std::string> controlImageFiles();
+  // The images of the level-complete popup, the same on every level.
+  static std::vector<std::string> levelCompleteImageFiles();
 
   ~LevelScene1() override;
   bool init() override;

@@ -199,18 +199,22 @@ class Soak : public ::testing::Test {
   LevelScene1* play() const { return layerOf<LevelScene1>(harness_->runningScene()); }
 
   // What the screen prefetches once its own images are in: on the title the level selection's
-  // images, on the level selection the play scene's controls, while level n < 24 is played
-  // level n + 1's art, on level 24 the title's images.
+  // images, on the level selection the play scene's controls, while a level is played the
+  // level-complete popup's images and then level n + 1's art (n < 24) or the title's images.
   std::vector<std::string> prefetchFor(reliability::Screen screen) const {
     if (screen == reliability::Screen::Title) return LevelScreen::imageFiles();
     if (screen == reliability::Screen::LevelSelection) return LevelScene1::controlImageFiles();
     if (screen != reliability::Screen::Play) return {};
-    if (IMG_CHANGE >= 24) return HelloWorld::imageFiles();
+    std::vector<std::string> ahead{"popup_bg.png", "level-complete.png", "next2_btn.png", "Refresh.png"};
+    if (IMG_CHANGE >= 24) {
+      for (const std::string& name : HelloWorld::imageFiles()) ahead.push_back(name);
+      return ahead;
+    }
     const int level = IMG_CHANGE + 1;
-    std::vector<std::string> art{"L" + std::to_string(level) + "_bg.png"};
+    ahead.push_back("L" + std::to_string(level) + "_bg.png");
     for (const char* part : {"small", "big"})
-      for (int k = 1; k <= 9; ++k) art.push_back(tk::format("L%d_puzzle_%s_parts_%02d.png", level, part, k));
-    return art;
+      for (int k = 1; k <= 9; ++k) ahead.push_back(tk::format("L%d_puzzle_%s_parts_%02d.png", level, part, k));
+    return ahead;
   }
 
   void solve() {
