@@ -76,8 +76,9 @@ class DecodePool {
 
   // Frees decoded pixels on a worker thread.
   void discard(std::unique_ptr<DecodedImage> image) {
-    std::shared_ptr<DecodedImage> held = std::move(image);  // std::function copies what it holds
-    submit([held]() mutable {
+    // std::function wants a callable it can copy. The one reference moves into the job: one
+    // left here could be the last if a worker ran the job before this returns.
+    submit([held = std::shared_ptr<DecodedImage>(std::move(image))]() mutable {
       held.reset();
       return Result{};
     });
