@@ -118,6 +118,49 @@ TEST_F(RendererTest, FillFrameBlendsOverTheWholeFrame) {
   expectColour(harness, 1535, 2047, {127, 127, 127, 255});
 }
 
+// A black veil darkens what lies under it the way blending black over the frame would,
+// whatever the blend, overlap and turn of the draws beneath (additive light saturates, so
+// it is no mere darkening of each draw); what is drawn after it is not darkened. Both ways
+// of drawing a veil are checked: blended over, and folded into the draws beneath.
+TEST_F(RendererTest, ABlackVeilDarkensEverythingBeneathLikeBlendingBlackOver) {
+  auto white = renderer().loadImage(sdltest::writeSolidPng(dir, "white.png", 2, 2, kWhite));
+  auto red = renderer().loadImage(sdltest::writeSolidPng(dir, "red.png", 8, 8, kRed));
+  auto blue = renderer().loadImage(sdltest::writeSolidPng(dir, "blue.png", 8, 8, kBlue));
+  const SDL_Point samples[] = {{50, 50}, {300, 1500}, {700, 1100}, {900, 1000}, {1000, 1300}, {1400, 200}};
+  for (bool byDarkening : {false, true}) {
+    dynamic_cast<tk::sdl::SdlRenderer&>(renderer()).setVeilsByDarkening(byDarkening);
+    for (tk::BlendMode top : {tk::BlendMode::Alpha, tk::BlendMode::Additive}) {
+      SCOPED_TRACE(std::string(byDarkening ? "by darkening, " : "blended over, ") +
+                   (top == tk::BlendMode::Alpha ? "alpha" : "additive"));
+      const auto scene = [&] {
+        renderer().drawTexture(*white, {{0, 0}, {768, 1024}}, 0, {200, 180, 160, 255}, tk::BlendMode::Alpha);
+        renderer().drawTexture(*red, {{100, 100}, {300, 300}}, 0, {255, 255, 255, 128}, tk::BlendMode::Alpha);
+        renderer().drawTexture(*blue, {{250, 250}, {300, 300}}, 30, {255, 255, 255, 160}, top);
+      };
+      begin();
+      scene();
+      renderer().endFrame();
+      std::vector<Rgba> unveiled;
+      for (SDL_Point p : samples) unveiled.push_back(unpack(harness.pixel(p.x, p.y)));
+
+      for (int alpha : {0, 1, 60, 128, 200, 254, 255}) {
+        SCOPED_TRACE(alpha);
+        begin();
+        scene();
+        renderer().fillFrame({0, 0, 0, std::uint8_t(alpha)});
+        renderer().drawTexture(*red, {{700, 0}, {68, 68}}, 0, kOpaque, tk::BlendMode::Alpha);
+        renderer().endFrame();
+        const auto veiled = [&](int c) { return std::uint8_t(c * (255 - alpha) / 255); };
+        for (std::size_t i = 0; i < std::size(samples); ++i) {
+          const Rgba u = unveiled[i];
+          expectColour(harness, samples[i].x, samples[i].y, {veiled(u.r), veiled(u.g), veiled(u.b), 255});
+        }
+        expectColour(harness, 1500, 2000, {255, 0, 0, 255}, 0);
+      }
+    }
+  }
+}
+
 // A scene change fades a white scene to black by its midpoint, then in to the new scene.
 TEST_F(RendererTest, SceneChangeFadeDarkensAndClears) {
   sdltest::writeSolidPng(dir, "white.png", 768, 1024, kWhite);

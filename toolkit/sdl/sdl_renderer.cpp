@@ -27,6 +27,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode)
   owner_->deferRelease = mode == Mode::Lazy;
   SDL_RendererInfo info{};
   clipsExactly_ = SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") != 0;
+  veilsByDarkening_ = clipsExactly_;
   IMG_Init(IMG_INIT_PNG);
   if (mode == Mode::Immediate) subPresent_ = GlSubPresent::forRenderer(renderer_);
 }
@@ -185,6 +186,24 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& dest, float ro
 }
 
 void SdlRenderer::fillFrame(Color4B color) {
+  if (skipping_ || color.a == 0) return;
+  const bool black = color.r == 0 && color.g == 0 && color.b == 0;
+  if (black && color.a == 255) {
+    recorded_.clear();  // nothing beneath shows: the cleared frame is black
+    return;
+  }
+  // Black over what is drawn so far is that picture darkened. Alpha blending is linear in
+  // both colours, so darkening each draw gives the same pixels (within rounding) without
+  // blending a frame's worth of pixels once more, the cost of a fade's every frame. Additive
+  // blending saturates, and a veil over it is blended as drawn.
+  const bool additiveBeneath = std::any_of(recorded_.begin(), recorded_.end(),
+                                           [](const DrawCommand& c) { return c.blend == BlendMode::Additive; });
+  if (black && veilsByDarkening_ && !additiveBeneath) {
+    const unsigned keep = 255u - color.a;
+    const auto darken = [keep](std::uint8_t c) { return std::uint8_t((c * keep + 127) / 255); };
+    for (DrawCommand& c : recorded_) c.tint = {darken(c.tint.r), darken(c.tint.g), darken(c.tint.b), c.tint.a};
+    return;
+  }
   DrawCommand fill;
   fill.tint = color;
   record(fill);

@@ -66,6 +66,11 @@ class SdlRenderer : public Renderer {
   // was exposed or resized, or the backend lost the render target's pixels).
   void requestFullRedraw() { fullRedraw_ = true; }
 
+  // A black veil over the frame (a fade) as every draw beneath it darkened rather than one
+  // more blend over the whole frame. On by default where modulating a draw's colour costs
+  // nothing (not SDL's software renderer, whose modulated blits are slower than the veil).
+  void setVeilsByDarkening(bool on) { veilsByDarkening_ = on; }
+
   // A texture from a surface of any format (kept with its alpha); nullptr if SDL refuses it.
   std::shared_ptr<Texture> textureFromSurface(SDL_Surface* surface);
 
@@ -120,6 +125,7 @@ class SdlRenderer : public Renderer {
   TargetPtr scratch_;
   std::unique_ptr<GlSubPresent> subPresent_;  // set: the window's back buffer is the kept picture
   bool clipsExactly_ = true;
+  bool veilsByDarkening_ = true;
   bool targetsUnsupported_ = false;
   bool fullRedraw_ = true;
   std::vector<DrawCommand> shown_;
