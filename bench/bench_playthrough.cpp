@@ -160,6 +160,8 @@ class Screen {
   virtual void frame() = 0;
   // Whether the last frame put anything on screen.
   virtual bool presented() const = 0;
+  // Freed textures the renderer keeps for the next images of their sizes.
+  virtual std::size_t spareTextureBytes() = 0;
   TimingRenderer& timing() { return *timing_; }
 
  protected:
@@ -184,6 +186,9 @@ class HeadlessScreen : public Screen {
     timing_->presentEnd = Clock::now();
   }
   bool presented() const override { return true; }
+  std::size_t spareTextureBytes() override {
+    return dynamic_cast<tk::sdl::SdlRenderer&>(harness_.renderer()).spareTextureBytes();
+  }
 
  private:
   tk::testing::Harness harness_;
@@ -242,6 +247,7 @@ class WindowScreen : public Screen {
     presented_ = renderer_->framesPresented() != before;
   }
   bool presented() const override { return presented_; }
+  std::size_t spareTextureBytes() override { return renderer_->spareTextureBytes(); }
 
  private:
   bool whole_;
@@ -272,7 +278,7 @@ struct Frame {
 
 struct LevelMemory {
   int run, level;
-  std::size_t textureBytes, textures, prefetchedBytes, prefetched;
+  std::size_t textureBytes, textures, prefetchedBytes, prefetched, spareBytes;
   double residentMiB;
 };
 
@@ -368,20 +374,23 @@ class PlayThrough {
     std::printf("scene changes without a hitch: %s\n\n", ok ? "yes" : "no");
 
     std::printf("last run, at the level-complete popup of every level:\n");
-    std::printf("%-6s %14s %9s %16s %11s %12s\n", "level", "texture bytes", "textures", "prefetch bytes",
-                "prefetched", "resident");
+    std::printf("%-6s %14s %9s %16s %11s %13s %12s\n", "level", "texture bytes", "textures", "prefetch bytes",
+                "prefetched", "spare bytes", "resident");
     const int lastRun = memory_.back().run;
     for (const LevelMemory& m : memory_)
       if (m.run == lastRun)
-        std::printf("%-6d %14zu %9zu %16zu %11zu %8.1f MiB\n", m.level, m.textureBytes, m.textures, m.prefetchedBytes,
-                    m.prefetched, m.residentMiB);
-    std::size_t lo = memory_.front().textureBytes, hi = lo, prefetchHi = 0;
+        std::printf("%-6d %14zu %9zu %16zu %11zu %13zu %8.1f MiB\n", m.level, m.textureBytes, m.textures,
+                    m.prefetchedBytes, m.prefetched, m.spareBytes, m.residentMiB);
+    std::size_t lo = memory_.front().textureBytes, hi = lo, prefetchHi = 0, spareHi = 0;
     for (const LevelMemory& m : memory_) {
       lo = std::min(lo, m.textureBytes), hi = std::max(hi, m.textureBytes);
       prefetchHi = std::max(prefetchHi, m.prefetchedBytes);
+      spareHi = std::max(spareHi, m.spareBytes);
     }
     std::printf("texture memory from level to level, every run: %.1f to %.1f MiB; held for the prefetch (pixels and textures) at most %.1f MiB\n",
                 lo / 1048576.0, hi / 1048576.0, prefetchHi / 1048576.0);
+    std::printf("freed textures kept for reuse (not in the texture memory above): at most %.1f MiB\n",
+                spareHi / 1048576.0);
     double peak = residentMiB("VmHWM");
     for (const LevelMemory& m : memory_) peak = std::max(peak, m.residentMiB);
     std::printf("peak resident memory: %.1f MiB\n", peak);
@@ -413,7 +422,7 @@ class PlayThrough {
       LevelScene1* play = layer<LevelScene1>();
       const tk::TextureCache& cache = tk::Director::instance().textureCache();
       memory_.push_back({run_, level, cache.byteSize(), cache.count(), cache.prefetchedBytes(), cache.prefetched().size(),
-                         residentMiB("VmRSS")});
+                         screen_.spareTextureBytes(), residentMiB("VmRSS")});
       if (level == 1) {
         tapMenuItem(play->popupSecondButton, "replay");
         frames(60);

@@ -296,6 +296,50 @@ TEST_F(RendererTest, AnImageCopiedInPartsDrawsLikeOneMadeAtOnce) {
   EXPECT_LT(std::count(fromFile.begin(), fromFile.end(), background), std::ptrdiff_t(fromFile.size() / 2));
 }
 
+// A large texture freed is kept a while for the next image of its size, which then shows
+// only its own pixels; small ones, other sizes and spares left untaken are not kept.
+TEST_F(RendererTest, AFreedLargeTextureIsTakenOverByTheNextImageOfItsSize) {
+  auto& sdl = dynamic_cast<tk::sdl::SdlRenderer&>(renderer());
+  const auto made = [&](const char* name, int w, int h, SDL_Color colour) {
+    auto decoded = renderer().decodeImage(sdltest::writeSolidPng(dir, name, w, h, colour));
+    return renderer().uploadImage(*decoded)->finish();
+  };
+  const auto frame = [&](const tk::Texture* texture) {
+    begin();
+    if (texture) renderer().drawTexture(*texture, {{0, 0}, {300, 300}}, 0, kOpaque, tk::BlendMode::Alpha);
+    renderer().endFrame();
+  };
+  const std::size_t large = 300 * 300 * 4;
+  {
+    auto red = made("red.png", 300, 300, kRed);
+    frame(red.get());
+    auto small = made("small.png", 200, 200, kRed);  // 160,000 bytes
+  }
+  frame(nullptr);  // the last frame that could show them is gone
+  EXPECT_EQ(sdl.spareTextureBytes(), large);
+
+  auto other = made("other.png", 300, 299, kBlue);
+  EXPECT_EQ(sdl.spareTextureBytes(), large) << "another size makes its own";
+  auto blue = made("blue.png", 300, 300, kBlue);
+  EXPECT_EQ(sdl.spareTextureBytes(), 0u);
+  frame(blue.get());
+  for (int y = 2047; y > 2047 - 600; y -= 37)
+    for (int x = 0; x < 600; x += 37) expectColour(harness, x, y, {0, 0, 255, 255}, 0);
+
+  // At most 5 MiB are kept, and for 600 drawn frames.
+  {
+    std::vector<std::shared_ptr<tk::Texture>> many;
+    for (int i = 0; i < 16; ++i) many.push_back(made("red.png", 300, 300, kRed));
+  }
+  frame(nullptr);
+  EXPECT_LE(sdl.spareTextureBytes(), std::size_t(5) << 20);
+  EXPECT_GT(sdl.spareTextureBytes(), std::size_t(4) << 20);
+  for (int i = 0; i < 598; ++i) frame(nullptr);
+  EXPECT_GT(sdl.spareTextureBytes(), 0u);
+  frame(nullptr);
+  EXPECT_EQ(sdl.spareTextureBytes(), 0u);
+}
+
 // A scene build that gives a sprite one image and then another decodes only the second;
 // the frame shows it exactly as an image decoded at once.
 TEST_F(RendererTest, SpritesDecodeAheadOnlyTheImagesTheyKeep) {

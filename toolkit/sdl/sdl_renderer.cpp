@@ -34,6 +34,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode)
 
 SdlRenderer::~SdlRenderer() {
   owner_->releaseRetired();
+  owner_->destroySpares();
   owner_->alive = false;
 }
 
@@ -134,7 +135,10 @@ std::unique_ptr<DecodedImage> SdlRenderer::decodeImage(const std::string& path) 
 
 std::shared_ptr<Texture> SdlRenderer::textureFromImage(const DecodedImage& image) {
   auto* decoded = dynamic_cast<const DecodedSurface*>(&image);
-  return decoded ? textureFromSurface(decoded->surface) : nullptr;
+  if (!decoded) return nullptr;
+  // Through an upload, which may take over a spare texture of this size.
+  if (auto upload = SurfaceUpload::begin(renderer_, decoded->surface, owner_)) return upload->finish();
+  return textureFromSurface(decoded->surface);
 }
 
 std::unique_ptr<TextureUpload> SdlRenderer::uploadImage(const DecodedImage& image) {
@@ -209,6 +213,8 @@ void SdlRenderer::fillFrame(Color4B color) {
   record(fill);
 }
 
+std::size_t SdlRenderer::spareTextureBytes() const { return owner_->spareBytes(); }
+
 void SdlRenderer::record(const DrawCommand& command) {
   if (!skipping_) recorded_.push_back(command);
 }
@@ -238,6 +244,7 @@ void SdlRenderer::draw(const DrawCommand& c) {
 void SdlRenderer::endFrame() {
   if (skipping_) return;
   ++framesDrawn_;
+  owner_->ageSpares();
   if (mode_ == Mode::Lazy) {
     recordedShown_ = false;
     return;

@@ -71,6 +71,10 @@ class SdlRenderer : public Renderer {
   // nothing (not SDL's software renderer, whose modulated blits are slower than the veil).
   void setVeilsByDarkening(bool on) { veilsByDarkening_ = on; }
 
+  // Bytes of freed textures kept for the next images of their sizes (a few MiB at most, for
+  // a few seconds of frames).
+  std::size_t spareTextureBytes() const;
+
   // A texture from a surface of any format (kept with its alpha); nullptr if SDL refuses it.
   std::shared_ptr<Texture> textureFromSurface(SDL_Surface* surface);
 

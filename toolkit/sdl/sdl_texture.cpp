@@ -2,25 +2,90 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace tk::sdl {
 namespace {
 std::atomic<std::uint64_t> lastSerial{0};
+
+// Smaller textures are made quickly enough.
+constexpr std::size_t kSpareMinBytes = 256 << 10;
+// At most this much is kept: a screen's background (768x1024) beside a popup's, or a
+// level's picture with a few of its pieces.
+constexpr std::size_t kSpareMaxBytes = 5 << 20;
+// Untaken for this many drawn frames (10 s of animation), a spare is destroyed.
+constexpr int kSpareFrames = 600;
+
+std::size_t bytesOf(const TextureOwner::Spare& s) { return std::size_t(s.width) * std::size_t(s.height) * 4; }
 }  // namespace
 
+void TextureOwner::release(SDL_Texture* handle, int width, int height, bool spare) {
+  const Spare released{handle, width, height, spare ? kSpareFrames : -1};
+  if (deferRelease) {
+    retired.push_back(released);
+  } else {
+    keep(released);
+  }
+}
+
 void TextureOwner::releaseRetired() {
-  for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
+  for (const Spare& s : retired) keep(s);
   retired.clear();
 }
 
-SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<TextureOwner> owner)
-    : handle_(handle), serial_(++lastSerial), width_(width), height_(height), owner_(std::move(owner)) {}
+void TextureOwner::keep(const Spare& s) {
+  if (s.framesLeft < 0 || bytesOf(s) < kSpareMinBytes || bytesOf(s) > kSpareMaxBytes) {
+    SDL_DestroyTexture(s.handle);
+    return;
+  }
+  spares.push_back(s);
+  while (spareBytes() > kSpareMaxBytes) {
+    SDL_DestroyTexture(spares.front().handle);
+    spares.erase(spares.begin());
+  }
+}
+
+SDL_Texture* TextureOwner::takeSpare(int width, int height) {
+  auto it = std::find_if(spares.begin(), spares.end(),
+                         [&](const Spare& s) { return s.width == width && s.height == height; });
+  if (it == spares.end()) return nullptr;
+  SDL_Texture* handle = it->handle;
+  spares.erase(it);
+  return handle;
+}
+
+void TextureOwner::ageSpares() {
+  std::erase_if(spares, [](Spare& s) {
+    if (--s.framesLeft > 0) return false;
+    SDL_DestroyTexture(s.handle);
+    return true;
+  });
+}
+
+std::size_t TextureOwner::spareBytes() const {
+  std::size_t total = 0;
+  for (const Spare& s : spares) total += bytesOf(s);
+  return total;
+}
+
+void TextureOwner::destroySpares() {
+  for (const Spare& s : spares) SDL_DestroyTexture(s.handle);
+  spares.clear();
+}
+
+SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<TextureOwner> owner,
+                       bool spareWhenFreed)
+    : handle_(handle),
+      serial_(++lastSerial),
+      width_(width),
+      height_(height),
+      spareWhenFreed_(spareWhenFreed),
+      owner_(std::move(owner)) {}
 
 SdlTexture::~SdlTexture() {
   if (!owner_->alive || !handle_) return;
-  if (owner_->deferRelease) owner_->retired.push_back(handle_);
-  else SDL_DestroyTexture(handle_);
+  owner_->release(handle_, width_, height_, spareWhenFreed_);
 }
 
 }  // namespace tk::sdl

@@ -2,6 +2,7 @@
 // late): then it only forgets its handle, since SDL already freed it with the renderer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,17 +15,41 @@ namespace tk::sdl {
 
 // What a renderer shares with the textures it made.
 struct TextureOwner {
+  // A freed texture of decoded pixels, its SDL handle kept for the next image of its size.
+  struct Spare {
+    SDL_Texture* handle;
+    int width, height;
+    int framesLeft;  // drawn frames until it is destroyed untaken
+  };
+
   bool alive = true;
   // While a lazy renderer may still replay a recorded frame, released handles wait here.
   bool deferRelease = false;
-  std::vector<SDL_Texture*> retired;
+  std::vector<Spare> retired;  // framesLeft < 0: not to be kept as a spare
+  // Making a large texture costs a GL driver a millisecond or more, and the levels' pictures
+  // share their sizes: the last few large ones freed are kept a while, oldest first.
+  std::vector<Spare> spares;
+
+  // Frees a texture's handle, or keeps it as a spare (a static texture of decoded pixels).
+  void release(SDL_Texture* handle, int width, int height, bool spare);
   void releaseRetired();
+  // A spare of exactly this size, or nullptr.
+  SDL_Texture* takeSpare(int width, int height);
+  // Counts a drawn frame against every spare; destroys the ones whose time is up.
+  void ageSpares();
+  std::size_t spareBytes() const;
+  void destroySpares();
+
+ private:
+  void keep(const Spare& spare);
 };
 
 class SdlTexture : public Texture {
  public:
-  // Takes ownership of `handle`.
-  SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<TextureOwner> owner);
+  // Takes ownership of `handle`. `spareWhenFreed`: a static texture in the decoded-image
+  // format, which the next image of its size may take over once this one is freed.
+  SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<TextureOwner> owner,
+             bool spareWhenFreed = false);
   ~SdlTexture() override;
   SdlTexture(const SdlTexture&) = delete;
   SdlTexture& operator=(const SdlTexture&) = delete;
@@ -44,6 +69,7 @@ class SdlTexture : public Texture {
   std::uint64_t serial_;
   int width_;
   int height_;
+  bool spareWhenFreed_;
   std::shared_ptr<TextureOwner> owner_;
 };
 

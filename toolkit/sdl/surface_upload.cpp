@@ -18,10 +18,12 @@ SDL_Surface* toDecodedFormat(SDL_Surface* surface) {
 std::unique_ptr<SurfaceUpload> SurfaceUpload::begin(SDL_Renderer* renderer, const SDL_Surface* surface,
                                                     const std::shared_ptr<TextureOwner>& owner) {
   if (surface->format->format != kDecodedFormat || SDL_MUSTLOCK(surface)) return nullptr;
-  SDL_Texture* handle = SDL_CreateTexture(renderer, kDecodedFormat, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+  // Every row is copied again before the texture is handed out, so a spare's old pixels never show.
+  SDL_Texture* handle = owner->takeSpare(surface->w, surface->h);
+  if (!handle) handle = SDL_CreateTexture(renderer, kDecodedFormat, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
   if (!handle) return nullptr;
   SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-  auto texture = std::make_shared<SdlTexture>(handle, surface->w, surface->h, owner);
+  auto texture = std::make_shared<SdlTexture>(handle, surface->w, surface->h, owner, true);
   return std::unique_ptr<SurfaceUpload>(new SurfaceUpload(surface, std::move(texture)));
 }
 
