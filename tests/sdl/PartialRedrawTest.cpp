@@ -16,14 +16,9 @@
 
 #include "toolkit/sdl/sdl_renderer.h"
 #include "toolkit/sdl/sdl_texture.h"
+#include "toolkit/sdl/surface_upload.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAllocatorReusesAtOnce = false;  // freed memory waits in quarantine
-#else
-constexpr bool kAllocatorReusesAtOnce = true;
-#endif
 
 // The measured window's shape: 994 / 1024 pixels per design point, so edges fall between pixels.
 constexpr int kWidth = 559, kHeight = 994;
@@ -33,9 +28,10 @@ constexpr tk::Color4B kOpaque{255, 255, 255, 255};
 enum Image { kBackground, kPieceA, kPieceB, kPieceC, kLabel, kImageCount };
 
 // A patterned image, different for every image, whose successive versions differ by at least
-// 100 levels in one channel; the pieces are translucent, most towards their edges.
+// 100 levels in one channel; the pieces are translucent, most towards their edges. The label
+// is large enough for its freed texture to be kept for its next version.
 SDL_Surface* pattern(int image, int version) {
-  const int size = image == kBackground ? 64 : 32;
+  const int size = image == kBackground ? 64 : image == kLabel ? 256 : 32;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
   for (int y = 0; y < size; ++y) {
     auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
@@ -113,9 +109,8 @@ class Screen {
 
  private:
   std::shared_ptr<tk::Texture> make(Image image, int version) {
-    SDL_Surface* pixels = pattern(image, version);
-    auto texture = renderer_->textureFromSurface(pixels);
-    SDL_FreeSurface(pixels);
+    const tk::sdl::DecodedSurface pixels(tk::sdl::toDecodedFormat(pattern(image, version)));
+    auto texture = renderer_->textureFromImage(pixels);
     SDL_SetTextureScaleMode(dynamic_cast<tk::sdl::SdlTexture&>(*texture).handle(), SDL_ScaleModeLinear);
     return texture;
   }
@@ -231,9 +226,7 @@ TEST(PartialRedraw, EveryFrameLooksLikeAWholeRedraw) {
     }
     // A remade texture that lands on the freed one's handle is what a comparison by handle
     // would miss; the label case only proves anything if that happened.
-    if (partial.remade > 0 && kAllocatorReusesAtOnce) {
-      EXPECT_GT(partial.reused, 0);
-    }
+    if (partial.remade > 0) EXPECT_EQ(partial.reused, partial.remade);
   }
 }
 

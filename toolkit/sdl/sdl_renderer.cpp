@@ -34,7 +34,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode)
 
 SdlRenderer::~SdlRenderer() {
   owner_->releaseRetired();
-  owner_->destroySpares();
+  owner_->destroyAll();
   owner_->alive = false;
 }
 
@@ -244,7 +244,7 @@ void SdlRenderer::draw(const DrawCommand& c) {
 void SdlRenderer::endFrame() {
   if (skipping_) return;
   ++framesDrawn_;
-  owner_->ageSpares();
+  owner_->endFrame();
   if (mode_ == Mode::Lazy) {
     recordedShown_ = false;
     return;

@@ -16,6 +16,8 @@ constexpr std::size_t kSpareMinBytes = 256 << 10;
 constexpr std::size_t kSpareMaxBytes = 5 << 20;
 // Untaken for this many drawn frames (10 s of animation), a spare is destroyed.
 constexpr int kSpareFrames = 600;
+// Freed handles destroyed after a frame.
+constexpr std::size_t kDestroyedPerFrame = 4;
 
 std::size_t bytesOf(const TextureOwner::Spare& s) { return std::size_t(s.width) * std::size_t(s.height) * 4; }
 }  // namespace
@@ -36,12 +38,12 @@ void TextureOwner::releaseRetired() {
 
 void TextureOwner::keep(const Spare& s) {
   if (s.framesLeft < 0 || bytesOf(s) < kSpareMinBytes || bytesOf(s) > kSpareMaxBytes) {
-    SDL_DestroyTexture(s.handle);
+    doomed.push_back(s.handle);
     return;
   }
   spares.push_back(s);
   while (spareBytes() > kSpareMaxBytes) {
-    SDL_DestroyTexture(spares.front().handle);
+    doomed.push_back(spares.front().handle);
     spares.erase(spares.begin());
   }
 }
@@ -55,10 +57,13 @@ SDL_Texture* TextureOwner::takeSpare(int width, int height) {
   return handle;
 }
 
-void TextureOwner::ageSpares() {
-  std::erase_if(spares, [](Spare& s) {
+void TextureOwner::endFrame() {
+  const std::size_t n = std::min(doomed.size(), kDestroyedPerFrame);
+  for (std::size_t i = 0; i < n; ++i) SDL_DestroyTexture(doomed[i]);
+  doomed.erase(doomed.begin(), doomed.begin() + std::ptrdiff_t(n));
+  std::erase_if(spares, [this](Spare& s) {
     if (--s.framesLeft > 0) return false;
-    SDL_DestroyTexture(s.handle);
+    doomed.push_back(s.handle);
     return true;
   });
 }
@@ -69,9 +74,11 @@ std::size_t TextureOwner::spareBytes() const {
   return total;
 }
 
-void TextureOwner::destroySpares() {
+void TextureOwner::destroyAll() {
   for (const Spare& s : spares) SDL_DestroyTexture(s.handle);
   spares.clear();
+  for (SDL_Texture* t : doomed) SDL_DestroyTexture(t);
+  doomed.clear();
 }
 
 SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<TextureOwner> owner,

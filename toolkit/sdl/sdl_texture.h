@@ -29,16 +29,21 @@ struct TextureOwner {
   // Making a large texture costs a GL driver a millisecond or more, and the levels' pictures
   // share their sizes: the last few large ones freed are kept a while, oldest first.
   std::vector<Spare> spares;
+  // Freed handles not kept. Destroying a scene's worth at once costs a GL driver a few
+  // milliseconds; a few go each frame.
+  std::vector<SDL_Texture*> doomed;
 
   // Frees a texture's handle, or keeps it as a spare (a static texture of decoded pixels).
   void release(SDL_Texture* handle, int width, int height, bool spare);
   void releaseRetired();
   // A spare of exactly this size, or nullptr.
   SDL_Texture* takeSpare(int width, int height);
-  // Counts a drawn frame against every spare; destroys the ones whose time is up.
-  void ageSpares();
+  // After a drawn frame: destroys a few doomed handles, counts the frame against every spare
+  // and dooms the ones whose time is up.
+  void endFrame();
   std::size_t spareBytes() const;
-  void destroySpares();
+  // Destroys every spare and doomed handle (the renderer is going).
+  void destroyAll();
 
  private:
   void keep(const Spare& spare);
