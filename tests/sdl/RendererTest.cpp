@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -296,48 +297,63 @@ TEST_F(RendererTest, AnImageCopiedInPartsDrawsLikeOneMadeAtOnce) {
   EXPECT_LT(std::count(fromFile.begin(), fromFile.end(), background), std::ptrdiff_t(fromFile.size() / 2));
 }
 
-// A large texture freed is kept a while for the next image of its size, which then shows
-// only its own pixels; small ones, other sizes and spares left untaken are not kept.
+// A large texture freed by a window's renderer is kept a while for the next image of its
+// size, which then shows only its own pixels; small ones, other sizes and spares left untaken
+// are not kept, nor anything by the lazy renderer that tests look through.
 TEST_F(RendererTest, AFreedLargeTextureIsTakenOverByTheNextImageOfItsSize) {
-  auto& sdl = dynamic_cast<tk::sdl::SdlRenderer&>(renderer());
-  const auto made = [&](const char* name, int w, int h, SDL_Color colour) {
-    auto decoded = renderer().decodeImage(sdltest::writeSolidPng(dir, name, w, h, colour));
-    return renderer().uploadImage(*decoded)->finish();
-  };
-  const auto frame = [&](const tk::Texture* texture) {
+  SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 600, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* software = SDL_CreateSoftwareRenderer(window);
+  {
+    tk::sdl::SdlRenderer sdl(software);
+    const auto made = [&](tk::Renderer& r, const char* name, int w, int h, SDL_Color colour) {
+      auto decoded = r.decodeImage(sdltest::writeSolidPng(dir, name, w, h, colour));
+      return r.uploadImage(*decoded)->finish();
+    };
+    const auto frame = [&](const tk::Texture* texture) {
+      sdl.beginFrame({600, 600});
+      if (texture) sdl.drawTexture(*texture, {{0, 0}, {600, 600}}, 0, kOpaque, tk::BlendMode::Alpha);
+      sdl.endFrame();
+    };
+    const std::size_t large = 300 * 300 * 4;
+    {
+      auto red = made(sdl, "red.png", 300, 300, kRed);
+      frame(red.get());
+      auto small = made(sdl, "small.png", 200, 200, kRed);  // 160,000 bytes
+    }
+    EXPECT_EQ(sdl.spareTextureBytes(), large);
+
+    auto other = made(sdl, "other.png", 300, 299, kBlue);
+    EXPECT_EQ(sdl.spareTextureBytes(), large) << "another size makes its own";
+    auto blue = made(sdl, "blue.png", 300, 300, kBlue);
+    EXPECT_EQ(sdl.spareTextureBytes(), 0u);
+    frame(blue.get());
+    for (int y = 0; y < 600; y += 37)
+      for (int x = 0; x < 600; x += 37) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<const Uint32*>(window->pixels)[y * window->pitch / 4 + x], window->format, &r, &g, &b);
+        ASSERT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 0, 255})) << "at " << x << "," << y;
+      }
+
+    // At most 5 MiB are kept, and for 600 drawn frames.
+    {
+      std::vector<std::shared_ptr<tk::Texture>> many;
+      for (int i = 0; i < 16; ++i) many.push_back(made(sdl, "red.png", 300, 300, kRed));
+    }
+    EXPECT_LE(sdl.spareTextureBytes(), std::size_t(5) << 20);
+    EXPECT_GT(sdl.spareTextureBytes(), std::size_t(4) << 20);
+    for (int i = 0; i < 599; ++i) frame(nullptr);
+    EXPECT_GT(sdl.spareTextureBytes(), 0u);
+    frame(nullptr);
+    EXPECT_EQ(sdl.spareTextureBytes(), 0u);
+
+    { auto lazyKept = made(renderer(), "red.png", 300, 300, kRed); }
     begin();
-    if (texture) renderer().drawTexture(*texture, {{0, 0}, {300, 300}}, 0, kOpaque, tk::BlendMode::Alpha);
     renderer().endFrame();
-  };
-  const std::size_t large = 300 * 300 * 4;
-  {
-    auto red = made("red.png", 300, 300, kRed);
-    frame(red.get());
-    auto small = made("small.png", 200, 200, kRed);  // 160,000 bytes
+    begin();
+    EXPECT_EQ(dynamic_cast<tk::sdl::SdlRenderer&>(renderer()).spareTextureBytes(), 0u);
   }
-  frame(nullptr);  // the last frame that could show them is gone
-  EXPECT_EQ(sdl.spareTextureBytes(), large);
-
-  auto other = made("other.png", 300, 299, kBlue);
-  EXPECT_EQ(sdl.spareTextureBytes(), large) << "another size makes its own";
-  auto blue = made("blue.png", 300, 300, kBlue);
-  EXPECT_EQ(sdl.spareTextureBytes(), 0u);
-  frame(blue.get());
-  for (int y = 2047; y > 2047 - 600; y -= 37)
-    for (int x = 0; x < 600; x += 37) expectColour(harness, x, y, {0, 0, 255, 255}, 0);
-
-  // At most 5 MiB are kept, and for 600 drawn frames.
-  {
-    std::vector<std::shared_ptr<tk::Texture>> many;
-    for (int i = 0; i < 16; ++i) many.push_back(made("red.png", 300, 300, kRed));
-  }
-  frame(nullptr);
-  EXPECT_LE(sdl.spareTextureBytes(), std::size_t(5) << 20);
-  EXPECT_GT(sdl.spareTextureBytes(), std::size_t(4) << 20);
-  for (int i = 0; i < 598; ++i) frame(nullptr);
-  EXPECT_GT(sdl.spareTextureBytes(), 0u);
-  frame(nullptr);
-  EXPECT_EQ(sdl.spareTextureBytes(), 0u);
+  SDL_DestroyRenderer(software);
+  SDL_FreeSurface(window);
 }
 
 // A scene build that gives a sprite one image and then another decodes only the second;

@@ -37,6 +37,11 @@ void TextureOwner::releaseRetired() {
 }
 
 void TextureOwner::keep(const Spare& s) {
+  // A lazy renderer draws for tests that look: what it holds is what the game holds.
+  if (deferRelease) {
+    SDL_DestroyTexture(s.handle);
+    return;
+  }
   if (s.framesLeft < 0 || bytesOf(s) < kSpareMinBytes || bytesOf(s) > kSpareMaxBytes) {
     doomed.push_back(s.handle);
     return;

@@ -27,7 +27,8 @@ struct TextureOwner {
   bool deferRelease = false;
   std::vector<Spare> retired;  // framesLeft < 0: not to be kept as a spare
   // Making a large texture costs a GL driver a millisecond or more, and the levels' pictures
-  // share their sizes: the last few large ones freed are kept a while, oldest first.
+  // share their sizes: the last few large ones freed are kept a while, oldest first (not by
+  // a lazy renderer).
   std::vector<Spare> spares;
   // Freed handles not kept. Destroying a scene's worth at once costs a GL driver a few
   // milliseconds; a few go each frame.
