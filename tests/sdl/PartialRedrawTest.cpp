@@ -226,7 +226,7 @@ TEST(PartialRedraw, EveryFrameLooksLikeAWholeRedraw) {
     }
     // A remade texture that lands on the freed one's handle is what a comparison by handle
     // would miss; the label case only proves anything if that happened.
-    if (partial.remade > 0) EXPECT_EQ(partial.reused, partial.remade);
+    EXPECT_EQ(partial.reused, partial.remade);
   }
 }
 
