@@ -179,7 +179,8 @@ bool LevelScene1::init() {
   // After the last level home is.
   const bool hasNext = IMG_CHANGE >= 1 && IMG_CHANGE < LEVEL_COUNT;
   std::vector<std::string> ahead = levelCompleteImageFiles();
-  for (std::string& name : hasNext ? levelArt(IMG_CHANGE + 1) : HelloWorld::imageFiles()) ahead.push_back(std::move(name));
+  const std::vector<std::string> then = hasNext ? levelArt(IMG_CHANGE + 1) : HelloWorld::imageFiles();
+  ahead.insert(ahead.end(), then.begin(), then.end());
   director.textureCache().prefetch(ahead);
   return true;
 }

@@ -200,9 +200,8 @@ void SdlRenderer::fillFrame(Color4B color) {
   // both colours, so darkening each draw gives the same pixels (within rounding) without
   // blending a frame's worth of pixels once more, the cost of a fade's every frame. Additive
   // blending saturates, and a veil over it is blended as drawn.
-  const bool additiveBeneath = std::any_of(recorded_.begin(), recorded_.end(),
-                                           [](const DrawCommand& c) { return c.blend == BlendMode::Additive; });
-  if (black && veilsByDarkening_ && !additiveBeneath) {
+  const auto additive = [](const DrawCommand& c) { return c.blend == BlendMode::Additive; };
+  if (black && veilsByDarkening_ && std::none_of(recorded_.begin(), recorded_.end(), additive)) {
     const unsigned keep = 255u - color.a;
     const auto darken = [keep](std::uint8_t c) { return std::uint8_t((c * keep + 127) / 255); };
     for (DrawCommand& c : recorded_) c.tint = {darken(c.tint.r), darken(c.tint.g), darken(c.tint.b), c.tint.a};

@@ -23,27 +23,13 @@ std::size_t bytesOf(const TextureOwner::Spare& s) { return std::size_t(s.width) 
 }  // namespace
 
 void TextureOwner::release(SDL_Texture* handle, int width, int height, bool spare) {
-  const Spare released{handle, width, height, spare ? kSpareFrames : -1};
   if (deferRelease) {
-    retired.push_back(released);
-  } else {
-    keep(released);
-  }
-}
-
-void TextureOwner::releaseRetired() {
-  for (const Spare& s : retired) keep(s);
-  retired.clear();
-}
-
-void TextureOwner::keep(const Spare& s) {
-  // A lazy renderer draws for tests that look: what it holds is what the game holds.
-  if (deferRelease) {
-    SDL_DestroyTexture(s.handle);
+    retired.push_back(handle);
     return;
   }
-  if (s.framesLeft < 0 || bytesOf(s) < kSpareMinBytes || bytesOf(s) > kSpareMaxBytes) {
-    doomed.push_back(s.handle);
+  const Spare s{handle, width, height, kSpareFrames};
+  if (!spare || bytesOf(s) < kSpareMinBytes || bytesOf(s) > kSpareMaxBytes) {
+    doomed.push_back(handle);
     return;
   }
   spares.push_back(s);
@@ -51,6 +37,11 @@ void TextureOwner::keep(const Spare& s) {
     doomed.push_back(spares.front().handle);
     spares.erase(spares.begin());
   }
+}
+
+void TextureOwner::releaseRetired() {
+  for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
+  retired.clear();
 }
 
 SDL_Texture* TextureOwner::takeSpare(int width, int height) {

@@ -25,10 +25,10 @@ struct TextureOwner {
   bool alive = true;
   // While a lazy renderer may still replay a recorded frame, released handles wait here.
   bool deferRelease = false;
-  std::vector<Spare> retired;  // framesLeft < 0: not to be kept as a spare
+  std::vector<SDL_Texture*> retired;
   // Making a large texture costs a GL driver a millisecond or more, and the levels' pictures
-  // share their sizes: the last few large ones freed are kept a while, oldest first (not by
-  // a lazy renderer).
+  // share their sizes: the last few large ones freed are kept a while, oldest first. A lazy
+  // renderer, which draws for tests that look, keeps none: what it holds is what the game holds.
   std::vector<Spare> spares;
   // Freed handles not kept. Destroying a scene's worth at once costs a GL driver a few
   // milliseconds; a few go each frame.
@@ -45,9 +45,6 @@ struct TextureOwner {
   std::size_t spareBytes() const;
   // Destroys every spare and doomed handle (the renderer is going).
   void destroyAll();
-
- private:
-  void keep(const Spare& spare);
 };
 
 class SdlTexture : public Texture {
