@@ -121,17 +121,23 @@ TEST_F(RendererTest, FillFrameBlendsOverTheWholeFrame) {
 
 // A black veil darkens what lies under it the way blending black over the frame would,
 // whatever the blend, overlap and turn of the draws beneath (additive light saturates, so
-// it is no mere darkening of each draw); what is drawn after it is not darkened. Both ways
-// of drawing a veil are checked: blended over, and folded into the draws beneath.
+// it is no mere darkening of each draw); what is drawn after it is not darkened. Every way
+// of drawing a veil is checked: blended over, folded into the draws beneath, and the
+// surface's pixels darkened in place.
 TEST_F(RendererTest, ABlackVeilDarkensEverythingBeneathLikeBlendingBlackOver) {
   auto white = renderer().loadImage(sdltest::writeSolidPng(dir, "white.png", 2, 2, kWhite));
   auto red = renderer().loadImage(sdltest::writeSolidPng(dir, "red.png", 8, 8, kRed));
   auto blue = renderer().loadImage(sdltest::writeSolidPng(dir, "blue.png", 8, 8, kBlue));
   const SDL_Point samples[] = {{50, 50}, {300, 1500}, {700, 1100}, {900, 1000}, {1000, 1300}, {1400, 200}};
-  for (bool byDarkening : {false, true}) {
-    dynamic_cast<tk::sdl::SdlRenderer&>(renderer()).setVeilsByDarkening(byDarkening);
+  using Veils = tk::sdl::SdlRenderer::Veils;
+  for (Veils veils : {Veils::Blended, Veils::DarkenedDraws, Veils::DarkenedPixels}) {
+    auto& sdlRenderer = dynamic_cast<tk::sdl::SdlRenderer&>(renderer());
+    sdlRenderer.setVeils(veils);
+    ASSERT_EQ(sdlRenderer.veils(), veils);
     for (tk::BlendMode top : {tk::BlendMode::Alpha, tk::BlendMode::Additive}) {
-      SCOPED_TRACE(std::string(byDarkening ? "by darkening, " : "blended over, ") +
+      SCOPED_TRACE(std::string(veils == Veils::Blended ? "blended over, " : veils == Veils::DarkenedDraws
+                                                                              ? "draws darkened, "
+                                                                              : "pixels darkened, ") +
                    (top == tk::BlendMode::Alpha ? "alpha" : "additive"));
       const auto scene = [&] {
         renderer().drawTexture(*white, {{0, 0}, {768, 1024}}, 0, {200, 180, 160, 255}, tk::BlendMode::Alpha);
@@ -155,6 +161,7 @@ TEST_F(RendererTest, ABlackVeilDarkensEverythingBeneathLikeBlendingBlackOver) {
         for (std::size_t i = 0; i < std::size(samples); ++i) {
           const Rgba u = unveiled[i];
           expectColour(harness, samples[i].x, samples[i].y, {veiled(u.r), veiled(u.g), veiled(u.b), 255});
+          EXPECT_EQ(unpack(harness.pixel(samples[i].x, samples[i].y)).a, 255);
         }
         expectColour(harness, 1500, 2000, {255, 0, 0, 255}, 0);
       }

@@ -21,13 +21,13 @@
 
 namespace tk::sdl {
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode, SDL_Surface* output)
     : renderer_(renderer), mode_(mode), owner_(std::make_shared<TextureOwner>()),
-      fonts_(std::make_unique<FontCache>()) {
+      fonts_(std::make_unique<FontCache>()), output_(output) {
   owner_->deferRelease = mode == Mode::Lazy;
   SDL_RendererInfo info{};
   clipsExactly_ = SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") != 0;
-  veilsByDarkening_ = clipsExactly_;
+  setVeils(output_ ? Veils::DarkenedPixels : clipsExactly_ ? Veils::DarkenedDraws : Veils::Blended);
   IMG_Init(IMG_INIT_PNG);
   if (mode == Mode::Immediate) subPresent_ = GlSubPresent::forRenderer(renderer_);
 }
@@ -201,7 +201,7 @@ void SdlRenderer::fillFrame(Color4B color) {
   // blending a frame's worth of pixels once more, the cost of a fade's every frame. Additive
   // blending saturates, and a veil over it is blended as drawn.
   const auto additive = [](const DrawCommand& c) { return c.blend == BlendMode::Additive; };
-  if (black && veilsByDarkening_ && std::none_of(recorded_.begin(), recorded_.end(), additive)) {
+  if (black && veils_ == Veils::DarkenedDraws && std::none_of(recorded_.begin(), recorded_.end(), additive)) {
     const unsigned keep = 255u - color.a;
     const auto darken = [keep](std::uint8_t c) { return std::uint8_t((c * keep + 127) / 255); };
     for (DrawCommand& c : recorded_) c.tint = {darken(c.tint.r), darken(c.tint.g), darken(c.tint.b), c.tint.a};
@@ -210,6 +210,11 @@ void SdlRenderer::fillFrame(Color4B color) {
   DrawCommand fill;
   fill.tint = color;
   record(fill);
+}
+
+void SdlRenderer::setVeils(Veils veils) {
+  const bool ownPixels = output_ && output_->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(output_);
+  veils_ = veils == Veils::DarkenedPixels && !ownPixels ? Veils::Blended : veils;
 }
 
 std::size_t SdlRenderer::spareTextureBytes() const { return owner_->spareBytes(); }
@@ -258,11 +263,44 @@ void SdlRenderer::flush() {
   drawWholeToWindow();
 }
 
+namespace {
+
+// Blending black at `alpha` over every pixel: each colour times (255 - alpha) / 255, and
+// alpha as SDL blends it, alpha + a * (255 - alpha) / 255. Written as byte arithmetic the
+// compiler turns into vector code.
+void darkenPixels(SDL_Surface* surface, std::uint8_t alpha) {
+  const unsigned keep = 255u - alpha;
+  const SDL_PixelFormat& format = *surface->format;
+  const int alphaByte = format.Amask == 0                   ? -1
+                        : SDL_BYTEORDER == SDL_LIL_ENDIAN ? format.Ashift / 8
+                                                          : 3 - format.Ashift / 8;
+  const std::size_t rowBytes = std::size_t(surface->w) * 4;
+  for (int y = 0; y < surface->h; ++y) {
+    std::uint8_t* row = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(y) * std::size_t(surface->pitch);
+    for (std::size_t i = 0; i < rowBytes; ++i) {
+      const std::uint16_t x = std::uint16_t(row[i] * keep);
+      row[i] = std::uint8_t((x + 1 + (x >> 8)) >> 8);  // x / 255 for every x up to 255 * 255
+    }
+    if (alphaByte >= 0) {
+      for (std::size_t i = std::size_t(alphaByte); i < rowBytes; i += 4) row[i] = std::uint8_t(row[i] + alpha);
+    }
+  }
+}
+
+}  // namespace
+
 void SdlRenderer::drawWholeToWindow() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  for (const DrawCommand& c : recorded_) draw(c);
+  for (const DrawCommand& c : recorded_) {
+    if (c.isFill() && veils_ == Veils::DarkenedPixels && c.tint.r == 0 && c.tint.g == 0 && c.tint.b == 0) {
+      SDL_RenderFlush(renderer_);  // what lies beneath, in the surface's pixels
+      darkenPixels(output_, c.tint.a);
+    } else {
+      draw(c);
+    }
+  }
   present();
 }
 

@@ -34,8 +34,9 @@ class SdlRenderer : public Renderer {
   enum class Mode { Immediate, Lazy };
 
   // Draws through `renderer`, which must outlive this object. Textures made here may
-  // outlive it safely.
-  explicit SdlRenderer(SDL_Renderer* renderer, Mode mode = Mode::Immediate);
+  // outlive it safely. `output`: the surface a software renderer draws into, when the
+  // caller made it (it must outlive this object too).
+  explicit SdlRenderer(SDL_Renderer* renderer, Mode mode = Mode::Immediate, SDL_Surface* output = nullptr);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -66,13 +67,18 @@ class SdlRenderer : public Renderer {
   // was exposed or resized, or the backend lost the render target's pixels).
   void requestFullRedraw() { fullRedraw_ = true; }
 
-  // A black veil over the frame (a fade) as every draw beneath it darkened rather than one
-  // more blend over the whole frame. On by default where modulating a draw's colour costs
-  // nothing (not SDL's software renderer, whose modulated blits are slower than the veil).
-  void setVeilsByDarkening(bool on) { veilsByDarkening_ = on; }
+  // How a black veil over the frame (a fade) is drawn; every way gives the same pixels,
+  // within rounding. Blended: one more blend over the whole frame. DarkenedDraws: every draw
+  // beneath it darkened instead, the default where modulating a draw's colour costs nothing
+  // (not SDL's software renderer, whose modulated blits are slower than the veil).
+  // DarkenedPixels: the output surface's pixels darkened in place, a plain multiply that
+  // costs a fraction of SDL's blend; the default when the output surface is known.
+  enum class Veils { Blended, DarkenedDraws, DarkenedPixels };
+  // DarkenedPixels needs the output surface; without it, veils are blended.
+  void setVeils(Veils veils);
+  Veils veils() const { return veils_; }
 
-  // Bytes of freed textures kept for the next images of their sizes (a few MiB at most, for
-  // a few seconds of frames).
+  // Bytes of freed textures kept for the next images of their sizes (5 MiB at most).
   std::size_t spareTextureBytes() const;
 
   // A texture from a surface of any format (kept with its alpha); nullptr if SDL refuses it.
@@ -129,7 +135,8 @@ class SdlRenderer : public Renderer {
   TargetPtr scratch_;
   std::unique_ptr<GlSubPresent> subPresent_;  // set: the window's back buffer is the kept picture
   bool clipsExactly_ = true;
-  bool veilsByDarkening_ = true;
+  SDL_Surface* output_;
+  Veils veils_ = Veils::Blended;
   bool targetsUnsupported_ = false;
   bool fullRedraw_ = true;
   std::vector<DrawCommand> shown_;

@@ -50,7 +50,7 @@ struct Harness::Impl {
       std::fprintf(stderr, "harness: no software renderer for %gx%g (%s)\n", frame.width, frame.height, SDL_GetError());
       std::abort();
     }
-    renderer = std::make_unique<sdl::SdlRenderer>(software, sdl::SdlRenderer::Mode::Lazy);
+    renderer = std::make_unique<sdl::SdlRenderer>(software, sdl::SdlRenderer::Mode::Lazy, surface);
   }
   ~Impl() {
     renderer.reset();
