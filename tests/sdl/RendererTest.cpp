@@ -304,9 +304,10 @@ TEST_F(RendererTest, AnImageCopiedInPartsDrawsLikeOneMadeAtOnce) {
   EXPECT_LT(std::count(fromFile.begin(), fromFile.end(), background), std::ptrdiff_t(fromFile.size() / 2));
 }
 
-// A large texture freed by a window's renderer is kept a while for the next image of its
-// size, which then shows only its own pixels; small ones, other sizes and spares left untaken
-// are not kept, nor anything by the lazy renderer that tests look through.
+// A large texture freed by a window's renderer is kept for the next image of its size, which
+// then shows only its own pixels; small ones are not kept, and beyond 5 MiB the smallest
+// spares make room, however long the largest has waited; the lazy renderer that tests look
+// through keeps nothing.
 TEST_F(RendererTest, AFreedLargeTextureIsTakenOverByTheNextImageOfItsSize) {
   SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 600, 600, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* software = SDL_CreateSoftwareRenderer(window);
@@ -341,17 +342,19 @@ TEST_F(RendererTest, AFreedLargeTextureIsTakenOverByTheNextImageOfItsSize) {
         ASSERT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 0, 255})) << "at " << x << "," << y;
       }
 
-    // At most 5 MiB are kept, and for 600 drawn frames.
+    // At most 5 MiB are kept; a screen-sized spare outlasts any number of frames and the
+    // smaller ones freed after it.
+    const std::size_t screen = 768 * 1024 * 4;
+    { auto background = made(sdl, "background.png", 768, 1024, kBlue); }
+    for (int i = 0; i < 1000; ++i) frame(nullptr);
     {
       std::vector<std::shared_ptr<tk::Texture>> many;
       for (int i = 0; i < 16; ++i) many.push_back(made(sdl, "red.png", 300, 300, kRed));
     }
-    EXPECT_LE(sdl.spareTextureBytes(), std::size_t(5) << 20);
-    EXPECT_GT(sdl.spareTextureBytes(), std::size_t(4) << 20);
-    for (int i = 0; i < 599; ++i) frame(nullptr);
-    EXPECT_GT(sdl.spareTextureBytes(), 0u);
-    frame(nullptr);
-    EXPECT_EQ(sdl.spareTextureBytes(), 0u);
+    EXPECT_EQ(sdl.spareTextureBytes(), screen + 5 * large) << "the screen-sized one and as many as fit in 5 MiB";
+    for (int i = 0; i < 1000; ++i) frame(nullptr);
+    auto background = made(sdl, "background.png", 768, 1024, kBlue);
+    EXPECT_EQ(sdl.spareTextureBytes(), 5 * large) << "the screen-sized spare was taken";
 
     { auto lazyKept = made(renderer(), "red.png", 300, 300, kRed); }
     begin();

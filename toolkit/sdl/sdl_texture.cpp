@@ -11,11 +11,9 @@ std::atomic<std::uint64_t> lastSerial{0};
 
 // Smaller textures are made quickly enough.
 constexpr std::size_t kSpareMinBytes = 256 << 10;
-// At most this much is kept: a screen's background (768x1024) beside a popup's, or a
-// level's picture with a few of its pieces.
+// At most this much is kept: a screen's background (768x1024) beside a level's picture
+// (648x576) and a piece or two.
 constexpr std::size_t kSpareMaxBytes = 5 << 20;
-// Untaken for this many drawn frames (10 s of animation), a spare is destroyed.
-constexpr int kSpareFrames = 600;
 // Freed handles destroyed after a frame.
 constexpr std::size_t kDestroyedPerFrame = 4;
 
@@ -27,15 +25,18 @@ void TextureOwner::release(SDL_Texture* handle, int width, int height, bool spar
     retired.push_back(handle);
     return;
   }
-  const Spare s{handle, width, height, kSpareFrames};
+  const Spare s{handle, width, height};
   if (!spare || bytesOf(s) < kSpareMinBytes || bytesOf(s) > kSpareMaxBytes) {
     doomed.push_back(handle);
     return;
   }
   spares.push_back(s);
   while (spareBytes() > kSpareMaxBytes) {
-    doomed.push_back(spares.front().handle);
-    spares.erase(spares.begin());
+    // The smallest, the oldest of those first (the freed one is last).
+    const auto smallest = std::min_element(spares.begin(), spares.end(),
+                                           [](const Spare& a, const Spare& b) { return bytesOf(a) < bytesOf(b); });
+    doomed.push_back(smallest->handle);
+    spares.erase(smallest);
   }
 }
 
@@ -57,11 +58,6 @@ void TextureOwner::endFrame() {
   const std::size_t n = std::min(doomed.size(), kDestroyedPerFrame);
   for (std::size_t i = 0; i < n; ++i) SDL_DestroyTexture(doomed[i]);
   doomed.erase(doomed.begin(), doomed.begin() + std::ptrdiff_t(n));
-  std::erase_if(spares, [this](Spare& s) {
-    if (--s.framesLeft > 0) return false;
-    doomed.push_back(s.handle);
-    return true;
-  });
 }
 
 std::size_t TextureOwner::spareBytes() const {

@@ -19,16 +19,17 @@ struct TextureOwner {
   struct Spare {
     SDL_Texture* handle;
     int width, height;
-    int framesLeft;  // drawn frames until it is destroyed untaken
   };
 
   bool alive = true;
   // While a lazy renderer may still replay a recorded frame, released handles wait here.
   bool deferRelease = false;
   std::vector<SDL_Texture*> retired;
-  // Making a large texture costs a GL driver a millisecond or more, and the levels' pictures
-  // share their sizes: the last few large ones freed are kept a while, oldest first. A lazy
-  // renderer, which draws for tests that look, keeps none: what it holds is what the game holds.
+  // Making a large texture costs a GL driver a millisecond or more, and the game's pictures
+  // share a few sizes (every level's, every screen's background): large ones freed are kept
+  // within a bound, the smallest making room first, since a larger one costs more to make
+  // again. A lazy renderer, which draws for tests that look, keeps none: what it holds is
+  // what the game holds.
   std::vector<Spare> spares;
   // Freed handles not kept. Destroying a scene's worth at once costs a GL driver a few
   // milliseconds; a few go each frame.
@@ -39,8 +40,7 @@ struct TextureOwner {
   void releaseRetired();
   // A spare of exactly this size, or nullptr.
   SDL_Texture* takeSpare(int width, int height);
-  // After a drawn frame: destroys a few doomed handles, counts the frame against every spare
-  // and dooms the ones whose time is up.
+  // After a drawn frame: destroys a few doomed handles.
   void endFrame();
   std::size_t spareBytes() const;
   // Destroys every spare and doomed handle (the renderer is going).
