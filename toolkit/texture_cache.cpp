@@ -286,16 +286,24 @@ void TextureCache::setRenderer(Renderer* renderer) {
   link_->renderer = renderer;
   link_->pool = pool_.get();
   renderer_ = renderer;
-  // What was prefetched belongs to the previous renderer.
+  // What was prefetched belongs to the previous renderer, and so do the sizes it read.
   prefetchQueue_.clear();
   prefetched_.clear();
+  headerSizes_.clear();
+}
+
+std::optional<Size> TextureCache::headerSize(const std::string& path) {
+  if (auto it = headerSizes_.find(path); it != headerSizes_.end()) return it->second;
+  std::optional<Size> size = renderer_->imageSize(path);
+  if (size) headerSizes_[path] = *size;
+  return size;
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
   if (failed_.count(name) || !renderer_) return nullptr;
   const std::string path = assetPath(name);
-  if (std::optional<Size> size = renderer_->imageSize(path)) {
+  if (std::optional<Size> size = headerSize(path)) {
     auto deferred = std::make_shared<DeferredTexture>(name, path, *size, link_);
     textures_[name] = deferred;
     waiting_.push_back(deferred);
@@ -418,10 +426,11 @@ void TextureCache::startPrefetch() {
     if (auto it = textures_.find(name); it != textures_.end()) {
       texture = it->second;
     } else {
-      ++headersRead;
-      const std::optional<Size> size = renderer_->imageSize(assetPath(name));
+      const std::string path = assetPath(name);
+      if (!headerSizes_.count(path)) ++headersRead;
+      const std::optional<Size> size = headerSize(path);
       if (!size) continue;  // reported when a scene asks for it
-      texture = std::make_shared<DeferredTexture>(name, assetPath(name), *size, link_);
+      texture = std::make_shared<DeferredTexture>(name, path, *size, link_);
       textures_[name] = texture;
     }
     if (auto deferred = std::dynamic_pointer_cast<DeferredTexture>(texture); deferred && !deferred->started()) {
@@ -475,6 +484,7 @@ void TextureCache::clear() {
   pool_->drain();
   textures_.clear();
   failed_.clear();
+  headerSizes_.clear();
   waiting_.clear();
   running_.clear();
   prefetchQueue_.clear();

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,12 +86,16 @@ class TextureCache {
  private:
   bool heldBeyondCache(const std::shared_ptr<DeferredTexture>& texture) const;
   void startPrefetch();
+  // The renderer's header size of an image file, read once: the game's files do not change
+  // while it runs, and reading one again cost the frame thread its whole file.
+  std::optional<Size> headerSize(const std::string& path);
 
   Renderer* renderer_ = nullptr;
   std::shared_ptr<DecodeLink> link_;
   std::unique_ptr<DecodePool> pool_;
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::map<std::string, bool> failed_;
+  std::map<std::string, Size> headerSizes_;  // by path, for this renderer
   // Images handed out but not decoded yet, in the order they were asked for.
   std::vector<std::weak_ptr<DeferredTexture>> waiting_;
   std::vector<std::weak_ptr<DeferredTexture>> running_;

@@ -267,6 +267,46 @@ TEST_F(PrefetchTest, ReadsTwoImageHeadersAFrame) {
   }());
 }
 
+// A header costs the frame thread its whole file: each is read once, whether a scene or a
+// prefetch comes back to the image, until the cache is cleared.
+TEST_F(PrefetchTest, AnImagesHeaderIsReadOnceUntilClear) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 7; ++i) {
+    names.push_back("again" + std::to_string(i) + ".png");
+    renderer.images[names.back()] = {8, 6};
+  }
+  const auto dropEverything = [&] {
+    while (!scene->children().empty()) scene->children().back()->removeFromParent();
+    cache().prefetch({});
+    cache().removeUnusedTextures();
+    ASSERT_EQ(cache().count(), 0u);
+  };
+  scene->addChild(Sprite::create(names[0]));
+  cache().prefetch(names);
+  settle();
+  EXPECT_EQ(renderer.sizeReads, 7);
+  dropEverything();
+
+  cache().prefetch(names);
+  std::vector<std::size_t> startedPerFrame;
+  for (int i = 0; i < 45; ++i) {
+    const std::size_t before = renderer.decoded().size();
+    frames(1);
+    cache().finishDecodes();
+    if (renderer.decoded().size() > before) startedPerFrame.push_back(renderer.decoded().size() - before);
+  }
+  EXPECT_EQ(startedPerFrame, std::vector<std::size_t>{7}) << "with no header to read, all start at once";
+  dropEverything();
+
+  Sprite* sprite = scene->addChild(Sprite::create(names[1]));
+  EXPECT_EQ(sprite->contentSize(), (Size{8, 6}));
+  EXPECT_EQ(renderer.sizeReads, 7);
+
+  cache().clear();
+  scene->addChild(Sprite::create(names[2]));
+  EXPECT_EQ(renderer.sizeReads, 8);
+}
+
 // Giving back a large buffer can cost a frame a millisecond: the workers do it.
 TEST_F(PrefetchTest, DecodedPixelsAreFreedOffTheDrawingThread) {
   renderer.images["own.png"] = {10, 10};
