@@ -189,9 +189,16 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& dest, float ro
           .tint = tint, .blend = blend});
 }
 
+namespace {
+
+// A veil that only darkens what lies beneath.
+bool isBlack(Color4B c) { return c.r == 0 && c.g == 0 && c.b == 0; }
+
+}  // namespace
+
 void SdlRenderer::fillFrame(Color4B color) {
   if (skipping_ || color.a == 0) return;
-  const bool black = color.r == 0 && color.g == 0 && color.b == 0;
+  const bool black = isBlack(color);
   if (black && color.a == 255) {
     recorded_.clear();  // nothing beneath shows: the cleared frame is black
     return;
@@ -294,7 +301,7 @@ void SdlRenderer::drawWholeToWindow() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   for (const DrawCommand& c : recorded_) {
-    if (c.isFill() && veils_ == Veils::DarkenedPixels && c.tint.r == 0 && c.tint.g == 0 && c.tint.b == 0) {
+    if (c.isFill() && veils_ == Veils::DarkenedPixels && isBlack(c.tint)) {
       SDL_RenderFlush(renderer_);  // what lies beneath, in the surface's pixels
       darkenPixels(output_, c.tint.a);
     } else {
