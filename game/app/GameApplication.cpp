@@ -8,7 +8,7 @@
 
 namespace {
 // Only used when the platform glue has not installed a view of its own (desktop, tests).
-constexpr const char* kFallbackViewName = "Tutorial";
+constexpr const char* FALLBACK_VIEW_NAME = "Tutorial";
 }  // namespace
 
 GameApplication::~GameApplication() = default;
@@ -27,7 +27,7 @@ void GameApplication::initSurfaceAttributes() {
 bool GameApplication::applicationDidFinishLaunching() {
   tk::Director& director = tk::Director::instance();
   if (director.view() == nullptr) {
-    director.setView(tk::View::create(kFallbackViewName));
+    director.setView(tk::View::create(FALLBACK_VIEW_NAME));
   }
   director.view()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
                                            tk::ResolutionPolicy::FixedHeight);

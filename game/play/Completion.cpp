@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/GameState.h"
+#include "app/SharedAssets.h"
 #include "bridge/AdCall_Jni.h"
 #include "play/LevelScene1.h"
+#include "screens/ScreenSupport.h"
 #include "toolkit/director.h"
 #include "toolkit/menu.h"
 #include "toolkit/sprite.h"
@@ -14,14 +16,12 @@
 namespace {
 constexpr float POPUP_DELAY = 0.5f;
 constexpr int COMPLETIONS_PER_AD = 2;
-constexpr const char* kPopupImage = "popup_bg.png";
-constexpr const char* kLevelCompleteImage = "level-complete.png";
-constexpr const char* kNextImage = "next2_btn.png";
-constexpr const char* kReplayImage = "Refresh.png";
+constexpr const char* LEVEL_COMPLETE_IMAGE = "level-complete.png";
+constexpr const char* NEXT_IMAGE = "next2_btn.png";
 }  // namespace
 
 std::vector<std::string> LevelScene1::levelCompleteImageFiles() {
-  return {kPopupImage, kLevelCompleteImage, kNextImage, kReplayImage};
+  return {IMAGE_POPUP_BACKGROUND, LEVEL_COMPLETE_IMAGE, NEXT_IMAGE, IMAGE_REPLAY};
 }
 
 void LevelScene1::PuzzleCompleted(float) {
@@ -33,29 +33,27 @@ void LevelScene1::PuzzleCompleted(float) {
 
 void LevelScene1::LevelComplete(float) {
   const float sx = screenScaleX, sy = screenScaleY;
-  if (MUSIC == 1) {
-    tk::Director::instance().audio().playEffect(SOUND_LEVEL_COMPLETE, false, 1.0f, 0.0f, 1.0f);
-  }
+  screens::playEffectIfSoundOn(SOUND_LEVEL_COMPLETE);
   LOAD_ADD += 1;
   if (LOAD_ADD == COMPLETIONS_PER_AD) {
     AdCall_Jni::showChartboostSmallInterstitial();
     LOAD_ADD = 0;
   }
 
-  popupBg = addChild(tk::Sprite::create(kPopupImage), 190);
+  popupBg = addChild(tk::Sprite::create(IMAGE_POPUP_BACKGROUND), 190);
   popupBg->setPosition(scaled(384, 500));
   popupBg->setScale(sx, sy);
 
-  popupTitle = addChild(tk::Sprite::create(kLevelCompleteImage), 191);
+  popupTitle = addChild(tk::Sprite::create(LEVEL_COMPLETE_IMAGE), 191);
   popupTitle->setPosition(scaled(384, 650));
   popupTitle->setScale(sx, sy);
 
-  auto next = tk::MenuItemImage::create(kNextImage, kNextImage,
+  auto next = tk::MenuItemImage::create(NEXT_IMAGE, NEXT_IMAGE,
                                         [this](tk::Node* sender) { goNext(sender); });
   popupButton = next.get();
   popupButton->setPosition(scaled(200, 400));
 
-  auto replay = tk::MenuItemImage::create(kReplayImage, kReplayImage,
+  auto replay = tk::MenuItemImage::create(IMAGE_REPLAY, IMAGE_REPLAY,
                                         [this](tk::Node* sender) { Restart(sender); });
   popupSecondButton = replay.get();
   popupSecondButton->setPosition(scaled(550, 400));

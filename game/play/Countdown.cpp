@@ -1,6 +1,7 @@
 // The one-minute clock, the time-up popup and the replay that starts the level afresh.
 #include <memory>
 
+#include "app/SharedAssets.h"
 #include "bridge/AdCall_Jni.h"
 #include "play/LevelScene1.h"
 #include "toolkit/label.h"
@@ -23,7 +24,7 @@ void LevelScene1::GameOver(float) {
   const float sx = screenScaleX, sy = screenScaleY;
   AdCall_Jni::showFullScreenAd();
 
-  popupBg = addChild(tk::Sprite::create("popup_bg.png"), 190);
+  popupBg = addChild(tk::Sprite::create(IMAGE_POPUP_BACKGROUND), 190);
   popupBg->setPosition(scaled(384, 540));
   popupBg->setScale(sx, sy);
 
@@ -31,7 +32,7 @@ void LevelScene1::GameOver(float) {
   popupTitle->setPosition(scaled(384, 650));
   popupTitle->setScale(sx, sy);
 
-  auto replay = tk::MenuItemImage::create("Refresh.png", "Refresh.png",
+  auto replay = tk::MenuItemImage::create(IMAGE_REPLAY, IMAGE_REPLAY,
                                           [this](tk::Node* sender) { Restart(sender); });
   popupButton = replay.get();
   popupButton->setPosition(scaled(384, 400));

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "app/GameState.h"
+#include "app/SharedAssets.h"
 #include "play/BoardPositions.h"
 #include "play/TrayArrangements.h"
 #include "screens/HelloWorld.h"
+#include "screens/ScreenSupport.h"
 #include "toolkit/director.h"
 #include "toolkit/label.h"
 #include "toolkit/log.h"
@@ -17,17 +19,13 @@
 
 namespace {
 
-constexpr int LEVEL_COUNT = 24;
-constexpr float SCENE_FADE = 0.5f;
-
-constexpr const char* kBackgroundImage = "playarea_bg.png";
-constexpr const char* kHomeImage = "home.png";
-constexpr const char* kRestartImage = "RestartBtn.png";
-constexpr const char* kPauseImage = "pauseBtn.png";
-constexpr const char* kClockImage = "time.png";
-constexpr const char* kSoundOnImage = "sound_on.png";
-constexpr const char* kSoundOffImage = "sound_off.png";
-constexpr const char* kDotImage = "dot.png";
+constexpr const char* BACKGROUND_IMAGE = "playarea_bg.png";
+constexpr const char* RESTART_IMAGE = "RestartBtn.png";
+constexpr const char* PAUSE_IMAGE = "pauseBtn.png";
+constexpr const char* CLOCK_IMAGE = "time.png";
+constexpr const char* SOUND_ON_IMAGE = "sound_on.png";
+constexpr const char* SOUND_OFF_IMAGE = "sound_off.png";
+constexpr const char* DOT_IMAGE = "dot.png";
 
 std::string guideImage(int level) { return tk::format("L%d_bg.png", level); }
 
@@ -75,8 +73,8 @@ std::unique_ptr<tk::Scene> LevelScene1::createScene() { return tk::Scene::create
 std::unique_ptr<LevelScene1> LevelScene1::create() { return tk::createLayer<LevelScene1>(); }
 
 std::vector<std::string> LevelScene1::controlImageFiles() {
-  return {kBackgroundImage, kHomeImage, kRestartImage, kPauseImage, kClockImage,
-          MUSIC == 1 ? kSoundOnImage : kSoundOffImage, kDotImage};
+  return {BACKGROUND_IMAGE, IMAGE_HOME, RESTART_IMAGE, PAUSE_IMAGE, CLOCK_IMAGE,
+          MUSIC == 1 ? SOUND_ON_IMAGE : SOUND_OFF_IMAGE, DOT_IMAGE};
 }
 
 LevelScene1::~LevelScene1() = default;
@@ -87,102 +85,111 @@ tk::Vec2 LevelScene1::scaled(float x, float y) const {
 
 bool LevelScene1::init() {
   if (!tk::Layer::init()) return false;
-  auto& director = tk::Director::instance();
-  auto& events = director.eventDispatcher();
+  screens::listenForInput(*this);
+  resetPlayState();
+  const screens::ScreenScale s = screens::readScreenScale();
+  screenScaleX = s.x;
+  screenScaleY = s.y;
 
-  auto keys = tk::KeyboardListener::create();
-  keys->onKeyReleased = [this](tk::KeyCode code, tk::Event* event) { onKeyReleased(code, event); };
-  events.addEventListenerWithSceneGraphPriority(std::move(keys), this);
+  addBoardAndControls();
+  addClock();
+  addSoundSwitch();
+  addPieces();
+  addSnapProbes();
+  schedule("Timer", [this](float dt) { Timer(dt); }, 1.0f);
+  prefetchWhatComesNext();
+  return true;
+}
 
+void LevelScene1::resetPlayState() {
   timeLeft = 120;
   timeSeconds = 0;
   for (bool& p : placed) p = false;
   selectedPiece = 0;
+}
 
-  auto touches = tk::TouchListener::create();
-  touches->swallowTouches = false;
-  touches->onTouchBegan = [this](tk::Touch* t, tk::Event* e) { return onTouchBegan(t, e); };
-  touches->onTouchMoved = [this](tk::Touch* t, tk::Event* e) { onTouchMoved(t, e); };
-  touches->onTouchEnded = [this](tk::Touch* t, tk::Event* e) { onTouchEnded(t, e); };
-  touches->onTouchCancelled = [this](tk::Touch* t, tk::Event* e) { onTouchCancelled(t, e); };
-  events.addEventListenerWithSceneGraphPriority(std::move(touches), this);
+tk::Sprite* LevelScene1::addScaledSprite(const std::string& file, tk::Vec2 at, int z) {
+  tk::Sprite* sprite = addChild(tk::Sprite::create(file), z);
+  sprite->setPosition(at);
+  sprite->setScale(screenScaleX, screenScaleY);
+  return sprite;
+}
 
-  const tk::Size visible = director.visibleSize();
-  screenScaleX = visible.width / DESIGN_WIDTH;
-  screenScaleY = visible.height / DESIGN_HEIGHT;
-  const float sx = screenScaleX, sy = screenScaleY;
-
-  auto addSprite = [&](const std::string& file, tk::Vec2 at, int z) {
-    tk::Sprite* sprite = addChild(tk::Sprite::create(file), z);
-    sprite->setPosition(at);
-    sprite->setScale(sx, sy);
-    return sprite;
-  };
-
-  playAreaBg = addSprite(kBackgroundImage, {visible.width / 2, visible.height / 2}, 0);
-  pictureGuide = addSprite(guideImage(1), scaled(383.001221f, 425.14267f), 5);
+void LevelScene1::addBoardAndControls() {
+  const tk::Size visible = tk::Director::instance().visibleSize();
+  playAreaBg = addScaledSprite(BACKGROUND_IMAGE, {visible.width / 2, visible.height / 2}, 0);
+  pictureGuide = addScaledSprite(guideImage(1), scaled(383.001221f, 425.14267f), 5);
   pictureGuide->setOpacity(75);
-  homeButton = addSprite(kHomeImage, scaled(220, 62), 2);
-  restartButton = addSprite(kRestartImage, scaled(80, 62), 2);
-  pauseButton = addSprite(kPauseImage, scaled(549, 62), 100);
-  timeFrame = addSprite(kClockImage, scaled(384, 62), 100);
+  homeButton = addScaledSprite(IMAGE_HOME, scaled(220, 62), 2);
+  restartButton = addScaledSprite(RESTART_IMAGE, scaled(80, 62), 2);
+  pauseButton = addScaledSprite(PAUSE_IMAGE, scaled(549, 62), 100);
+  timeFrame = addScaledSprite(CLOCK_IMAGE, scaled(384, 62), 100);
+}
 
+void LevelScene1::addClock() {
   timeLabel = addChild(tk::Label::createWithTTF("00:00", "Arial.ttf", 20), 101);
   timeLabel->setPosition(scaled(384, 64));
-  timeLabel->setScale(sx, sy);
+  timeLabel->setScale(screenScaleX, screenScaleY);
   timeLabel->setTextColor(tk::Color4B{255, 255, 255, 255});
+}
 
-  auto& audio = director.audio();
+// The switch shows the sound setting the level starts with, and the audio follows it.
+void LevelScene1::addSoundSwitch() {
+  auto& audio = tk::Director::instance().audio();
   if (MUSIC == 1) {
-    soundButton = addSprite(kSoundOnImage, scaled(686, 62), 100);
+    soundButton = addScaledSprite(SOUND_ON_IMAGE, scaled(686, 62), 100);
     audio.resumeAllEffects();
     audio.resumeBackgroundMusic();
   } else {
-    soundButton = addSprite(kSoundOffImage, scaled(686, 62), 100);
+    soundButton = addScaledSprite(SOUND_OFF_IMAGE, scaled(686, 62), 100);
     audio.stopAllEffects();
     audio.stopBackgroundMusic(false);
   }
+}
 
+// The nine small parts at the slots of a random arrangement, and the nine big parts hidden at
+// their board points, both showing level 1 until the level's own art replaces it.
+void LevelScene1::addPieces() {
   chooseTrayArrangement(*this);
-
   for (int k = 0; k < 9; ++k) {
-    smallParts[k] = addSprite(smallPartImage(1, k + 1),
-                              scaled(static_cast<float>(trayX[k]), static_cast<float>(trayY[k])), 60);
+    smallParts[k] = addScaledSprite(smallPartImage(1, k + 1),
+                                    scaled(static_cast<float>(trayX[k]), static_cast<float>(trayY[k])), 60);
     showSmallPart(smallParts[k], 1, k + 1);
   }
   for (int k = 0; k < 9; ++k) {
-    bigParts[k] = addSprite(bigPartImage(1, k + 1),
-                            scaled(BOARD_POSITIONS[k].x, BOARD_POSITIONS[k].y), 65);
+    bigParts[k] = addScaledSprite(bigPartImage(1, k + 1), scaled(BOARD_POSITIONS[k].x, BOARD_POSITIONS[k].y), 65);
     bigParts[k]->setVisible(false);
   }
-
   if (IMG_CHANGE >= 1 && IMG_CHANGE <= LEVEL_COUNT) switchToLevelArt(IMG_CHANGE);
+}
 
-  dragDot = addSprite(kDotImage, scaled(DRAG_DOT_PARK, DRAG_DOT_PARK), 0);
+// The unseen probe that follows the finger and the unseen targets at the board points.
+void LevelScene1::addSnapProbes() {
+  dragDot = addScaledSprite(DOT_IMAGE, scaled(DRAG_DOT_PARK, DRAG_DOT_PARK), 0);
   dragDot->setOpacity(0);
   keepSnapSize(dragDot);
 
   for (int k = 0; k < 9; ++k) {
-    targetDots[k] = addChild(tk::Sprite::create(kDotImage), 2);
-    targetDots[k]->setScale(sx, sy);
+    targetDots[k] = addChild(tk::Sprite::create(DOT_IMAGE), 2);
+    targetDots[k]->setScale(screenScaleX, screenScaleY);
     targetDots[k]->setOpacity(0);
     keepSnapSize(targetDots[k]);
   }
   for (int k = 0; k < 9; ++k) {
     targetDots[k]->setPosition(scaled(BOARD_POSITIONS[k].x, BOARD_POSITIONS[k].y));
   }
+}
 
-  schedule("Timer", [this](float dt) { Timer(dt); }, 1.0f);
-  // The level-complete popup opens at the end of every level, without a scene change that
-  // would give its images time to decode; they come first and stay from level to level.
-  // Next is the likeliest way on: the following level's art decodes while this one is played.
-  // After the last level home is.
+// The level-complete popup opens at the end of every level, without a scene change that
+// would give its images time to decode; they come first and stay from level to level.
+// Next is the likeliest way on: the following level's art decodes while this one is played.
+// After the last level home is.
+void LevelScene1::prefetchWhatComesNext() {
   const bool hasNext = IMG_CHANGE >= 1 && IMG_CHANGE < LEVEL_COUNT;
   std::vector<std::string> ahead = levelCompleteImageFiles();
   const std::vector<std::string> then = hasNext ? levelArt(IMG_CHANGE + 1) : HelloWorld::imageFiles();
   ahead.insert(ahead.end(), then.begin(), then.end());
-  director.textureCache().prefetch(ahead);
-  return true;
+  tk::Director::instance().textureCache().prefetch(ahead);
 }
 
 void LevelScene1::switchToLevelArt(int level) {
@@ -198,5 +205,5 @@ void LevelScene1::leaveFor(std::unique_ptr<tk::Scene> scene) {
   // reason a pause tapped in the frame that leaves does not stop the loop (PausePopup).
   leaving_ = true;
   if (director.isPaused()) director.resume();
-  director.replaceScene(std::move(scene), SCENE_FADE);
+  director.replaceScene(std::move(scene), SCENE_FADE_SECONDS);
 }

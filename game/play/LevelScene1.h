@@ -86,6 +86,16 @@ class LevelScene1 : public tk::Layer {
  private:
   // Design point (x, y) scaled per axis to this screen.
   tk::Vec2 scaled(float x, float y) const;
+  // The steps of the build, in the order they run.
+  void resetPlayState();
+  void addBoardAndControls();
+  void addClock();
+  void addSoundSwitch();
+  void addPieces();
+  void addSnapProbes();
+  void prefetchWhatComesNext();
+  // A child sprite of `file` centred on `at`, scaled sx, sy.
+  tk::Sprite* addScaledSprite(const std::string& file, tk::Vec2 at, int z);
   void switchToLevelArt(int level);
   void updateTouchPoint(tk::Touch* touch);
   void runPressAnimation(tk::Sprite* control);

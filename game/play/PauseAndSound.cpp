@@ -2,30 +2,23 @@
 #include <memory>
 
 #include "app/GameState.h"
+#include "app/SharedAssets.h"
 #include "play/LevelScene1.h"
+#include "screens/ScreenSupport.h"
 #include "toolkit/director.h"
 #include "toolkit/menu.h"
 #include "toolkit/sprite.h"
 
-namespace {
+void LevelScene1::clickedSound() { screens::playTapSound(); }
 
-void playEffectIfSoundOn(const char* file) {
-  if (MUSIC != 1) return;
-  tk::Director::instance().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-}  // namespace
-
-void LevelScene1::clickedSound() { playEffectIfSoundOn(SOUND_TAP); }
-
-void LevelScene1::BellSound() { playEffectIfSoundOn(SOUND_BELL); }
+void LevelScene1::BellSound() { screens::playEffectIfSoundOn(SOUND_BELL); }
 
 void LevelScene1::PausePopup() {
   auto& director = tk::Director::instance();
   const tk::Size visible = director.visibleSize();
   clickedSound();
 
-  popupBg = addChild(tk::Sprite::create("popup_bg.png"), 150);
+  popupBg = addChild(tk::Sprite::create(IMAGE_POPUP_BACKGROUND), 150);
   popupBg->setPosition(visible.width / 2, visible.height / 2);
   popupBg->setScale(screenScaleX, screenScaleY);
 

@@ -9,15 +9,13 @@
 #include "play/LevelScene1.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
+#include "screens/ScreenSupport.h"
 #include "toolkit/actions.h"
 #include "toolkit/director.h"
-#include "toolkit/log.h"
 #include "toolkit/sprite.h"
 
 namespace {
 
-constexpr float PRESS_SECONDS = 0.2f;
-constexpr double PRESS_GROWTH = 1.1;
 constexpr float COMPLETION_TEST_DELAY = 0.4f;
 
 bool hit(const tk::Sprite* sprite, tk::Vec2 point) {
@@ -27,15 +25,11 @@ bool hit(const tk::Sprite* sprite, tk::Vec2 point) {
 }  // namespace
 
 void LevelScene1::updateTouchPoint(tk::Touch* touch) {
-  touchPoint = convertToNodeSpace(tk::Director::instance().convertToGL(touch->locationInView()));
+  touchPoint = screens::touchInLayer(*this, *touch);
 }
 
 void LevelScene1::runPressAnimation(tk::Sprite* control) {
-  const float sx = screenScaleX, sy = screenScaleY;
-  const auto grownX = static_cast<float>(static_cast<double>(sx) * PRESS_GROWTH);
-  const auto grownY = static_cast<float>(static_cast<double>(sy) * PRESS_GROWTH);
-  control->runAction(tk::Sequence::create(tk::ScaleTo::create(PRESS_SECONDS, grownX, grownY),
-                                          tk::ScaleTo::create(PRESS_SECONDS, sx, sy)));
+  control->runAction(screens::makePressAnimation({screenScaleX, screenScaleY}));
 }
 
 bool LevelScene1::onTouchBegan(tk::Touch* touch, tk::Event*) {
@@ -97,8 +91,7 @@ void LevelScene1::placePiece(int n) {
 
 void LevelScene1::onTouchEnded(tk::Touch* touch, tk::Event*) {
   updateTouchPoint(touch);
-  const tk::Vec2 world = tk::Director::instance().convertToGL(touch->locationInView());
-  tk::log("x==>%f,y==>%f", world.x, world.y);
+  screens::logTouchEnded(*touch);
   if (selectedPiece < 1 || selectedPiece > 9) return;
   dropPiece(selectedPiece);
 }
@@ -112,7 +105,7 @@ void LevelScene1::dropPiece(int n) {
   smallParts[k]->runAction(tk::ScaleTo::create(0, screenScaleX, screenScaleY));
 }
 
-void LevelScene1::onTouchCancelled(tk::Touch*, tk::Event*) { tk::log("touch cancelled"); }
+void LevelScene1::onTouchCancelled(tk::Touch*, tk::Event*) { screens::logTouchCancelled(); }
 
 void LevelScene1::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
   if (keyCode != tk::KEY_BACK) return;

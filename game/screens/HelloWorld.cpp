@@ -1,6 +1,7 @@
 #include "screens/HelloWorld.h"
 
 #include "app/GameState.h"
+#include "app/SharedAssets.h"
 #include "bridge/AdCall_Jni.h"
 #include "screens/LevelScreen.h"
 #include "screens/ScreenSupport.h"
@@ -11,20 +12,19 @@
 
 namespace {
 
-constexpr tk::Vec2 kParticlesAt{384, 512};
-constexpr tk::Vec2 kTitleStart{383, 1100};  // above the top edge, out of sight
-constexpr tk::Vec2 kTitleRest{383, 725};
-constexpr float kTitleDropSeconds = 2.0f;
-constexpr tk::Vec2 kPlayAt{385, 385};
-constexpr float kPulseHalfSeconds = 1.0f;
-constexpr float kPulseShrink = 0.9f;
-constexpr float kFadeSeconds = 0.5f;
+constexpr tk::Vec2 PARTICLES_AT{384, 512};
+constexpr tk::Vec2 TITLE_START{383, 1100};  // above the top edge, out of sight
+constexpr tk::Vec2 TITLE_REST{383, 725};
+constexpr float TITLE_DROP_SECONDS = 2.0f;
+constexpr tk::Vec2 PLAY_AT{385, 385};
+constexpr float PULSE_HALF_SECONDS = 1.0f;
+constexpr float PULSE_SHRINK = 0.9f;
 
-enum ZOrder { kZBackground = 0, kZTitle = 2, kZParticles = 4, kZPlay = 5 };
+enum ZOrder { Z_BACKGROUND = 0, Z_TITLE = 2, Z_PARTICLES = 4, Z_PLAY = 5 };
 
-constexpr const char* kBackgroundImage = "mainscreen_bg_1.png";
-constexpr const char* kTitleImage = "tittle.png";
-constexpr const char* kPlayImage = "Main_PLAY.png";
+constexpr const char* BACKGROUND_IMAGE = "mainscreen_bg_1.png";
+constexpr const char* TITLE_IMAGE = "tittle.png";
+constexpr const char* PLAY_IMAGE = "Main_PLAY.png";
 
 }  // namespace
 
@@ -32,53 +32,41 @@ std::unique_ptr<tk::Scene> HelloWorld::createScene() { return tk::Scene::createW
 
 std::unique_ptr<HelloWorld> HelloWorld::create() { return tk::createLayer<HelloWorld>(); }
 
-std::vector<std::string> HelloWorld::imageFiles() { return {kBackgroundImage, kTitleImage, kPlayImage}; }
+std::vector<std::string> HelloWorld::imageFiles() { return {BACKGROUND_IMAGE, TITLE_IMAGE, PLAY_IMAGE}; }
 
 HelloWorld::~HelloWorld() = default;
 
 bool HelloWorld::init() {
   if (!tk::Layer::init()) return false;
   tk::Director& director = tk::Director::instance();
-  tk::EventDispatcher& events = director.eventDispatcher();
-
-  auto keys = tk::KeyboardListener::create();
-  keys->onKeyReleased = [this](tk::KeyCode code, tk::Event* event) { onKeyReleased(code, event); };
-  events.addEventListenerWithSceneGraphPriority(std::move(keys), this);
+  screens::listenForInput(*this);
 
   const tk::Size visible = director.visibleSize();
   const screens::ScreenScale s = screens::readScreenScale();
   screenScaleX = s.x;
   screenScaleY = s.y;
 
-  auto touches = tk::TouchListener::create();
-  touches->swallowTouches = false;
-  touches->onTouchBegan = [this](tk::Touch* t, tk::Event* e) { return onTouchBegan(t, e); };
-  touches->onTouchMoved = [this](tk::Touch* t, tk::Event* e) { onTouchMoved(t, e); };
-  touches->onTouchEnded = [this](tk::Touch* t, tk::Event* e) { onTouchEnded(t, e); };
-  touches->onTouchCancelled = [this](tk::Touch* t, tk::Event* e) { onTouchCancelled(t, e); };
-  events.addEventListenerWithSceneGraphPriority(std::move(touches), this);
-
-  mainBackground = addChild(tk::Sprite::create(kBackgroundImage), kZBackground);
+  mainBackground = addChild(tk::Sprite::create(BACKGROUND_IMAGE), Z_BACKGROUND);
   mainBackground->setPosition(visible.width / 2, visible.height / 2);
   mainBackground->setScale(s.x, s.y);
 
-  tk::ParticleSystem* particles = addChild(tk::ParticleSystem::create("bg.plist"), kZParticles);
-  particles->setPosition(screens::scaled(kParticlesAt, s));
+  tk::ParticleSystem* particles = addChild(tk::ParticleSystem::create("bg.plist"), Z_PARTICLES);
+  particles->setPosition(screens::scaled(PARTICLES_AT, s));
 
-  titleSprite = addChild(tk::Sprite::create(kTitleImage), kZTitle);
-  titleSprite->setPosition(screens::scaled(kTitleStart, s));
+  titleSprite = addChild(tk::Sprite::create(TITLE_IMAGE), Z_TITLE);
+  titleSprite->setPosition(screens::scaled(TITLE_START, s));
   titleSprite->setScale(s.x, s.y);
   titleSprite->runAction(tk::EaseBounceOut::create(
-      tk::MoveTo::create(kTitleDropSeconds, screens::scaled(kTitleRest, s))));
+      tk::MoveTo::create(TITLE_DROP_SECONDS, screens::scaled(TITLE_REST, s))));
 
-  playButton = addChild(tk::Sprite::create(kPlayImage), kZPlay);
-  playButton->setPosition(screens::scaled(kPlayAt, s));
+  playButton = addChild(tk::Sprite::create(PLAY_IMAGE), Z_PLAY);
+  playButton->setPosition(screens::scaled(PLAY_AT, s));
   playButton->setScale(s.x, s.y);
   // From the first pulse on the button's scale is uniform: the mean of the two factors.
   const float meanScale = (s.x + s.y) / 2;
   playButton->runAction(tk::RepeatForever::create(
-      tk::Sequence::create(tk::ScaleTo::create(kPulseHalfSeconds, meanScale * kPulseShrink),
-                           tk::ScaleTo::create(kPulseHalfSeconds, meanScale))));
+      tk::Sequence::create(tk::ScaleTo::create(PULSE_HALF_SECONDS, meanScale * PULSE_SHRINK),
+                           tk::ScaleTo::create(PULSE_HALF_SECONDS, meanScale))));
 
   tk::AudioPlayer& audio = director.audio();
   if (MUSIC == 1) {
@@ -99,7 +87,7 @@ bool HelloWorld::onTouchBegan(tk::Touch* touch, tk::Event*) {
   if (playButton->boundingBox().containsPoint(touchPoint)) {
     clickedSound();
     playButton->runAction(screens::makePressAnimation({screenScaleX, screenScaleY}));
-    tk::Director::instance().replaceScene(LevelScreen::createScene(), kFadeSeconds);
+    tk::Director::instance().replaceScene(LevelScreen::createScene(), SCENE_FADE_SECONDS);
   }
   // Claim every touch so that its moves and end come here too.
   return true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameState.h"
+#include "app/SharedAssets.h"
 #include "bridge/AdCall_Jni.h"
 #include "play/LevelScene1.h"
 #include "screens/HelloWorld.h"
@@ -16,36 +17,34 @@
 namespace {
 
 // Centres of the six slots of a page, in slot order: two columns, three rows.
-constexpr tk::Vec2 kGridSlots[LevelScreen::kLevelsPerPage] = {
+constexpr tk::Vec2 GRID_SLOTS[LevelScreen::LEVELS_PER_PAGE] = {
     {216, 770}, {550, 770}, {216, 446}, {550, 446}, {216, 125}, {550, 125}};
 // Pages to the right of the shown one wait here, both columns stacked; pages to the left
 // mirror the grid to negative x.
-constexpr float kRightParkingX = 1500;
+constexpr float RIGHT_PARKING_X = 1500;
 
-constexpr tk::Vec2 kNextAt{699, 900};
-constexpr tk::Vec2 kPrevAt{68, 900};
-constexpr tk::Vec2 kHomeAt{383, 903};
+constexpr tk::Vec2 NEXT_AT{699, 900};
+constexpr tk::Vec2 PREV_AT{68, 900};
+constexpr tk::Vec2 HOME_AT{383, 903};
 
-constexpr std::uint8_t kDimmed = 100;
-constexpr std::uint8_t kLit = 255;
-constexpr float kWobbleStepSeconds = 0.1f;
-constexpr float kWobbleSquash = 0.7f;
-constexpr float kFadeSeconds = 0.5f;
+constexpr std::uint8_t DIMMED = 100;
+constexpr std::uint8_t LIT = 255;
+constexpr float WOBBLE_STEP_SECONDS = 0.1f;
+constexpr float WOBBLE_SQUASH = 0.7f;
 
-enum ZOrder { kZBackground = 0, kZPageButtons = 2, kZHome = 3, kZThumbnails = 5 };
+enum ZOrder { Z_BACKGROUND = 0, Z_PAGE_BUTTONS = 2, Z_HOME = 3, Z_THUMBNAILS = 5 };
 
-constexpr const char* kBackgroundImage = "levelscreen_bg.png";
-constexpr const char* kNextImage = "nextBtn.png";
-constexpr const char* kPrevImage = "prevBtn.png";
-constexpr const char* kHomeImage = "home.png";
+constexpr const char* BACKGROUND_IMAGE = "levelscreen_bg.png";
+constexpr const char* NEXT_IMAGE = "nextBtn.png";
+constexpr const char* PREV_IMAGE = "prevBtn.png";
 
 std::string thumbnailImage(int level) { return "levelscreen_L" + std::to_string(level) + ".png"; }
 
 // The page button's answer to every tap, dimmed or not: squash across, down, across, down,
 // down again, back.
 std::unique_ptr<tk::FiniteTimeAction> makeWobble(float sx, float sy) {
-  const float t = kWobbleStepSeconds;
-  const float k = kWobbleSquash;
+  const float t = WOBBLE_STEP_SECONDS;
+  const float k = WOBBLE_SQUASH;
   return tk::Sequence::create(tk::ScaleTo::create(t, k * sx, sy), tk::ScaleTo::create(t, sx, k * sy),
                               tk::ScaleTo::create(t, k * sx, sy), tk::ScaleTo::create(t, sx, k * sy),
                               tk::ScaleTo::create(t, sx, k * sy), tk::ScaleTo::create(t, sx, sy));
@@ -58,20 +57,20 @@ std::unique_ptr<tk::Scene> LevelScreen::createScene() { return tk::Scene::create
 std::unique_ptr<LevelScreen> LevelScreen::create() { return tk::createLayer<LevelScreen>(); }
 
 std::vector<std::string> LevelScreen::imageFiles() {
-  std::vector<std::string> names{kBackgroundImage, kNextImage, kPrevImage, kHomeImage};
-  for (int level = 1; level <= kLevelCount; ++level) names.push_back(thumbnailImage(level));
+  std::vector<std::string> names{BACKGROUND_IMAGE, NEXT_IMAGE, PREV_IMAGE, IMAGE_HOME};
+  for (int level = 1; level <= LEVEL_COUNT; ++level) names.push_back(thumbnailImage(level));
   return names;
 }
 
 LevelScreen::~LevelScreen() = default;
 
 tk::Vec2 LevelScreen::slotPosition(int slot, Placement where) {
-  const tk::Vec2 grid = kGridSlots[slot];
+  const tk::Vec2 grid = GRID_SLOTS[slot];
   switch (where) {
     case Placement::LeftParking:
       return {-grid.x, grid.y};
     case Placement::RightParking:
-      return {kRightParkingX, grid.y};
+      return {RIGHT_PARKING_X, grid.y};
     case Placement::Grid:
       break;
   }
@@ -83,11 +82,7 @@ bool LevelScreen::init() {
   AdCall_Jni::showFullScreenAd();
 
   tk::Director& director = tk::Director::instance();
-  tk::EventDispatcher& events = director.eventDispatcher();
-
-  auto keys = tk::KeyboardListener::create();
-  keys->onKeyReleased = [this](tk::KeyCode code, tk::Event* event) { onKeyReleased(code, event); };
-  events.addEventListenerWithSceneGraphPriority(std::move(keys), this);
+  screens::listenForInput(*this);
 
   pageNumber = 1;
 
@@ -96,14 +91,6 @@ bool LevelScreen::init() {
   screenScaleX = s.x;
   screenScaleY = s.y;
 
-  auto touches = tk::TouchListener::create();
-  touches->swallowTouches = false;
-  touches->onTouchBegan = [this](tk::Touch* t, tk::Event* e) { return onTouchBegan(t, e); };
-  touches->onTouchMoved = [this](tk::Touch* t, tk::Event* e) { onTouchMoved(t, e); };
-  touches->onTouchEnded = [this](tk::Touch* t, tk::Event* e) { onTouchEnded(t, e); };
-  touches->onTouchCancelled = [this](tk::Touch* t, tk::Event* e) { onTouchCancelled(t, e); };
-  events.addEventListenerWithSceneGraphPriority(std::move(touches), this);
-
   auto addScaledSprite = [&](const std::string& file, tk::Vec2 position, int z) {
     tk::Sprite* sprite = addChild(tk::Sprite::create(file), z);
     sprite->setPosition(position);
@@ -111,17 +98,17 @@ bool LevelScreen::init() {
     return sprite;
   };
 
-  levelBackground = addScaledSprite(kBackgroundImage, {visible.width / 2, visible.height / 2}, kZBackground);
-  nextButton = addScaledSprite(kNextImage, screens::scaled(kNextAt, s), kZPageButtons);
-  prevButton = addScaledSprite(kPrevImage, screens::scaled(kPrevAt, s), kZPageButtons);
-  prevButton->setOpacity(kDimmed);  // page 1 is the first
-  homeButton = addScaledSprite(kHomeImage, screens::scaled(kHomeAt, s), kZHome);
+  levelBackground = addScaledSprite(BACKGROUND_IMAGE, {visible.width / 2, visible.height / 2}, Z_BACKGROUND);
+  nextButton = addScaledSprite(NEXT_IMAGE, screens::scaled(NEXT_AT, s), Z_PAGE_BUTTONS);
+  prevButton = addScaledSprite(PREV_IMAGE, screens::scaled(PREV_AT, s), Z_PAGE_BUTTONS);
+  prevButton->setOpacity(DIMMED);  // page 1 is the first
+  homeButton = addScaledSprite(IMAGE_HOME, screens::scaled(HOME_AT, s), Z_HOME);
 
-  for (int i = 0; i < kLevelCount; ++i) {
+  for (int i = 0; i < LEVEL_COUNT; ++i) {
     const int level = i + 1;
-    const Placement where = i < kLevelsPerPage ? Placement::Grid : Placement::LeftParking;
-    const tk::Vec2 design = slotPosition(i % kLevelsPerPage, where);
-    levelThumbnails[i] = addScaledSprite(thumbnailImage(level), screens::scaled(design, s), kZThumbnails);
+    const Placement where = i < LEVELS_PER_PAGE ? Placement::Grid : Placement::LeftParking;
+    const tk::Vec2 design = slotPosition(i % LEVELS_PER_PAGE, where);
+    levelThumbnails[i] = addScaledSprite(thumbnailImage(level), screens::scaled(design, s), Z_THUMBNAILS);
   }
   // No audio call: whatever music plays goes on.
   // Every level shows the same background and controls: they decode while a level is chosen.
@@ -130,8 +117,8 @@ bool LevelScreen::init() {
 }
 
 void LevelScreen::placePage(int page, Placement where, float sx, float sy) {
-  for (int slot = 0; slot < kLevelsPerPage; ++slot) {
-    tk::Sprite* thumbnail = levelThumbnails[(page - 1) * kLevelsPerPage + slot];
+  for (int slot = 0; slot < LEVELS_PER_PAGE; ++slot) {
+    tk::Sprite* thumbnail = levelThumbnails[(page - 1) * LEVELS_PER_PAGE + slot];
     const tk::Vec2 design = slotPosition(slot, where);
     thumbnail->setPosition(design.x * sx, design.y * sy);
   }
@@ -141,14 +128,14 @@ void LevelScreen::pressNext(float sx, float sy) {
   ++pageNumber;
   nextButton->runAction(makeWobble(sx, sy));
   tk::log("Next : %d", pageNumber);
-  if (pageNumber >= 2 && pageNumber <= kPageCount) {
-    prevButton->setOpacity(kLit);
-    nextButton->setOpacity(pageNumber == kPageCount ? kDimmed : kLit);
+  if (pageNumber >= 2 && pageNumber <= PAGE_COUNT) {
+    prevButton->setOpacity(LIT);
+    nextButton->setOpacity(pageNumber == PAGE_COUNT ? DIMMED : LIT);
     clickedSound();
     placePage(pageNumber - 1, Placement::LeftParking, sx, sy);
     placePage(pageNumber, Placement::Grid, sx, sy);
-  } else if (pageNumber > kPageCount) {
-    pageNumber = kPageCount;  // already on the last page
+  } else if (pageNumber > PAGE_COUNT) {
+    pageNumber = PAGE_COUNT;  // already on the last page
   }
 }
 
@@ -157,13 +144,13 @@ void LevelScreen::pressPrev(float sx, float sy) {
   prevButton->runAction(makeWobble(sx, sy));
   tk::log("Next : %d", pageNumber);
   if (pageNumber == 1) {
-    prevButton->setOpacity(kDimmed);
-    nextButton->setOpacity(kLit);
+    prevButton->setOpacity(DIMMED);
+    nextButton->setOpacity(LIT);
     clickedSound();
     placePage(1, Placement::Grid, sx, sy);
     placePage(2, Placement::RightParking, sx, sy);
-  } else if (pageNumber >= 2 && pageNumber < kPageCount) {
-    nextButton->setOpacity(kLit);
+  } else if (pageNumber >= 2 && pageNumber < PAGE_COUNT) {
+    nextButton->setOpacity(LIT);
     clickedSound();
     placePage(pageNumber, Placement::Grid, sx, sy);
     placePage(pageNumber + 1, Placement::RightParking, sx, sy);
@@ -182,17 +169,17 @@ bool LevelScreen::onTouchBegan(tk::Touch* touch, tk::Event*) {
   if (homeButton->boundingBox().containsPoint(touchPoint)) {
     clickedSound();
     homeButton->runAction(screens::makePressAnimation(s));
-    director.replaceScene(HelloWorld::createScene(), kFadeSeconds);
+    director.replaceScene(HelloWorld::createScene(), SCENE_FADE_SECONDS);
   }
   if (nextButton->boundingBox().containsPoint(touchPoint)) pressNext(s.x, s.y);
   if (prevButton->boundingBox().containsPoint(touchPoint)) pressPrev(s.x, s.y);
-  for (int i = 0; i < kLevelCount; ++i) {
+  for (int i = 0; i < LEVEL_COUNT; ++i) {
     tk::Sprite* thumbnail = levelThumbnails[i];
     if (!thumbnail->boundingBox().containsPoint(touchPoint)) continue;
     clickedSound();
     thumbnail->runAction(screens::makePressAnimation(s));
     IMG_CHANGE = i + 1;  // the play scene reads it while it builds
-    director.replaceScene(LevelScene1::createScene(), kFadeSeconds);
+    director.replaceScene(LevelScene1::createScene(), SCENE_FADE_SECONDS);
   }
   // Claim every touch so that its moves and end come here too.
   return true;
@@ -211,7 +198,7 @@ void LevelScreen::onTouchCancelled(tk::Touch*, tk::Event*) { screens::logTouchCa
 
 void LevelScreen::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
   if (keyCode == tk::KEY_BACK) {
-    tk::Director::instance().replaceScene(HelloWorld::createScene(), kFadeSeconds);
+    tk::Director::instance().replaceScene(HelloWorld::createScene(), SCENE_FADE_SECONDS);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameState.h"
 #include "toolkit/events.h"
 #include "toolkit/geometry.h"
 #include "toolkit/scene.h"
@@ -16,9 +17,8 @@ class Sprite;
 
 class LevelScreen : public tk::Layer {
  public:
-  static constexpr int kLevelCount = 24;
-  static constexpr int kPageCount = 4;
-  static constexpr int kLevelsPerPage = 6;
+  static constexpr int PAGE_COUNT = 4;
+  static constexpr int LEVELS_PER_PAGE = 6;
 
   // A new scene holding one new level-selection layer (empty if the layer cannot be built).
   static std::unique_ptr<tk::Scene> createScene();
@@ -47,7 +47,7 @@ class LevelScreen : public tk::Layer {
   tk::Sprite* nextButton = nullptr;
   tk::Sprite* prevButton = nullptr;
   int pageNumber = 0;  // 1..4 between touches
-  tk::Sprite* levelThumbnails[kLevelCount] = {};  // [i] is level i + 1
+  tk::Sprite* levelThumbnails[LEVEL_COUNT] = {};  // [i] is level i + 1
 
  private:
   enum class Placement { Grid, LeftParking, RightParking };

@@ -1,16 +1,11 @@
 #include "screens/ScreenSupport.h"
 
 #include "app/GameState.h"
-#include "toolkit/director.h"
+#include "app/SharedAssets.h"
 #include "toolkit/log.h"
 #include "toolkit/node.h"
 
 namespace screens {
-
-namespace {
-constexpr float kPressSeconds = 0.2f;
-constexpr float kPressGrowth = 1.1f;
-}  // namespace
 
 ScreenScale readScreenScale() {
   const tk::Size visible = tk::Director::instance().visibleSize();
@@ -22,15 +17,17 @@ tk::Vec2 touchInLayer(const tk::Node& layer, const tk::Touch& touch) {
   return layer.convertToNodeSpace(world);
 }
 
-void playTapSound() {
-  if (MUSIC == 1) {
-    tk::Director::instance().audio().playEffect(SOUND_TAP, false, 1.0f, 0.0f, 1.0f);
-  }
+void playEffectIfSoundOn(const char* file) {
+  if (MUSIC != 1) return;
+  tk::Director::instance().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
+void playTapSound() { playEffectIfSoundOn(SOUND_TAP); }
+
 std::unique_ptr<tk::FiniteTimeAction> makePressAnimation(ScreenScale s) {
-  return tk::Sequence::create(tk::ScaleTo::create(kPressSeconds, kPressGrowth * s.x, kPressGrowth * s.y),
-                              tk::ScaleTo::create(kPressSeconds, s.x, s.y));
+  const auto grown = [](float scale) { return static_cast<float>(static_cast<double>(scale) * PRESS_GROWTH); };
+  return tk::Sequence::create(tk::ScaleTo::create(PRESS_SECONDS, grown(s.x), grown(s.y)),
+                              tk::ScaleTo::create(PRESS_SECONDS, s.x, s.y));
 }
 
 void logTouchEnded(const tk::Touch& touch) {

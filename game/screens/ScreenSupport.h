@@ -1,10 +1,11 @@
-// What the menu screens share: their scale factors, the touch point in layer space, the
-// tap sound, the press animation and the log lines of finished and cancelled touches.
+// What every screen shares: their scale factors, the touch point in layer space, the input
+// wiring, the effects, the press animation and the log lines of finished and cancelled touches.
 #pragma once
 
 #include <memory>
 
 #include "toolkit/actions.h"
+#include "toolkit/director.h"
 #include "toolkit/events.h"
 #include "toolkit/geometry.h"
 
@@ -27,6 +28,26 @@ inline tk::Vec2 scaled(tk::Vec2 design, ScreenScale s) { return {design.x * s.x,
 // The touch's view location turned into world (GL) coordinates and then into `layer`'s space.
 tk::Vec2 touchInLayer(const tk::Node& layer, const tk::Touch& touch);
 
+// Registers the screen's key-released handler and its one-touch-at-a-time touch handlers
+// (touches not swallowed) with the layer's scene-graph priority.
+template <class Screen>
+void listenForInput(Screen& screen) {
+  tk::EventDispatcher& events = tk::Director::instance().eventDispatcher();
+  auto keys = tk::KeyboardListener::create();
+  keys->onKeyReleased = [layer = &screen](tk::KeyCode code, tk::Event* event) { layer->onKeyReleased(code, event); };
+  events.addEventListenerWithSceneGraphPriority(std::move(keys), &screen);
+
+  auto touches = tk::TouchListener::create();
+  touches->swallowTouches = false;
+  touches->onTouchBegan = [layer = &screen](tk::Touch* t, tk::Event* e) { return layer->onTouchBegan(t, e); };
+  touches->onTouchMoved = [layer = &screen](tk::Touch* t, tk::Event* e) { layer->onTouchMoved(t, e); };
+  touches->onTouchEnded = [layer = &screen](tk::Touch* t, tk::Event* e) { layer->onTouchEnded(t, e); };
+  touches->onTouchCancelled = [layer = &screen](tk::Touch* t, tk::Event* e) { layer->onTouchCancelled(t, e); };
+  events.addEventListenerWithSceneGraphPriority(std::move(touches), &screen);
+}
+
+// `file` once, only with sound on.
+void playEffectIfSoundOn(const char* file);
 // "Button Tap.wav" once, only with sound on.
 void playTapSound();
 

@@ -10,6 +10,7 @@
 
 #include "app/GameApplication.h"
 #include "app/GameState.h"
+#include "app/SharedAssets.h"
 #include "toolkit/director.h"
 #include "toolkit/node.h"
 #include "toolkit/scene.h"

@@ -71,9 +71,9 @@ std::string checkLevelSelection(const tk::Scene* scene, const LevelScreen& s, bo
   refs.required(s.homeButton, "homeButton");
   refs.required(s.nextButton, "nextButton");
   refs.required(s.prevButton, "prevButton");
-  for (int i = 0; i < LevelScreen::kLevelCount; ++i) refs.required(s.levelThumbnails[i], "levelThumbnails", i);
+  for (int i = 0; i < LEVEL_COUNT; ++i) refs.required(s.levelThumbnails[i], "levelThumbnails", i);
   if (!refs.failure.empty()) return refs.failure;
-  if (settled && (s.pageNumber < 1 || s.pageNumber > LevelScreen::kPageCount))
+  if (settled && (s.pageNumber < 1 || s.pageNumber > LevelScreen::PAGE_COUNT))
     return format("LevelScreen::pageNumber is %d", s.pageNumber);
   return "";
 }

@@ -139,7 +139,7 @@ std::string titleInfo(const HelloWorld& title, const CssMapping& css) {
 
 std::string levelsInfo(const LevelScreen& levels, const CssMapping& css) {
   std::string thumbs = "[";
-  for (int i = 0; i < LevelScreen::kLevelCount; ++i) {
+  for (int i = 0; i < LEVEL_COUNT; ++i) {
     if (i) thumbs += ',';
     thumbs += nodeInfo(levels.levelThumbnails[i], css);
   }
