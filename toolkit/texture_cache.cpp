@@ -32,8 +32,9 @@ constexpr std::size_t kPrefetchBytesPerFrame = 256 << 10;
 // Image headers a prefetch reads in one frame (each read checks the whole file).
 constexpr std::size_t kPrefetchHeadersPerFrame = 2;
 // Frames a prefetch waits before it starts: a scene asks for one while it is built, and the
-// fade into it (half a second) is better left to the scene's own images.
-constexpr int kPrefetchDelayFrames = 36;
+// fade into it (half a second) is better left to the scene's own images. A browser page
+// without threads prefetches nothing.
+[[maybe_unused]] constexpr int kPrefetchDelayFrames = 36;
 
 // The renderer that the images of one cache generation decode through; forgotten when the
 // cache moves to another renderer, so that a texture kept past that never reaches a dead one.
