@@ -35,7 +35,6 @@ void Director::reset() {
   d.scheduler_.clear();
   d.actions_.clear();
   d.events_.clear();
-  d.events_.setEnabled(true);
   d.textures_.clear();
   d.textures_.setRenderer(nullptr);
   d.renderer_ = nullptr;

@@ -124,7 +124,7 @@ std::size_t EventDispatcher::listenerCount() const {
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 locationInView) {
   ++inputs_;
-  if (!enabled_ || Director::instance().isInTransition()) return;
+  if (Director::instance().isInTransition()) return;
   Impl& im = *impl_;
   ++im.depth;
   Touch touch(touchId, locationInView);
@@ -172,7 +172,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 location
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   ++inputs_;
-  if (!enabled_ || Director::instance().isInTransition()) return;
+  if (Director::instance().isInTransition()) return;
   Impl& im = *impl_;
   ++im.depth;
   std::vector<Impl::Entry*> listeners = im.prioritised([](const Impl::Entry* e) { return e->keyboard; });

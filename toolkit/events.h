@@ -90,9 +90,6 @@ class EventDispatcher {
   // Input from the backend or the harness; `locationInView` in design points, top left.
   void dispatchTouch(TouchPhase phase, int touchId, Vec2 locationInView);
   void dispatchKey(KeyCode key, bool pressed);
-  // Master switch (the director turns input off during scene transitions).
-  void setEnabled(bool enabled) { enabled_ = enabled; }
-  bool isEnabled() const { return enabled_; }
   void clear();
   // How many input events have come in so far (delivered or not); the director uses it to
   // tell idle frames.
@@ -101,7 +98,6 @@ class EventDispatcher {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  bool enabled_ = true;
   std::uint64_t inputs_ = 0;
 };
 
