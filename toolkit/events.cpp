@@ -88,6 +88,49 @@ struct EventDispatcher::Impl {
     auto it = byId.find(id);
     return it == byId.end() ? nullptr : it->second;
   }
+
+  // Offers a new touch to the touch listeners, topmost first, until one that claims it
+  // swallows it or a handler stops the event. A new touch with an id still in use replaces
+  // the old one.
+  void offerNewTouch(Touch& touch) {
+    claims.erase(touch.id());
+    for (Entry* e : prioritised([](const Entry* entry) { return entry->touch; })) {
+      if (!active(e)) continue;  // an earlier handler may have removed or paused it
+      TouchListener* l = e->touch;
+      if (!l->onTouchBegan) continue;
+      Event event;
+      const std::uint64_t id = l->id();
+      const bool swallow = l->swallowTouches;
+      if (l->onTouchBegan(&touch, &event)) {
+        claims[touch.id()].push_back(id);
+        if (swallow) break;
+      }
+      if (event.isStopped()) break;
+    }
+  }
+
+  // A move, end or cancel goes to the listeners that claimed the touch, in claim order; an
+  // end or cancel releases the claims.
+  void deliverToClaimers(TouchPhase phase, Touch& touch) {
+    auto it = claims.find(touch.id());
+    if (it == claims.end()) return;
+    const std::vector<std::uint64_t> claimers = it->second;
+    if (phase != TouchPhase::Moved) claims.erase(it);
+    for (std::uint64_t id : claimers) {
+      Entry* e = find(id);
+      if (!e || !active(e)) continue;
+      Event event;
+      deliver(*e->touch, phase, touch, event);
+      if (event.isStopped()) break;
+    }
+  }
+
+  static void deliver(TouchListener& l, TouchPhase phase, Touch& touch, Event& event) {
+    const auto& handler = phase == TouchPhase::Moved   ? l.onTouchMoved
+                          : phase == TouchPhase::Ended ? l.onTouchEnded
+                                                       : l.onTouchCancelled;
+    if (handler) handler(&touch, &event);
+  }
 };
 
 EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
@@ -128,44 +171,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 location
   Impl& im = *impl_;
   ++im.depth;
   Touch touch(touchId, locationInView);
-  if (phase == TouchPhase::Began) {
-    // A new touch with an id still in use replaces the old one.
-    im.claims.erase(touchId);
-    std::vector<Impl::Entry*> listeners = im.prioritised([](const Impl::Entry* e) { return e->touch; });
-    for (Impl::Entry* e : listeners) {
-      if (!Impl::active(e)) continue;  // an earlier handler may have removed or paused it
-      TouchListener* l = e->touch;
-      if (!l->onTouchBegan) continue;
-      Event event;
-      const std::uint64_t id = l->id();
-      const bool swallow = l->swallowTouches;
-      if (l->onTouchBegan(&touch, &event)) {
-        im.claims[touchId].push_back(id);
-        if (swallow) break;
-      }
-      if (event.isStopped()) break;
-    }
-  } else {
-    auto it = im.claims.find(touchId);
-    if (it != im.claims.end()) {
-      std::vector<std::uint64_t> claimers = it->second;
-      if (phase != TouchPhase::Moved) im.claims.erase(it);
-      for (std::uint64_t id : claimers) {
-        Impl::Entry* e = im.find(id);
-        if (!e || !Impl::active(e)) continue;
-        TouchListener* l = e->touch;
-        Event event;
-        if (phase == TouchPhase::Moved) {
-          if (l->onTouchMoved) l->onTouchMoved(&touch, &event);
-        } else if (phase == TouchPhase::Ended) {
-          if (l->onTouchEnded) l->onTouchEnded(&touch, &event);
-        } else {
-          if (l->onTouchCancelled) l->onTouchCancelled(&touch, &event);
-        }
-        if (event.isStopped()) break;
-      }
-    }
-  }
+  if (phase == TouchPhase::Began) im.offerNewTouch(touch);
+  else im.deliverToClaimers(phase, touch);
   --im.depth;
   im.sweep();
 }
