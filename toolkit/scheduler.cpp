@@ -102,25 +102,7 @@ void Scheduler::update(float dt) {
       t->fresh = false;
       continue;
     }
-    t->elapsed += dt;
-    for (;;) {
-      const double due = t->delayDone ? t->interval : t->delay + t->interval;
-      if (t->elapsed < due) break;
-      t->elapsed -= due;
-      t->delayDone = true;
-      const bool last = t->repeatsLeft == 0;
-      if (!last && t->repeatsLeft != kRepeatForever) --t->repeatsLeft;
-      if (last) t->dead = true;
-      ++calls_;
-      // The timer object stays alive to the end of the pass even if the callback
-      // unschedules it or destroys its target.
-      t->callback(static_cast<float>(due));
-      // A zero interval runs once per update, never in a tight loop.
-      if (t->dead || due <= 0) {
-        if (due <= 0) t->elapsed = 0;
-        break;
-      }
-    }
+    advance(*t, dt);
   }
   for (std::size_t i = timerCount; i < timers_.size(); ++i) timers_[i]->fresh = false;
 
@@ -128,6 +110,28 @@ void Scheduler::update(float dt) {
     updating_ = false;
     std::erase_if(timers_, [](const auto& t) { return t->dead; });
     std::erase_if(updaters_, [](const auto& u) { return u->dead; });
+  }
+}
+
+void Scheduler::advance(Timer& t, float dt) {
+  t.elapsed += dt;
+  for (;;) {
+    const double due = t.delayDone ? t.interval : t.delay + t.interval;
+    if (t.elapsed < due) return;
+    t.elapsed -= due;
+    t.delayDone = true;
+    const bool last = t.repeatsLeft == 0;
+    if (!last && t.repeatsLeft != kRepeatForever) --t.repeatsLeft;
+    if (last) t.dead = true;
+    ++calls_;
+    // The timer object stays alive to the end of the pass even if the callback
+    // unschedules it or destroys its target.
+    t.callback(static_cast<float>(due));
+    // A zero interval runs once per update, never in a tight loop.
+    if (t.dead || due <= 0) {
+      if (due <= 0) t.elapsed = 0;
+      return;
+    }
   }
 }
 

@@ -68,6 +68,9 @@ class Scheduler {
     bool fresh = true;
     bool dead = false;
   };
+  // Moves one timer's clock on by `dt` and runs it as often as it came due.
+  void advance(Timer& t, float dt);
+
   // Owned one by one so that a callback may schedule more while its own timer runs.
   std::vector<std::unique_ptr<Timer>> timers_;
   std::vector<std::unique_ptr<Updater>> updaters_;
