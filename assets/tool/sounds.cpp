@@ -8,24 +8,27 @@
 namespace assets {
 namespace {
 
-// Loudness targets: effects stand out, the music sits well below them; nothing gets near
-// full scale. An effect is measured over its loudest 300 ms (it dies away after that), the
-// music over the whole loop.
-constexpr double kEffectRms = -12.0;
-constexpr double kMusicRms = -20.0;
-constexpr double kPeakCeiling = -1.5;
-constexpr double kEffectWindow = 0.3;
+// The mix's headroom, shared out among the sounds the game can play at once: the music with a
+// tap, the pause control's double tap or a second finger's tap, a bell, the fanfare over the
+// last bell's tail. Each sound is set to its peak, so that their peaks, even where they meet,
+// add up to no more than -1 dBFS and the mixer never clips. The music sits lowest; the effects
+// stand out over it. The MP3s keep half a decibel for the coding's overshoot, the WAV a tenth
+// for the rounding to 16 bits.
+constexpr double kMusicPeak = -18.0;
+constexpr double kTapPeak = -12.0;
+constexpr double kBellPeak = -12.0;
+constexpr double kFanfarePeak = -7.5;
+constexpr double kMp3Overshoot = 0.5;
+constexpr double kWavRounding = 0.1;
+// The music's peaks are held within this much of its RMS: more loudness for its share.
+constexpr double kMusicCrest = 9.0;
 
-void limitPeak(SampleBuffer& sound) {
-  if (sound.peak() > fromDecibels(kPeakCeiling)) sound.scale(fromDecibels(kPeakCeiling) / sound.peak());
-}
-void levelEffect(SampleBuffer& sound) {
-  sound.scale(fromDecibels(kEffectRms) / sound.loudestRms(kEffectWindow));
-  limitPeak(sound);
-}
-void levelMusic(SampleBuffer& sound) {
-  sound.scale(fromDecibels(kMusicRms) / sound.rms());
-  limitPeak(sound);
+// Nothing above 16 kHz: children hear up there, and a phone speaker only hisses with it.
+constexpr double kPassHz = 12000, kStopHz = 15500;
+
+void finish(SampleBuffer& sound, double peakDb) {
+  sound.lowPass(kPassHz, kStopHz);
+  sound.scale(fromDecibels(peakDb) / sound.peak());
 }
 
 // Voices. Partial decays are in seconds; high partials die first, as on struck metal or wood.
@@ -45,12 +48,11 @@ enum Note : int {
 }  // namespace
 
 SampleBuffer makeTap() {
-  SampleBuffer tap(0.08, false);
-  // A soft wooden "tock": a low-pitched knock with a breath of filtered noise on the attack.
-  tap.addNote(0.0, 620, 0.8, {{1, 1.0, 0.03}, {1.51, 0.3, 0.012}, {2.3, 0.08, 0.006}}, 0.002, 0.06, 0.02);
-  tap.addNoise(0.0, 0.012, 0.25, 0.25, 7);
-  levelEffect(tap);
+  SampleBuffer tap(0.12, false);
+  // A soft wooden "tock": a short knock, pitched where a phone speaker plays it back.
+  tap.addNote(0.0, 740, 0.8, {{1, 1.0, 0.06}, {1.58, 0.3, 0.025}, {2.43, 0.1, 0.01}}, 0.002, 0.1, 0.02);
   tap.fadeOut(0.01);
+  finish(tap, kTapPeak - kWavRounding);
   return tap;
 }
 
@@ -59,8 +61,8 @@ SampleBuffer makeBell() {
   // Two quick strikes, the second a fifth higher: a bright "ding-ding".
   bell.addNote(0.0, noteFrequency(E6), 0.7, kBellVoice, 0.002, 0.9, 0.35);
   bell.addNote(0.11, noteFrequency(E6 + 7), 0.5, kBellVoice, 0.002, 0.8, 0.35);
-  levelEffect(bell);
   bell.fadeOut(0.25);
+  finish(bell, kBellPeak - kMp3Overshoot);
   return bell;
 }
 
@@ -80,8 +82,8 @@ SampleBuffer makeFanfare() {
   fanfare.addNote(0.98, noteFrequency(C4 - 24), 0.5, kBass, 0.01, 1.5, 0.3);
   const int sparkle[] = {C6, E6, G6, C7};
   for (int i = 0; i < 4; ++i) fanfare.addNote(1.9 + 0.09 * i, noteFrequency(sparkle[i]), 0.18, kBellVoice, 0.002, 0.8, 0.3);
-  levelEffect(fanfare);
   fanfare.fadeOut(0.3);
+  finish(fanfare, kFanfarePeak - kMp3Overshoot);
   return fanfare;
 }
 
@@ -142,7 +144,8 @@ SampleBuffer makeMusic() {
     }
   }
   music.addEcho(0.3 * beat * 2, 0.22, 3);
-  levelMusic(music);
+  music.limit(music.rms() * fromDecibels(kMusicCrest), 0.003, 0.15);
+  finish(music, kMusicPeak - kMp3Overshoot);
   return music;
 }
 

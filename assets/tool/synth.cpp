@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace assets {
 namespace {
@@ -67,29 +66,67 @@ void SampleBuffer::addNote(double start, double frequency, double gain, const st
   }
 }
 
-void SampleBuffer::addNoise(double start, double seconds, double gain, double smoothing, unsigned seed) {
-  const long first = std::lround(start * kSampleRate);
-  const long length = std::lround(seconds * kSampleRate);
-  std::uint32_t state = seed * 747796405u + 2891336453u;
-  double low = 0, lower = 0;
-  for (long i = 0; i < length; ++i) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    const double white = (state / 4294967295.0) * 2 - 1;
-    low += smoothing * (white - low);
-    lower += smoothing * (low - lower);
-    const double envelope = std::sin(kPi * i / length);
-    add(first + i, gain * envelope * envelope * lower);
-  }
-}
-
 void SampleBuffer::addEcho(double delay, double gain, int taps) {
   const std::vector<double> dry = samples_;
   const long offset = std::lround(delay * kSampleRate);
   double g = gain;
   for (int tap = 1; tap <= taps; ++tap, g *= gain)
     for (std::size_t i = 0; i < dry.size(); ++i) add(long(i) + tap * offset, g * dry[i]);
+}
+
+void SampleBuffer::lowPass(double passHz, double stopHz) {
+  // A windowed sinc with its cut in the middle of the transition; the Blackman window gives
+  // about 74 dB of stop band over a transition of 5.5 / taps of the sample rate.
+  const double cut = (passHz + stopHz) / 2 / kSampleRate;
+  const long half = long(std::ceil(5.5 * kSampleRate / (stopHz - passHz) / 2));
+  std::vector<double> kernel(std::size_t(2 * half + 1));
+  double sum = 0;
+  for (long k = -half; k <= half; ++k) {
+    const double sinc = k == 0 ? 2 * cut : std::sin(2 * kPi * cut * double(k)) / (kPi * double(k));
+    const double x = double(k + half) / double(2 * half);
+    const double window = 0.42 - 0.5 * std::cos(2 * kPi * x) + 0.08 * std::cos(4 * kPi * x);
+    kernel[std::size_t(k + half)] = sinc * window;
+    sum += sinc * window;
+  }
+  for (double& k : kernel) k /= sum;
+  const std::vector<double> dry = samples_;
+  const long n = long(dry.size());
+  for (long i = 0; i < n; ++i) {
+    double value = 0;
+    for (long k = -half; k <= half; ++k) {
+      long j = i - k;
+      if (cyclic_)
+        j = ((j % n) + n) % n;
+      else if (j < 0 || j >= n)
+        continue;
+      value += kernel[std::size_t(k + half)] * dry[std::size_t(j)];
+    }
+    samples_[std::size_t(i)] = value;
+  }
+}
+
+void SampleBuffer::limit(double ceiling, double attack, double release) {
+  const long n = long(samples_.size());
+  if (n == 0) return;
+  std::vector<double> gain(samples_.size());
+  for (long i = 0; i < n; ++i) gain[std::size_t(i)] = std::min(1.0, ceiling / std::max(std::abs(samples_[std::size_t(i)]), 1e-12));
+  // A cyclic buffer goes round twice, so that the gain is settled where the loop joins.
+  const long laps = cyclic_ ? 2 : 1;
+  const double fall = 1.0 / std::max(1.0, attack * kSampleRate);
+  const double rise = 1 - std::exp(-1.0 / (release * kSampleRate));
+  double g = 1;
+  for (long i = laps * n - 1; i >= 0; --i) {  // ramps down ahead of each peak
+    double& at = gain[std::size_t(i % n)];
+    g = std::min(at, g + fall);
+    at = g;
+  }
+  g = 1;
+  for (long i = 0; i < laps * n; ++i) {  // and recovers slowly after it
+    double& at = gain[std::size_t(i % n)];
+    g = std::min(at, g + (1 - g) * rise);
+    at = g;
+  }
+  for (long i = 0; i < n; ++i) samples_[std::size_t(i)] *= gain[std::size_t(i)];
 }
 
 void SampleBuffer::scale(double factor) {
@@ -102,28 +139,10 @@ double SampleBuffer::rms() const {
   return samples_.empty() ? 0 : std::sqrt(sum / samples_.size());
 }
 
-double SampleBuffer::loudestRms(double seconds) const {
-  const std::size_t window = std::min(samples_.size(), std::size_t(std::lround(seconds * kSampleRate)));
-  if (window == 0) return 0;
-  double sum = 0, loudest = 0;
-  for (std::size_t i = 0; i < samples_.size(); ++i) {
-    sum += samples_[i] * samples_[i];
-    if (i >= window) sum -= samples_[i - window] * samples_[i - window];
-    if (i + 1 >= window) loudest = std::max(loudest, sum);
-  }
-  return std::sqrt(std::max(0.0, loudest) / window);
-}
-
 double SampleBuffer::peak() const {
   double p = 0;
   for (double s : samples_) p = std::max(p, std::abs(s));
   return p;
-}
-
-double SampleBuffer::mean() const {
-  double sum = 0;
-  for (double s : samples_) sum += s;
-  return samples_.empty() ? 0 : sum / samples_.size();
 }
 
 void SampleBuffer::fadeOut(double seconds) {
@@ -132,7 +151,6 @@ void SampleBuffer::fadeOut(double seconds) {
   for (long i = 0; i < length; ++i) samples_[std::size_t(n - 1 - i)] *= double(i) / length;
 }
 
-double toDecibels(double amplitude) { return 20 * std::log10(std::max(amplitude, 1e-12)); }
 double fromDecibels(double decibels) { return std::pow(10.0, decibels / 20); }
 double noteFrequency(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
 

@@ -23,18 +23,19 @@ class SampleBuffer {
   // own decays; after `hold` seconds the note is faded out over `release` seconds.
   void addNote(double start, double frequency, double gain, const std::vector<Partial>& partials,
                double attack, double hold, double release, double vibratoDepth = 0);
-  // A short noise burst through a one-pole low pass, for the attack of a tap.
-  void addNoise(double start, double seconds, double gain, double smoothing, unsigned seed);
   // Repeats the sound `delay` seconds later at `gain`, `taps` times (a gentle room echo).
   void addEcho(double delay, double gain, int taps);
 
+  // A steep linear-phase low pass: what lies above `stopHz` is gone (below -70 dB), what lies
+  // below `passHz` passes unchanged. A cyclic buffer is filtered around its loop point.
+  void lowPass(double passHz, double stopHz);
+  // Turns the loudest peaks down to `ceiling` with a smooth gain: it falls over `attack`
+  // seconds before a peak and recovers over `release` after it. Gives music more loudness for
+  // its peak.
+  void limit(double ceiling, double attack, double release);
   void scale(double factor);
   double rms() const;
-  // RMS of the loudest stretch of `seconds` (the whole sound if it is shorter): how loud a
-  // short effect sounds.
-  double loudestRms(double seconds) const;
   double peak() const;
-  double mean() const;
   // Fades the last `seconds` out to silence (for sounds that do not loop).
   void fadeOut(double seconds);
 
@@ -46,7 +47,6 @@ class SampleBuffer {
   bool cyclic_;
 };
 
-double toDecibels(double amplitude);
 double fromDecibels(double decibels);
 
 // Musical pitch of a MIDI note number (69 = A4 = 440 Hz).
