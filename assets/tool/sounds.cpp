@@ -14,14 +14,14 @@ namespace {
 // add up to no more than -1 dBFS and the mixer never clips. The music sits lowest; the effects
 // stand out over it. The MP3s keep half a decibel for the coding's overshoot, the WAV a tenth
 // for the rounding to 16 bits.
-constexpr double kMusicPeak = -18.0;
-constexpr double kTapPeak = -12.0;
-constexpr double kBellPeak = -12.0;
+constexpr double kMusicPeak = -19.0;
+constexpr double kTapPeak = -11.7;
+constexpr double kBellPeak = -12.5;
 constexpr double kFanfarePeak = -7.5;
 constexpr double kMp3Overshoot = 0.5;
 constexpr double kWavRounding = 0.1;
 // The music's peaks are held within this much of its RMS: more loudness for its share.
-constexpr double kMusicCrest = 9.0;
+constexpr double kMusicCrest = 8.0;
 
 // Nothing above 16 kHz: children hear up there, and a phone speaker only hisses with it.
 constexpr double kPassHz = 12000, kStopHz = 15500;
@@ -32,8 +32,11 @@ void finish(SampleBuffer& sound, double peakDb) {
 }
 
 // Voices. Partial decays are in seconds; high partials die first, as on struck metal or wood.
-const std::vector<Partial> kMusicBox{{1, 1.0, 1.1}, {2, 0.22, 0.35}, {3, 0.08, 0.2}, {5.2, 0.05, 0.08}};
-const std::vector<Partial> kMarimba{{1, 1.0, 0.45}, {3.93, 0.12, 0.06}, {9.2, 0.03, 0.02}};
+const std::vector<Partial> kMusicBox{{1, 1.0, 0.6}, {2, 0.4, 0.3}, {3, 0.2, 0.18}, {4, 0.08, 0.12}};
+const std::vector<Partial> kMarimba{{1, 1.0, 0.3}, {3.93, 0.1, 0.05}, {9.2, 0.02, 0.02}};
+// Mostly overtones: a small speaker plays the second and third and the ear hears the root.
+const std::vector<Partial> kSpeakerBass{{1, 0.5, 0.5}, {2, 1.0, 0.35}, {3, 0.6, 0.25}, {4, 0.25, 0.15}};
+const std::vector<Partial> kWoodBlock{{1, 1.0, 0.015}, {1.47, 0.4, 0.008}};
 const std::vector<Partial> kBass{{1, 1.0, 0.9}, {2, 0.25, 0.4}, {3, 0.06, 0.25}};
 const std::vector<Partial> kBellVoice{{1, 1.0, 0.55}, {2.0, 0.45, 0.35}, {2.76, 0.4, 0.25},
                                       {4.07, 0.22, 0.15}, {5.4, 0.14, 0.1}, {8.93, 0.06, 0.05}};
@@ -41,8 +44,9 @@ const std::vector<Partial> kHorn{{1, 1.0, 3}, {2, 0.55, 2}, {3, 0.38, 1.5}, {4, 
                                  {5, 0.15, 1}, {6, 0.09, 0.8}, {7, 0.05, 0.6}};
 
 enum Note : int {
-  G3 = 55, A3 = 57, B3 = 59, C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71,
-  C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79, A5 = 81, B5 = 83, C6 = 84, D6 = 86, E6 = 88, G6 = 91, C7 = 96
+  G3 = 55, A3 = 57, B3 = 59, C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69,
+  C5 = 72, E5 = 76, F5 = 77, G5 = 79, A5 = 81, B5 = 83, C6 = 84, D6 = 86, E6 = 88, F6 = 89, G6 = 91,
+  C7 = 96
 };
 
 }  // namespace
@@ -50,7 +54,7 @@ enum Note : int {
 SampleBuffer makeTap() {
   SampleBuffer tap(0.12, false);
   // A soft wooden "tock": a short knock, pitched where a phone speaker plays it back.
-  tap.addNote(0.0, 740, 0.8, {{1, 1.0, 0.06}, {1.58, 0.3, 0.025}, {2.43, 0.1, 0.01}}, 0.002, 0.1, 0.02);
+  tap.addNote(0.0, 880, 0.8, {{1, 1.0, 0.06}, {1.58, 0.35, 0.025}, {2.43, 0.1, 0.01}}, 0.002, 0.1, 0.02);
   tap.fadeOut(0.01);
   finish(tap, kTapPeak - kWavRounding);
   return tap;
@@ -88,62 +92,73 @@ SampleBuffer makeFanfare() {
 }
 
 SampleBuffer makeMusic() {
-  // 16 bars of 4/4 at 100 beats a minute: 38.4 s. The last bar ends on the dominant and
-  // leads back into the first.
-  constexpr double beat = 0.6;
-  constexpr int bars = 16;
+  // 20 bars of 4/4 at 120 beats a minute: 40 s, in four-bar phrases (a tune, its answer, a
+  // middle part, the tune again, and a turn that leads back to the start). Everything that
+  // carries the tune and the beat sits between 500 Hz and 4 kHz, where a phone speaker plays:
+  // a music-box melody from E5 to G6 (660 Hz to 1.6 kHz, its overtones up to 5 kHz), a marimba
+  // in eighths from C5 to C6, a light wood block on the off-beats, and a bass whose overtones
+  // carry it on a small speaker.
+  constexpr double beat = 0.5;
+  constexpr int bars = 20;
   SampleBuffer music(bars * 4 * beat, true);
 
-  // Chords, two to a bar (first and second half), as root plus third and fifth.
   struct Chord {
     int root, third, fifth;
   };
-  const Chord C{C4, E4, G4}, Am{A3, C4, E4}, F{F4 - 12, A3, C4}, G{G3, B3, D4}, Dm{D4 - 12, F4 - 12, A3},
-      G7{G3, B3, F4 - 12};
-  const Chord harmony[bars][2] = {{C, C}, {Am, Am}, {F, F}, {G, G}, {C, C}, {Am, Am}, {Dm, G}, {C, C},
-                                  {F, F}, {C, C}, {F, F}, {G, G}, {C, C}, {Am, Am}, {F, G}, {G, G7}};
+  const Chord C{C4, E4, G4}, F{F4, A4, C5}, G{G3, B3, D4}, Am{A3, C4, E4}, Dm{D4, F4, A4},
+      G7{G3, B3, F4};
+  const Chord harmony[bars][2] = {{C, C},  {F, F},  {G, G},  {C, C},  {C, C},  {F, F},  {Dm, G},
+                                  {C, C},  {Am, Am}, {F, F}, {C, C},  {G, G},  {C, C},  {F, F},
+                                  {G, G},  {C, C},  {F, F},  {C, C},  {Dm, G}, {G7, G7}};
 
-  // Melody for the music box: (beat within the bar, note, length in beats).
   struct Tone {
-    double at;
+    double at;  // beat within the bar
     int note;
-    double length;
+    double length;  // beats
+  };
+  const std::vector<Tone> tune[4] = {
+      {{0, E5, 0.5}, {0.5, G5, 0.5}, {1, C6, 1}, {2, G5, 0.5}, {2.5, E5, 0.5}, {3, G5, 1}},
+      {{0, A5, 1}, {1, F5, 0.5}, {1.5, A5, 0.5}, {2, C6, 1.5}, {3.5, A5, 0.5}},
+      {{0, B5, 1}, {1, G5, 0.5}, {1.5, A5, 0.5}, {2, B5, 0.5}, {2.5, D6, 0.5}, {3, B5, 1}},
+      {{0, C6, 1.5}, {1.5, G5, 0.5}, {2, E5, 1}, {3, G5, 1}},
   };
   const std::vector<Tone> melody[bars] = {
-      {{0, E5, 1}, {1, G5, 1}, {2, C6, 1}, {3, G5, 1}},
-      {{0, A5, 1.5}, {1.5, G5, 0.5}, {2, E5, 1}, {3, C5, 1}},
-      {{0, F5, 1}, {1, A5, 1}, {2, C6, 1}, {3, A5, 0.5}, {3.5, G5, 0.5}},
-      {{0, G5, 2}, {2, D5, 1}, {3, B4, 1}},
-      {{0, E5, 0.5}, {0.5, F5, 0.5}, {1, G5, 1}, {2, E5, 1}, {3, C5, 1}},
-      {{0, A4, 1}, {1, C5, 1}, {2, E5, 1}, {3, A5, 1}},
-      {{0, F5, 1}, {1, E5, 0.5}, {1.5, D5, 0.5}, {2, D5, 1}, {3, B4, 1}},
-      {{0, C5, 2}, {2, G4, 1}, {3, C5, 1}},
-      {{0, A5, 1}, {1, G5, 1}, {2, F5, 1}, {3, A5, 1}},
-      {{0, G5, 1.5}, {1.5, E5, 0.5}, {2, C5, 2}},
-      {{0, F5, 0.5}, {0.5, G5, 0.5}, {1, A5, 1}, {2, C6, 1}, {3, A5, 1}},
-      {{0, G5, 3}},
-      {{0, E5, 1}, {1, G5, 1}, {2, C6, 1.5}, {3.5, B5, 0.5}},
-      {{0, A5, 1}, {1, E5, 1}, {2, C5, 1}, {3, E5, 1}},
-      {{0, F5, 1}, {1, A5, 1}, {2, G5, 1}, {3, B5, 1}},
-      {{0, D6, 1}, {1, B5, 1}, {2, G5, 1}, {3, F5, 1}},
+      tune[0], tune[1], tune[2], tune[3],
+      {{0, E5, 0.5}, {0.5, G5, 0.5}, {1, C6, 1}, {2, D6, 0.5}, {2.5, C6, 0.5}, {3, G5, 1}},
+      {{0, A5, 0.5}, {0.5, C6, 0.5}, {1, F6, 1}, {2, E6, 0.5}, {2.5, D6, 0.5}, {3, C6, 1}},
+      {{0, D6, 1}, {1, A5, 1}, {2, B5, 1}, {3, G5, 1}},
+      {{0, C6, 2}, {2, E6, 0.5}, {2.5, D6, 0.5}, {3, C6, 1}},
+      {{0, E6, 1}, {1, C6, 0.5}, {1.5, E6, 0.5}, {2, A5, 1}, {3, C6, 1}},
+      {{0, F6, 1}, {1, C6, 0.5}, {1.5, A5, 0.5}, {2, F5, 1}, {3, A5, 1}},
+      {{0, G5, 0.5}, {0.5, C6, 0.5}, {1, E6, 1}, {2, D6, 0.5}, {2.5, C6, 0.5}, {3, E6, 1}},
+      {{0, D6, 2}, {2, B5, 1}, {3, G5, 1}},
+      tune[0], tune[1], tune[2],
+      {{0, C6, 1}, {1, E6, 1}, {2, G6, 1}, {3, E6, 1}},
+      {{0, F6, 1.5}, {1.5, E6, 0.5}, {2, D6, 0.5}, {2.5, C6, 0.5}, {3, A5, 1}},
+      {{0, G5, 1}, {1, E6, 1}, {2, C6, 2}},
+      {{0, D6, 1}, {1, F6, 1}, {2, B5, 1}, {3, D6, 1}},
+      {{0, G5, 0.5}, {0.5, A5, 0.5}, {1, B5, 0.5}, {1.5, C6, 0.5}, {2, D6, 1}, {3, G5, 1}},
   };
 
   for (int bar = 0; bar < bars; ++bar) {
     const double barStart = bar * 4 * beat;
     for (const Tone& t : melody[bar])
-      music.addNote(barStart + t.at * beat, noteFrequency(t.note), 0.30, kMusicBox, 0.004, t.length * beat + 0.5, 0.6);
+      music.addNote(barStart + t.at * beat, noteFrequency(t.note), 0.30, kMusicBox, 0.005, t.length * beat + 0.2, 0.35);
     for (int half = 0; half < 2; ++half) {
       const Chord& ch = harmony[bar][half];
       const double at = barStart + half * 2 * beat;
-      // Marimba: a gentle broken chord on every beat, the bass on the first of each half.
-      music.addNote(at, noteFrequency(ch.root + 12), 0.16, kMarimba, 0.003, 0.5, 0.2);
-      music.addNote(at + 0.5 * beat, noteFrequency(ch.fifth + 12), 0.11, kMarimba, 0.003, 0.4, 0.2);
-      music.addNote(at + beat, noteFrequency(ch.third + 12), 0.13, kMarimba, 0.003, 0.5, 0.2);
-      music.addNote(at + 1.5 * beat, noteFrequency(ch.fifth + 12), 0.10, kMarimba, 0.003, 0.4, 0.2);
-      music.addNote(at, noteFrequency(ch.root - 12), 0.34, kBass, 0.012, 2 * beat - 0.1, 0.25);
+      // The marimba's broken chord in eighths, an octave up; the bass on the first and third
+      // beats.
+      const int broken[4] = {ch.root + 12, ch.fifth + 12, ch.third + 12, ch.fifth + 12};
+      for (int e = 0; e < 4; ++e)
+        music.addNote(at + e * 0.5 * beat, noteFrequency(broken[e]), e == 0 ? 0.13 : 0.09, kMarimba, 0.003, 0.22, 0.12);
+      music.addNote(at, noteFrequency(ch.root), 0.16, kSpeakerBass, 0.008, 0.55, 0.15);
     }
+    // The wood block on every off-beat, a little stronger before the second and fourth beats.
+    for (int b = 0; b < 4; ++b)
+      music.addNote(barStart + (b + 0.5) * beat, 1760, b % 2 ? 0.05 : 0.035, kWoodBlock, 0.001, 0.03, 0.015);
   }
-  music.addEcho(0.3 * beat * 2, 0.22, 3);
+  music.addEcho(0.75 * beat, 0.2, 3);
   music.limit(music.rms() * fromDecibels(kMusicCrest), 0.003, 0.15);
   finish(music, kMusicPeak - kMp3Overshoot);
   return music;
