@@ -12,13 +12,13 @@ namespace {
 // tap, the pause control's double tap or a second finger's tap, a bell, the fanfare over the
 // last bell's tail. Each sound is set to its peak, so that their peaks, even where they meet,
 // add up to no more than -1 dBFS and the mixer never clips. The music sits lowest; the effects
-// stand out over it. The MP3s keep half a decibel for the coding's overshoot, the WAV a tenth
-// for the rounding to 16 bits.
+// stand out over it. The MP3s keep half a decibel for the coding, which moves peaks by a few
+// tenths; the WAV a tenth for the rounding to 16 bits.
 constexpr double kMusicPeak = -19.0;
 constexpr double kTapPeak = -11.7;
 constexpr double kBellPeak = -12.5;
 constexpr double kFanfarePeak = -7.5;
-constexpr double kMp3Overshoot = 0.5;
+constexpr double kMp3Margin = 0.5;
 constexpr double kWavRounding = 0.1;
 // The music's peaks are held within this much of its RMS: more loudness for its share.
 constexpr double kMusicCrest = 8.0;
@@ -66,7 +66,7 @@ SampleBuffer makeBell() {
   bell.addNote(0.0, noteFrequency(E6), 0.7, kBellVoice, 0.002, 0.9, 0.35);
   bell.addNote(0.11, noteFrequency(E6 + 7), 0.5, kBellVoice, 0.002, 0.8, 0.35);
   bell.fadeOut(0.25);
-  finish(bell, kBellPeak - kMp3Overshoot);
+  finish(bell, kBellPeak - kMp3Margin);
   return bell;
 }
 
@@ -87,7 +87,7 @@ SampleBuffer makeFanfare() {
   const int sparkle[] = {C6, E6, G6, C7};
   for (int i = 0; i < 4; ++i) fanfare.addNote(1.9 + 0.09 * i, noteFrequency(sparkle[i]), 0.18, kBellVoice, 0.002, 0.8, 0.3);
   fanfare.fadeOut(0.3);
-  finish(fanfare, kFanfarePeak - kMp3Overshoot);
+  finish(fanfare, kFanfarePeak - kMp3Margin);
   return fanfare;
 }
 
@@ -160,7 +160,7 @@ SampleBuffer makeMusic() {
   }
   music.addEcho(0.75 * beat, 0.2, 3);
   music.limit(music.rms() * fromDecibels(kMusicCrest), 0.003, 0.15);
-  finish(music, kMusicPeak - kMp3Overshoot);
+  finish(music, kMusicPeak - kMp3Margin);
   return music;
 }
 
