@@ -139,7 +139,7 @@ constexpr double kLeastPairDistance = 19;
 constexpr double kLeastCrossLevelDistance = 1;
 constexpr double kMostPlainShare = 0.93;
 constexpr double kLeastPlacedContrast = 32;
-constexpr double kLeastSideTabShare = 0.14, kLeastUpDownTabShare = 0.10;
+constexpr double kLeastSideTabShare = 0.20, kLeastUpDownTabShare = 0.10;
 
 TEST(ArtMeasures, EveryPieceOfEveryLevelReadsOnItsOwn) {
   const Picture background = loadPicture(assetPath("playarea_bg.png"));
