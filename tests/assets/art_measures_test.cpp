@@ -53,7 +53,8 @@ double pieceDistance(const Cell& a, const Cell& b) {
 }
 
 // Share of a piece's pixels within 40 (on every channel) of its most common colour: near 1 for a
-// patch of plain sky or background, whatever soft gradient it has.
+// patch of plain sky, sea or ground, whatever soft gradient it has, and high too for a piece
+// that is all one flat colour; a piece that shows something has a good share of other colours.
 double plainShare(const Cell& cell) {
   std::map<int, int> counts;
   for (const auto& p : cell.pixels) ++counts[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
@@ -135,10 +136,10 @@ struct LevelRow {
 };
 
 // Thresholds: a child tells any two pieces apart, sees which cells are done, and sees knobs.
-constexpr double kLeastPairDistance = 19;
-constexpr double kLeastCrossLevelDistance = 1;
-constexpr double kMostPlainShare = 0.93;
-constexpr double kLeastPlacedContrast = 32;
+constexpr double kLeastPairDistance = 40;
+constexpr double kLeastCrossLevelDistance = 24;
+constexpr double kMostPlainShare = 0.80;
+constexpr double kLeastPlacedContrast = 55;
 constexpr double kLeastSideTabShare = 0.20, kLeastUpDownTabShare = 0.10;
 
 TEST(ArtMeasures, EveryPieceOfEveryLevelReadsOnItsOwn) {
