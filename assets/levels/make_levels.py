@@ -389,10 +389,10 @@ def kite(x, y, s=1.0, c1=RED, c2=YELLOW, tail=((-30, 60), (10, 110), (-20, 160))
     for dx, dy in tail:
         d += f" Q{f(x + dx * s - 20 * s)} {f(y + 120 * s + dy * s * 0.5)} {f(x + dx * s)} {f(y + 120 * s + dy * s * 0.5)}"
     out = [line(d, 4)]
-    for dx, dy in tail:
+    for i, (dx, dy) in enumerate(tail):  # a bow at each turn of the tail
         bx, by = x + dx * s, y + 120 * s + dy * s * 0.5
         out.append(poly([(bx - 10 * s, by - 8 * s), (bx + 10 * s, by + 8 * s), (bx + 10 * s, by - 8 * s),
-                         (bx - 10 * s, by + 8 * s)], [c2, c1, BLUE][int(dx + dy) % 3]))
+                         (bx - 10 * s, by + 8 * s)], (c2, c1, BLUE)[i % 3]))
     out.append(poly([top, right, (x, y + 50 * s)], c1) + poly([(x, y + 50 * s), right, bottom], c2)
                + poly([left, (x, y + 50 * s), bottom], c1) + poly([top, (x, y + 50 * s), left], c2))
     return "".join(out)

@@ -135,7 +135,10 @@ struct LevelRow {
   TabShare tabs;
 };
 
-// Thresholds: a child tells any two pieces apart, sees which cells are done, and sees knobs.
+// Thresholds. Any two pieces of a level differ by 40 or more, pieces of two levels by 24 or more
+// (one corner drawn the same in two pictures measures about 1); no piece is more than 80 % one
+// colour; the finished picture stands 55 or more from the guide it covers; side knobs reach at
+// least a fifth of their edge, top and bottom knobs a tenth (the tray rows hold them there).
 constexpr double kLeastPairDistance = 40;
 constexpr double kLeastCrossLevelDistance = 24;
 constexpr double kMostPlainShare = 0.80;
