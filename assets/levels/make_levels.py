@@ -382,13 +382,140 @@ def mushroom(x, y, s=1.0):
             + circle(x + 22 * s, y - 32 * s, 5 * s, WHITE, stroke=False))
 
 
+def kite(x, y, s=1.0, c1=RED, c2=YELLOW, tail=((-30, 60), (10, 110), (-20, 160))):
+    """A diamond kite whose top corner is at (x, y), its tail waving down to the left."""
+    top, right, bottom, left = (x, y), (x + 40 * s, y + 50 * s), (x, y + 120 * s), (x - 40 * s, y + 50 * s)
+    d = f"M{f(bottom[0])} {f(bottom[1])}"
+    for dx, dy in tail:
+        d += f" Q{f(x + dx * s - 20 * s)} {f(y + 120 * s + dy * s * 0.5)} {f(x + dx * s)} {f(y + 120 * s + dy * s * 0.5)}"
+    out = [line(d, 4)]
+    for i, (dx, dy) in enumerate(tail):  # a bow at each turn of the tail
+        bx, by = x + dx * s, y + 120 * s + dy * s * 0.5
+        out.append(poly([(bx - 10 * s, by - 8 * s), (bx + 10 * s, by + 8 * s), (bx + 10 * s, by - 8 * s),
+                         (bx - 10 * s, by + 8 * s)], (c2, c1, BLUE)[i % 3]))
+    out.append(poly([top, right, (x, y + 50 * s)], c1) + poly([(x, y + 50 * s), right, bottom], c2)
+               + poly([left, (x, y + 50 * s), bottom], c1) + poly([top, (x, y + 50 * s), left], c2))
+    return "".join(out)
+
+
+def plane(x, y, s=1.0, body=WHITE, trim=BLUE):
+    """A little propeller plane flying right, centred on (x, y)."""
+    return (path(f"M{f(x - 20 * s)} {f(y - 4 * s)} L{f(x - 44 * s)} {f(y - 34 * s)} L{f(x - 28 * s)} {f(y - 34 * s)} "
+                 f"L{f(x + 4 * s)} {f(y - 4 * s)} Z", trim)
+            + path(f"M{f(x - 70 * s)} {f(y - 8 * s)} L{f(x - 80 * s)} {f(y - 34 * s)} L{f(x - 64 * s)} {f(y - 32 * s)} "
+                   f"L{f(x - 50 * s)} {f(y - 8 * s)} Z", RED)
+            + path(f"M{f(x - 74 * s)} {f(y - 10 * s)} Q{f(x - 70 * s)} {f(y - 14 * s)} {f(x - 40 * s)} {f(y - 14 * s)} "
+                   f"L{f(x + 40 * s)} {f(y - 16 * s)} Q{f(x + 62 * s)} {f(y - 14 * s)} {f(x + 64 * s)} {f(y)} "
+                   f"Q{f(x + 62 * s)} {f(y + 14 * s)} {f(x + 40 * s)} {f(y + 14 * s)} L{f(x - 40 * s)} {f(y + 8 * s)} "
+                   f"Q{f(x - 70 * s)} {f(y + 4 * s)} {f(x - 74 * s)} {f(y - 10 * s)} Z", body)
+            + "".join(circle(x + dx * s, y - 2 * s, 6 * s, "#bfe8ff") for dx in (-28, -8, 12, 32))
+            + path(f"M{f(x - 10 * s)} {f(y + 6 * s)} L{f(x + 20 * s)} {f(y + 36 * s)} L{f(x + 34 * s)} {f(y + 36 * s)} "
+                   f"L{f(x + 20 * s)} {f(y + 8 * s)} Z", trim)
+            + ellipse(x + 68 * s, y, 5 * s, 22 * s, GREY))
+
+
+def helicopter(x, y, s=1.0, body=ORANGE):
+    """A round little helicopter, its cabin centred on (x, y)."""
+    return (tube(f"M{f(x - 30 * s)} {f(y)} L{f(x - 96 * s)} {f(y - 10 * s)}", body, 12 * s)
+            + ellipse(x - 98 * s, y - 12 * s, 6 * s, 18 * s, GREY)
+            + line(f"M{f(x - 26 * s)} {f(y + 46 * s)} L{f(x + 36 * s)} {f(y + 46 * s)} M{f(x - 10 * s)} {f(y + 34 * s)} "
+                   f"L{f(x - 14 * s)} {f(y + 46 * s)} M{f(x + 20 * s)} {f(y + 34 * s)} L{f(x + 24 * s)} {f(y + 46 * s)}", 5)
+            + ellipse(x, y, 44 * s, 36 * s, body)
+            + path(f"M{f(x + 4 * s)} {f(y - 30 * s)} Q{f(x + 40 * s)} {f(y - 28 * s)} {f(x + 42 * s)} {f(y)} "
+                   f"L{f(x + 4 * s)} {f(y)} Z", "#bfe8ff")
+            + rect(x - 4 * s, y - 46 * s, 8 * s, 12 * s, GREY)
+            + tube(f"M{f(x - 60 * s)} {f(y - 48 * s)} L{f(x + 60 * s)} {f(y - 48 * s)}", "#4a4a55", 8 * s))
+
+
+def bunting(x0, x1, y, sag=30, colours=(RED, YELLOW, BLUE, "#58c04a", PURPLE)):
+    """A string of little flags hung from x0 to x1 at height y."""
+    out = [line(f"M{f(x0)} {f(y)} Q{f((x0 + x1) / 2)} {f(y + 2 * sag)} {f(x1)} {f(y)}", 4)]
+    n = max(2, int((x1 - x0) / 44))
+    for i in range(n):
+        t0, t1 = (i + 0.15) / n, (i + 0.85) / n
+        pts = []
+        for t in (t0, t1):
+            pts.append((x0 + (x1 - x0) * t, y + 4 * sag * t * (1 - t)))
+        tm = (t0 + t1) / 2
+        pts.append((x0 + (x1 - x0) * tm, y + 4 * sag * tm * (1 - tm) + 36))
+        out.append(poly(pts, colours[i % len(colours)]))
+    return "".join(out)
+
+
+def mountains(peaks, fill="#8e9fd6", snow=WHITE):
+    """A range of snow-capped peaks: each (x, y, half width) with its foot on y = 400."""
+    out = []
+    for x, y, w in peaks:
+        out.append(path(f"M{f(x - w)} 400 L{f(x)} {f(y)} L{f(x + w)} 400 Z", fill))
+        cap = 0.3
+        out.append(path(f"M{f(x)} {f(y)} L{f(x + w * cap)} {f(y + (400 - y) * cap)} L{f(x + w * cap * 0.3)} "
+                        f"{f(y + (400 - y) * cap * 0.8)} L{f(x - w * cap * 0.2)} {f(y + (400 - y) * cap)} "
+                        f"L{f(x - w * cap)} {f(y + (400 - y) * cap)} Z", snow))
+    return "".join(out)
+
+
+def skyline(buildings):
+    """Town houses behind the street: each (x, width, top, colour), windows lit in rows."""
+    out = []
+    for x, w, top, colour in buildings:
+        out.append(rect(x, top, w, 460 - top, colour))
+        for wy in range(int(top) + 18, 330, 40):
+            for wx in range(int(x) + 12, int(x + w) - 20, 30):
+                out.append(rect(wx, wy, 16, 20, "#fff3b0", r=3, stroke=False))
+    return "".join(out)
+
+
+def windmill(x, y, s=1.0, wall=WHITE, sails=RED):
+    """A little windmill standing on (x, y), its sails turned a little."""
+    out = [path(f"M{f(x - 34 * s)} {f(y)} L{f(x - 20 * s)} {f(y - 150 * s)} L{f(x + 20 * s)} {f(y - 150 * s)} "
+                f"L{f(x + 34 * s)} {f(y)} Z", wall),
+           path(f"M{f(x - 28 * s)} {f(y - 146 * s)} Q{f(x)} {f(y - 190 * s)} {f(x + 28 * s)} {f(y - 146 * s)} Z", sails),
+           path(f"M{f(x - 12 * s)} {f(y)} L{f(x - 12 * s)} {f(y - 36 * s)} Q{f(x)} {f(y - 50 * s)} {f(x + 12 * s)} "
+                f"{f(y - 36 * s)} L{f(x + 12 * s)} {f(y)} Z", BROWN)]
+    hx, hy = x, y - 150 * s
+    for a in (20, 110, 200, 290):
+        r = math.radians(a)
+        ex, ey = hx + math.cos(r) * 100 * s, hy + math.sin(r) * 100 * s
+        nx, ny = -math.sin(r) * 14 * s, math.cos(r) * 14 * s
+        mx, my = hx + math.cos(r) * 30 * s, hy + math.sin(r) * 30 * s
+        out.append(poly([(mx, my), (ex, ey), (ex + nx, ey + ny), (mx + nx, my + ny)], "#ffe3a8"))
+    out.append(circle(hx, hy, 10 * s, sails))
+    return "".join(out)
+
+
+def zebra(x0, x1, y, h):
+    """White stripes of a crossing across a road."""
+    return "".join(rect(x, y, 22, h, WHITE, stroke=False) for x in range(int(x0), int(x1), 40))
+
+
+def flock(birds):
+    """Birds far off, as little 'v' strokes: each (x, y, size)."""
+    return "".join(line(f"M{f(x - r)} {f(y - r * 0.4)} Q{f(x - r * 0.5)} {f(y - r * 0.9)} {f(x)} {f(y)} "
+                        f"Q{f(x + r * 0.5)} {f(y - r * 0.9)} {f(x + r)} {f(y - r * 0.4)}", 5) for x, y, r in birds)
+
+
+def dragon(x, y, s=1.0, body="#6cc24a", belly="#ffe08a"):
+    """A friendly little dragon flying left, its body centred on (x, y)."""
+    return (path(f"M{f(x + 40 * s)} {f(y)} Q{f(x + 90 * s)} {f(y + 10 * s)} {f(x + 100 * s)} {f(y - 20 * s)} "
+                 f"L{f(x + 112 * s)} {f(y - 10 * s)} L{f(x + 104 * s)} {f(y - 34 * s)} Q{f(x + 90 * s)} {f(y + 24 * s)} "
+                 f"{f(x + 30 * s)} {f(y + 18 * s)} Z", body)
+            + path(f"M{f(x - 4 * s)} {f(y - 14 * s)} L{f(x + 20 * s)} {f(y - 70 * s)} L{f(x + 34 * s)} {f(y - 40 * s)} "
+                   f"L{f(x + 54 * s)} {f(y - 56 * s)} L{f(x + 40 * s)} {f(y - 8 * s)} Z", "#ff9e5a")
+            + ellipse(x + 10 * s, y + 4 * s, 44 * s, 24 * s, body)
+            + ellipse(x + 6 * s, y + 12 * s, 30 * s, 12 * s, belly, stroke=False)
+            + circle(x - 42 * s, y - 16 * s, 24 * s, body)
+            + ellipse(x - 60 * s, y - 8 * s, 14 * s, 10 * s, body)
+            + poly([(x - 40 * s, y - 38 * s), (x - 34 * s, y - 52 * s), (x - 28 * s, y - 36 * s)], belly)
+            + eye(x - 46 * s, y - 20 * s, 9 * s, (-0.4, 0)) + dot_eye(x - 66 * s, y - 10 * s, 2.5 * s)
+            + cheeks(x - 40 * s, y - 6 * s, 0, 6 * s))
+
+
 # ---------------------------------------------------------------- levels
 
 def level_cat():
     o = [sky(), hills(350, GRASS), hills(430, GRASS_LT, amp=-14)]
-    o.append(sun(92, 86, 42))
-    o.append(cloud(545, 80, 1.0))
-    o.append(tree(92, 395, 0.95, apples=True))
+    o.append(cloud(600, 150, 0.6) + kite(530, 14, 0.85, PURPLE, YELLOW))
+    o.append(tree(100, 380, 1.5, apples=True))
     o.append(flower(60, 470, PINK) + flower(150, 505, PURPLE) + grass_tuft(100, 560))
     # ball of wool
     o.append(circle(560, 495, 50, "#6fb7ff")
@@ -421,10 +548,13 @@ def level_cat():
 def level_car():
     o = [sky(), hills(330, GRASS), rect(-10, 430, W + 20, 100, "#6d6f7a"), hills(530, GRASS_LT, amp=-8)]
     for x in range(30, W, 130):
-        o.append(rect(x, 474, 64, 12, WHITE, r=6, stroke=False))
-    o.append(sun(94, 88, 42))
+        if x + 64 < 236 or x > 420:  # no lane marks on the crossing
+            o.append(rect(x, 474, 64, 12, WHITE, r=6, stroke=False))
+    o.append(cloud(70, 150, 0.7) + plane(120, 70, 1.35, WHITE, BLUE))
     o.append(cloud(560, 70, 0.9) + bird(590, 170, 0.8, YELLOW, flip=True))
-    o.append(tree(70, 390, 0.85) + pine(590, 400, 0.9))
+    o.append(tree(70, 390, 0.85) + pine(585, 430, 1.9))
+    o.append(zebra(236, 420, 436, 88))
+    o.append(tube("M610 560 L610 470", GREY, 8) + circle(610, 450, 30, RED) + rect(590, 444, 40, 12, WHITE, stroke=False))
     o.append(flower(60, 545, YELLOW, ORANGE, 0.8, stem=0) + grass_tuft(150, 566) + mushroom(322, 568, 0.7)
              + flower(520, 545, PINK, YELLOW, 0.8, stem=0) + grass_tuft(600, 568))
     # car body
@@ -451,6 +581,8 @@ def level_fish():
     # little fish top left
     o.append(path("M60 92 L30 70 L30 114 Z", YELLOW) + ellipse(100, 92, 48, 32, YELLOW)
              + line("M108 66 Q118 92 108 118", 5) + eye(124, 86, 11, (0.5, 0)) + smile(136, 102, 6, 3, 4))
+    o.append(path("M120 170 L96 150 L96 190 Z", PURPLE) + ellipse(150, 170, 36, 24, PURPLE)
+             + eye(166, 164, 8, (0.5, 0)) + smile(176, 178, 5, 3, 4))
     # jellyfish top right
     o.append(tube("M520 120 q-10 25 0 50 q10 25 0 50 M560 124 q10 25 0 50 q-10 25 0 50 M600 120 q-10 25 0 45",
                   "#ffb6d9", 8))
@@ -485,9 +617,9 @@ def level_fish():
 
 def level_house():
     o = [sky(), hills(360, GRASS), rect(-10, 440, W + 20, 150, GRASS_LT, stroke=False)]
-    o.append(sun(92, 86, 42))
     o.append(cloud(545, 88, 0.85))
-    o.append(tree(84, 430, 1.0, apples=True))
+    o.append(kite(150, 16, 0.9, BLUE, "#58c04a"))
+    o.append(tree(96, 430, 1.4, apples=True))
     # chimney smoke
     o.append(circle(440, 66, 12, "#eef3f7") + circle(464, 44, 16, "#eef3f7") + circle(496, 28, 20, "#eef3f7"))
     # house
@@ -504,9 +636,12 @@ def level_house():
     # path to the door
     o.append(path("M290 462 L358 462 L400 580 L248 580 Z", "#e9c677"))
     # flowers and fence
-    o.append(fence(560, -10, 230, WHITE, 72) + fence(560, 420, W + 10, WHITE, 72))
-    o.append(flower(60, 470, PINK) + tulip(150, 480, RED) + flower(480, 470, YELLOW, ORANGE)
-             + tulip(600, 480, PURPLE))
+    o.append(fence(560, -10, 230, WHITE, 72))
+    o.append(rect(430, 480, 230, 90, BROWN, r=12) + line("M440 510 L650 510 M440 540 L650 540", 4, BROWN_DK))
+    for x in (470, 530, 590):
+        o.append(circle(x, 500, 18, "#8fd36a") + circle(x + 24, 534, 14, "#5aa83d")
+                 + path(f"M{x - 8} 560 L{x} 540 L{x + 8} 560 Z", "#ff8a2a"))
+    o.append(flower(60, 470, PINK) + tulip(150, 480, RED))
     o.append(bush(560, 400, 1.0, GRASS_DK, RED))
     o.append(butterfly(570, 250, 0.8, BLUE, "#8fd0ff", rot=-10))
     return o
@@ -515,8 +650,8 @@ def level_house():
 def level_dog():
     body, light, dark = "#e8b878", "#fff1dc", BROWN_DK
     o = [sky(), hills(340, GRASS), hills(440, GRASS_LT, amp=-12)]
-    o.append(cloud(110, 80, 0.9) + bird(200, 150, 0.7, RED))
-    o.append(sun(560, 86, 42))
+    o.append(bunting(-10, 230, 26, 30) + bird(200, 150, 0.7, RED) + butterfly(70, 130, 0.9, "#58c04a", YELLOW, rot=-10))
+    o.append(cloud(520, 50, 0.6) + tree(600, 300, 1.3, apples=True))
     # dog house
     o.append(rect(30, 250, 160, 170, "#ffcf5c"))
     o.append(path("M10 262 L110 170 L210 262 Z", BLUE))
@@ -532,11 +667,11 @@ def level_dog():
              + "".join(b.replace("/>", ' stroke="none"/>') for b in bone) + line(shaft, 16, WHITE))
     o.append(tulip(610, 420, RED, 0.9, stem=40) + tulip(470, 430, PURPLE, 0.8, stem=40))
     # beach ball
-    o.append(circle(560, 280, 48, RED)
-             + path("M560 232 A48 48 0 0 0 560 328 Q526 280 560 232 Z", BLUE)
-             + path("M560 232 A48 48 0 0 1 560 328 Q594 280 560 232 Z", YELLOW)
-             + path("M560 232 Q526 280 560 328 Q594 280 560 232 Z", WHITE)
-             + circle(560, 240, 9, WHITE))
+    o.append(circle(510, 380, 48, RED)
+             + path("M510 332 A48 48 0 0 0 510 428 Q476 380 510 332 Z", BLUE)
+             + path("M510 332 A48 48 0 0 1 510 428 Q544 380 510 332 Z", YELLOW)
+             + path("M510 332 Q476 380 510 428 Q544 380 510 332 Z", WHITE)
+             + circle(510, 340, 9, WHITE))
     # tail
     o.append(tube("M410 470 Q460 440 452 390", body, 26))
     # body
@@ -563,10 +698,9 @@ def level_dog():
 
 
 def level_train():
-    o = [sky(), path("M-10 330 Q90 220 200 320 Q300 210 420 320 Q530 230 660 320 L660 600 L-10 600 Z", "#a5dc7c"),
+    o = [sky(), mountains([(100, 96, 150), (250, 150, 110)], "#9fb0dd"), path("M-10 330 Q90 220 200 320 Q300 210 420 320 Q530 230 660 320 L660 600 L-10 600 Z", "#a5dc7c"),
          hills(380, GRASS)]
-    o.append(sun(90, 84, 40))
-    o.append(cloud(300, 70, 0.7))
+    o.append(cloud(320, 90, 1.0) + flock([(250, 30, 14), (300, 20, 11)]))
     # smoke
     o.append(blob([(470, 122, 26), (500, 92, 32), (540, 62, 38), (590, 44, 40)], "#f2f5f8"))
     o.append(bird(600, 150, 0.7, RED, flip=True))
@@ -575,7 +709,10 @@ def level_train():
     for x in range(0, W, 54):
         o.append(rect(x, 488, 30, 16, BROWN_DK, stroke=False))
     o.append(rect(-10, 504, W + 20, 76, GRASS_LT, stroke=False) + line("M-10 504 L660 504", 5))
-    o.append(flower(60, 548, PINK, YELLOW, 0.8, stem=0) + tulip(300, 556, YELLOW, 0.8, stem=0)
+    o.append(ellipse(96, 548, 92, 24, "#5bb8ee") + line("M50 546 Q80 538 110 546", 4, WHITE))
+    o.append(bush(600, 470, 1.0, GRASS_DK, RED) + tube("M620 560 L620 330", "#4a4a55", 8) + rect(600, 300, 40, 70, "#4a4a55", r=8)
+             + circle(620, 320, 10, RED) + circle(620, 350, 10, "#58c04a"))
+    o.append(tulip(540, 556, RED, 0.9, stem=0) + tulip(580, 560, ORANGE, 0.9, stem=0) + tulip(300, 556, YELLOW, 0.8, stem=0)
              + flower(600, 546, PURPLE, YELLOW, 0.8, stem=0) + grass_tuft(450, 568) + grass_tuft(160, 568))
     # cab
     o.append(rect(96, 150, 156, 266, RED))
@@ -605,7 +742,7 @@ def level_duck():
     o.append(path("M-10 380 Q324 350 660 380 L660 600 L-10 600 Z", "#5bb8ee"))
     o.append(cloud(100, 80, 0.85) + cloud(330, 60, 0.6))
     o.append(sun(560, 90, 42))
-    o.append(tree(60, 350, 0.8))
+    o.append(tree(70, 350, 1.35, apples=True))
     # reeds
     for x, h in [(560, 210), (600, 250), (630, 190)]:
         o.append(tube(f"M{x} 470 L{x} {470 - h}", GRASS_DK, 8))
@@ -653,17 +790,21 @@ def level_rocket():
              + circle(572, 132, 7, "#d8d0b8") + dot_eye(544, 86, 6) + dot_eye(576, 86, 6)
              + smile(560, 104, 11, 7, 4) + cheeks(560, 100, 26, 8))
     # small planet and comet
-    o.append(circle(80, 320, 34, PURPLE) + path("M52 300 Q80 318 110 306", "none", extra='stroke-width="5"')
-             + ellipse(70, 312, 10, 6, "#c9a8f2", stroke=False))
-    o.append(tube("M520 300 L600 250", "#ffe982", 18) + star(515, 304, 24))
+    o.append(circle(96, 300, 66, PURPLE) + path("M40 270 Q96 300 152 280", "none", extra='stroke-width="5"')
+             + ellipse(78, 286, 18, 10, "#c9a8f2", stroke=False) + circle(120, 330, 12, "#8a5cc8", stroke=False)
+             + circle(70, 336, 8, "#8a5cc8", stroke=False))
+    o.append(tube("M470 140 L420 190", "#ffe982", 18) + star(474, 136, 22))
+    o.append(circle(570, 490, 56, "#ff7a95") + path("M516 470 Q570 486 624 470", "none", extra='stroke-width="8"')
+             + path("M518 510 Q570 526 622 510", "none", extra='stroke-width="8"') + ellipse(552, 466, 14, 8, "#ffb3c4", stroke=False))
     # earth bottom left
     o.append(circle(90, 500, 66, BLUE) + path("M50 460 Q80 450 90 480 Q70 510 40 500 Z", GRASS)
              + path("M110 520 Q140 500 150 530 Q130 560 104 548 Z", GRASS)
              + path("M100 446 Q130 446 140 470 Q120 474 100 446 Z", GRASS))
     # little alien ship bottom right
-    o.append(ellipse(560, 400, 32, 26, "#bfe8ff") + ellipse(560, 420, 70, 22, GREY_LT)
-             + circle(530, 422, 6, YELLOW) + circle(560, 426, 6, RED) + circle(590, 422, 6, YELLOW)
-             + circle(560, 398, 14, "#7cd67c") + dot_eye(554, 396, 4) + dot_eye(566, 396, 4))
+    o.append(group(ellipse(0, -20, 32, 26, "#bfe8ff") + ellipse(0, 0, 70, 22, GREY_LT)
+                   + circle(-30, 2, 6, YELLOW) + circle(0, 6, 6, RED) + circle(30, 2, 6, YELLOW)
+                   + circle(0, -22, 14, "#7cd67c") + dot_eye(-6, -24, 4) + dot_eye(6, -24, 4),
+                   "translate(545 300) scale(1.5)"))
     # flame
     o.append(path("M280 470 Q260 530 324 580 Q388 530 368 470 Z", ORANGE)
              + path("M298 470 Q290 520 324 550 Q358 520 350 470 Z", YELLOW))
@@ -684,13 +825,14 @@ def level_rocket():
 
 def level_lion():
     mane, mane_dk, fur, muzzle = "#e0862e", "#c96d1e", "#ffc94d", "#fff0c8"
-    o = [sky("#8fd3f4", "#fff1c9", "savanna", 360), hills(360, "#d9d46a"), hills(450, "#e8df7a", amp=-10)]
-    o.append(sun(92, 86, 42))
+    o = [sky("#6cc3ef", "#ffe09a", "savanna", 360), hills(360, "#d9d46a"), hills(450, "#e8df7a", amp=-10)]
+    o.append(sun(100, 96, 48))
     o.append(tube("M570 400 L570 230 Q572 190 540 160 M570 230 Q580 190 610 160", BROWN, 18))
-    o.append(blob([(500, 150, 30), (540, 128, 36), (592, 130, 36), (630, 152, 28), (565, 160, 30)], GRASS_DK))
+    o.append(blob([(490, 150, 40), (540, 118, 46), (600, 120, 46), (640, 150, 38), (565, 160, 40)], GRASS_DK))
     o.append(circle(545, 122, 18, GRASS, stroke=False))
     o.append(bird(90, 270, 0.8, BLUE))
-    o.append(rock(90, 520, 1.2) + grass_tuft(170, 540) + grass_tuft(40, 430))
+    o.append(rock(100, 540, 1.7) + grass_tuft(170, 540) + grass_tuft(40, 430))
+    o.append(flock([(250, 40, 16), (300, 60, 12), (380, 30, 14)]))
     o.append(flower(560, 520, "#ff7aa8", YELLOW, 0.8, stem=0) + grass_tuft(610, 560))
     o.append(butterfly(600, 430, 0.6, BLUE, "#8fd0ff", rot=20))
     # tail
@@ -727,8 +869,13 @@ def level_boat():
     sea, sea_dk = "#3fa9e6", "#2b8ccc"
     o = [sky(), path("M-10 360 L660 360 L660 600 L-10 600 Z", sea)]
     o.append(cloud(110, 70, 0.9))
-    o.append(sun(560, 88, 42))
-    o.append(group(bird(0, 0, 1.0, WHITE), "translate(100 280)") )
+    o.append(sun(540, 70, 34))
+    o.append(rock(80, 372, 1.6) + path("M50 330 L62 120 L98 120 L110 330 Z", WHITE))
+    o.append(f'<defs><clipPath id="tower"><path d="M50 330 L62 120 L98 120 L110 330 Z"/></clipPath></defs>'
+             f'<g clip-path="url(#tower)">' + rect(40, 160, 80, 40, RED, stroke=False) + rect(40, 240, 80, 40, RED, stroke=False)
+             + "</g>" + path("M50 330 L62 120 L98 120 L110 330 Z", "none"))
+    o.append(rect(58, 80, 44, 40, "#ffe98a") + path("M52 82 L80 50 L108 82 Z", RED) + rect(52, 116, 56, 10, INK, r=3))
+    o.append(group(bird(0, 0, 0.8, WHITE), "translate(190 220)"))
     o.append(cloud(240, 36, 0.5))
     # island with palm
     o.append(path("M470 420 Q560 330 660 380 L660 430 Z", SAND))
@@ -765,7 +912,7 @@ def level_boat():
 def level_butterfly():
     w1, w2, spot = "#ff7ab0", "#ffb347", "#fff3a0"
     o = [sky(), hills(380, GRASS), hills(450, GRASS_LT, amp=-10)]
-    o.append(sun(90, 84, 40))
+    o.append(sun(118, 66, 32, face=False))
     o.append(cloud(555, 78, 0.85))
     o.append(bee(590, 300, 0.9, flip=True) + bird(50, 300, 0.7, RED))
     # flowers along the bottom
@@ -803,13 +950,16 @@ def level_butterfly():
 
 def level_bus():
     bus, bus_dk = "#ffcc33", "#f0a91c"
-    o = [sky(), hills(360, GRASS), rect(-10, 430, W + 20, 110, "#6d6f7a"), hills(536, GRASS_LT, amp=-8)]
+    o = [sky(), skyline([(-10, 110, 40, "#f4a3a0"), (100, 90, 80, "#a7c7f0"), (300, 120, 20, "#c7a7e8"),
+                         (430, 100, 70, "#9fd89a"), (540, 120, 96, "#ffc48a")]),
+         hills(360, GRASS), rect(-10, 430, W + 20, 110, "#6d6f7a"), hills(536, GRASS_LT, amp=-8)]
     for x in range(30, W, 130):
-        o.append(rect(x, 478, 64, 12, WHITE, r=6, stroke=False))
-    o.append(sun(560, 70, 36))
-    o.append(cloud(90, 60, 0.7) + bird(330, 50, 0.6, RED, flip=True))
+        if x + 64 < 236 or x > 420:  # no lane marks on the crossing
+            o.append(rect(x, 478, 64, 12, WHITE, r=6, stroke=False))
+    o.append(cloud(230, 30, 0.5) + bird(330, 50, 0.6, RED, flip=True))
     o.append(flower(60, 550, PINK, YELLOW, 0.75, stem=0) + tulip(160, 556, RED, 0.7, stem=0)
              + flower(330, 552, YELLOW, ORANGE, 0.75, stem=0) + grass_tuft(600, 568) + tulip(520, 556, PURPLE, 0.7, stem=0))
+    o.append(zebra(236, 420, 440, 90))
     # bus body
     o.append(path("M56 160 Q56 126 92 126 L540 126 Q582 126 594 170 L614 300 L614 400 Q614 420 594 420 "
                   "L70 420 Q56 420 56 404 Z", bus))
@@ -840,8 +990,8 @@ def level_bus():
 def level_elephant():
     skin, skin_dk, ear_in = "#a9bedb", "#8ca3c4", "#ffb8c8"
     o = [sky(), hills(350, GRASS), hills(440, GRASS_LT, amp=-10)]
-    o.append(palm(70, 330, 1.0))
-    o.append(sun(562, 84, 40))
+    o.append(palm(60, 340, 1.4))
+    o.append(rainbow(560, 210, 110) + cloud(300, 70, 1.3))
     # pond with a frog, bottom left
     o.append(ellipse(110, 520, 100, 34, "#5bb8ee") + line("M60 516 Q90 506 120 516", 4, WHITE))
     o.append(ellipse(120, 500, 30, 20, "#58c04a") + circle(106, 484, 10, "#58c04a") + circle(134, 484, 10, "#58c04a")
@@ -875,13 +1025,13 @@ def level_elephant():
 
 def level_balloon():
     o = [sky(), hills(460, GRASS), hills(520, GRASS_LT, amp=-10)]
-    o.append(sun(88, 84, 40))
-    o.append(cloud(110, 280, 0.8) + mini_balloon(580, 300, "#58c04a", 0.8))
+    o.append(sun(80, 100, 46))
+    o.append(cloud(110, 280, 0.8) + mini_balloon(560, 96, "#58c04a", 1.2))
     o.append(flower(250, 540, PINK, YELLOW, 0.7, stem=0) + tulip(400, 556, YELLOW, 0.7, stem=0))
-    o.append(balloon(570, 70, PURPLE, 0.8, 40))
-    o.append(tree(70, 540, 0.6) + tree(150, 560, 0.5))
-    o.append(rect(520, 470, 80, 64, "#ffe3a8") + path("M508 478 L560 430 L612 478 Z", BLUE)
-             + rect(546, 496, 28, 38, BROWN))
+    o.append(balloon(575, 270, PURPLE, 1.15, 30))
+    o.append(tree(80, 500, 1.2) + tree(170, 560, 0.5))
+    o.append(rect(500, 440, 120, 100, "#ffe3a8") + path("M484 452 L560 380 L636 452 Z", BLUE)
+             + rect(544, 480, 32, 60, BROWN) + rect(588, 466, 22, 22, "#bfe8ff"))
     o.append(group(bird(0, 0, 0.7, RED, flip=True), "translate(500 200)"))
     # ropes and basket
     o.append(line("M286 360 L290 436 M362 360 L358 436", 6))
@@ -905,7 +1055,7 @@ def level_balloon():
 def level_cow():
     hide, spot, muzzle = "#ffffff", "#3b3030", "#ffb8c8"
     o = [sky(), hills(330, GRASS), hills(420, GRASS_LT, amp=-10)]
-    o.append(sun(562, 84, 40))
+    o.append(sun(584, 70, 34))
     o.append(cloud(330, 60, 0.6))
     # barn
     o.append(rect(20, 190, 170, 170, RED))
@@ -951,7 +1101,7 @@ def level_firetruck():
     o = [sky(), hills(360, GRASS), rect(-10, 440, W + 20, 100, "#6d6f7a"), hills(536, GRASS_LT, amp=-8)]
     for x in range(30, W, 130):
         o.append(rect(x, 484, 64, 12, WHITE, r=6, stroke=False))
-    o.append(sun(90, 84, 40))
+    o.append(helicopter(120, 86, 0.9))
     # tree with a kitten
     o.append(tree(560, 330, 1.15))
     o.append(path("M536 136 L540 112 L556 128 Z", ORANGE) + path("M584 136 L580 112 L564 128 Z", ORANGE)
@@ -1000,18 +1150,19 @@ def rainbow(x, y, r):
 
 
 def level_rabbit():
-    fur, inner, carrot = "#f6f1ec", "#ffc2d1", "#ff8a2a"
+    fur, inner, carrot = "#dcae84", "#ffc2d1", "#ff8a2a"
     o = [sky(), hills(360, GRASS), hills(440, GRASS_LT, amp=-10)]
     o.append(rainbow(100, 190, 100) + cloud(40, 180, 0.6) + cloud(170, 186, 0.55))
-    o.append(sun(566, 82, 40))
+    o.append(tree(580, 300, 1.2, apples=True))
     o.append(bush(70, 390, 1.1, GRASS_DK, RED))
     o.append(mushroom(60, 540, 1.0) + mushroom(130, 556, 0.7))
-    o.append(butterfly(560, 260, 0.9, "#ffb347", YELLOW, rot=-15))
+    o.append(butterfly(470, 170, 0.9, "#ffb347", YELLOW, rot=-15))
     # carrot patch
+    o.append(rect(460, 500, 200, 70, BROWN, r=14))
     for x in (510, 580):
         o.append(path(f"M{x - 10} 520 Q{x - 30} 470 {x - 6} 480 L{x} 500 L{x + 6} 476 Q{x + 30} 470 {x + 10} 520 Z", GRASS_DK))
         o.append(path(f"M{x - 22} 520 Q{x} 500 {x + 22} 520 Q{x} 540 {x - 22} 520 Z", carrot))
-    o.append(ellipse(545, 536, 84, 14, BROWN, stroke=False) + tulip(620, 430, PURPLE, 0.8, stem=40))
+    o.append(tulip(620, 430, PURPLE, 0.8, stem=40))
     # tail, body, feet
     o.append(blob([(420, 490, 26), (436, 472, 20), (404, 470, 18)], WHITE))
     o.append(ellipse(324, 450, 104, 100, fur))
@@ -1038,11 +1189,14 @@ def level_rabbit():
 
 
 def level_snowman():
-    snow, shade = "#ffffff", "#dbe9f7"
-    o = [sky("#9fd3f5", "#e6f5ff", "winter"), hills(380, "#f4f9ff"), hills(460, snow, amp=-12)]
-    o.append(cloud(110, 80, 0.9, "#f4f9ff"))
-    o.append(sun(566, 80, 38))
-    o.append(pine(90, 420, 0.95, GRASS_DK, snow=True))
+    snow, shade, dusk = "#ffffff", "#c9dcf2", "#2b3f86"
+    o = [sky(dusk, "#7f96d8", "winter", 420), mountains([(590, 50, 190)], "#8b9fe0", "#eaf2fc"),
+         hills(380, "#c2d5f0"), hills(460, "#cfe0f5", amp=-12)]
+    for x, y, r in [(200, 30, 7), (400, 90, 6), (30, 150, 6), (140, 120, 5), (620, 300, 6)]:
+        o.append(twinkle(x, y, r * 1.8))
+    o.append(cloud(110, 80, 0.9, "#b8c6ec"))
+    o.append(moon(470, 64, 40, "#fff2a8", "#34498f"))
+    o.append(pine(96, 440, 1.8, GRASS_DK, snow=True))
     # little house in the snow
     o.append(rect(26, 470, 120, 80, "#ffcf5c") + path("M12 480 L86 420 L160 480 Z", RED)
              + path("M30 466 L86 420 L142 466 Q86 450 30 466 Z", WHITE, stroke=False) + rect(72, 500, 30, 50, BROWN)
@@ -1083,14 +1237,13 @@ def level_snowman():
 
 def level_giraffe():
     fur, patch = "#ffcc4d", "#d9822b"
-    o = [sky(), hills(380, GRASS), hills(460, GRASS_LT, amp=-10)]
-    o.append(sun(90, 84, 40))
+    o = [sky(), mountains([(110, 70, 170)], "#b9a4dc"), hills(380, GRASS), hills(460, GRASS_LT, amp=-10)]
     o.append(cloud(120, 270, 0.7))
     o.append(tube("M590 400 L590 220 Q592 190 560 170 M590 230 Q600 200 626 186", BROWN, 18))
     o.append(blob([(508, 120, 32), (550, 96, 38), (604, 100, 38), (640, 124, 30), (570, 132, 32), (470, 134, 22)], GRASS_DK))
     o.append(circle(560, 90, 18, GRASS, stroke=False))
     o.append(bird(520, 300, 0.8, BLUE, flip=True))
-    o.append(bush(80, 500, 1.1, GRASS_DK, PINK) + rock(590, 560, 1.0) + flower(500, 540, PURPLE, YELLOW, 0.7, stem=0)
+    o.append(bush(80, 500, 1.1, GRASS_DK, PINK) + rock(580, 566, 1.7) + flower(500, 540, PURPLE, YELLOW, 0.7, stem=0)
              + flower(172, 540, YELLOW, ORANGE, 0.6, stem=0))
     # tail and back legs
     o.append(tube("M150 360 Q120 390 124 430", fur, 8) + blob([(124, 438, 12), (118, 448, 8), (132, 450, 8)], BROWN_DK))
@@ -1121,8 +1274,9 @@ def level_tractor():
     o.append(path("M-10 420 L660 420 L660 600 L-10 600 Z", "#c98e5c"))
     for y in (450, 490, 530):
         o.append(line(f"M-10 {y} Q324 {y - 14} 660 {y}", 6, "#a86f40"))
-    o.append(sun(90, 84, 40))
-    o.append(cloud(400, 70, 0.6) + bird(580, 80, 0.8, YELLOW, flip=True))
+    o.append(sun(140, 62, 36, face=False))
+    o.append(windmill(560, 340, 1.0))
+    o.append(cloud(330, 80, 0.9) + bird(420, 150, 0.7, YELLOW, flip=True) + flock([(250, 30, 14), (290, 50, 11)]))
     # exhaust puffs
     o.append(blob([(486, 150, 16), (504, 120, 20), (530, 92, 22)], "#f2f5f8"))
     # pumpkin, fence
@@ -1171,20 +1325,25 @@ def level_owl():
              + dot_eye(86, 96, 6) + dot_eye(116, 96, 6) + smile(101, 112, 11, 7, 4) + cheeks(101, 108, 28, 8))
     o.append(cloud(120, 300, 0.7, "#c9d3f0"))
     # tree on the right
-    o.append(path("M560 -10 L640 -10 L660 600 L540 600 Q560 400 560 -10 Z", "#6b4326"))
-    o.append(blob([(560, 40, 50), (610, 80, 50), (640, 20, 50), (520, 0, 40)], "#2f6b3a"))
+    o.append(path("M580 -10 L640 -10 L660 600 L550 600 Q580 400 580 -10 Z", "#6b4326"))
+    o.append(blob([(560, 40, 64), (620, 96, 58), (650, 20, 60), (500, 10, 50), (520, 110, 40), (470, 140, 40),
+                   (600, 160, 40)], "#2f6b3a")
+             + circle(540, 40, 26, "#3f8a4a", stroke=False) + circle(610, 80, 20, "#3f8a4a", stroke=False))
     o.append(star(480, 90, 22))
-    o.append(ellipse(600, 280, 26, 40, "#2a1a10") + dot_eye(590, 276, 5) + dot_eye(608, 276, 5))
-    o.append(mushroom(600, 560, 1.0) + mushroom(520, 566, 0.7))
+    o.append(ellipse(612, 290, 34, 48, "#2a1a10") + circle(612, 296, 26, "#c99a6a")
+             + eye(602, 290, 9, (0.2, 0.2)) + eye(622, 290, 9, (0.2, 0.2)) + poly([(608, 302), (616, 302), (612, 310)], ORANGE))
+    o.append(mushroom(600, 566, 1.5) + mushroom(500, 570, 1.0))
     # branch
     o.append(tube("M570 440 Q400 430 60 460", "#8a5a34", 30))
     o.append(tube("M180 452 Q150 420 120 410", "#8a5a34", 12))
-    o.append(blob([(110, 400, 26), (80, 420, 22), (60, 470, 24), (100, 480, 20)], "#3f8a4a"))
+    o.append(blob([(110, 400, 26), (80, 420, 22), (60, 470, 24), (100, 480, 20)], "#3f8a4a")
+             + flower(70, 540, "#ffd1e8", YELLOW, 1.1, stem=0) + flower(150, 550, "#cfe8ff", YELLOW, 0.9, stem=0))
     o.append(ellipse(96, 402, 10, 6, "#6fc07a", stroke=False))
     # firefly
     o.append(circle(190, 520, 22, "#fff6a0", stroke=False, extra='opacity="0.35"') + circle(190, 520, 10, "#ffe24a")
              + ellipse(180, 508, 8, 5, "#cfe8ff", rot=-30) + ellipse(200, 508, 8, 5, "#cfe8ff", rot=30))
-    o.append(flower(420, 530, "#cfe8ff", YELLOW, 0.8, stem=0) + flower(330, 556, "#e3c8ff", YELLOW, 0.6, stem=0))
+    o.append(flower(420, 530, "#cfe8ff", YELLOW, 1.1, stem=0) + flower(330, 556, "#e3c8ff", YELLOW, 0.9, stem=0)
+             + circle(270, 470, 8, "#ffe24a") + circle(270, 470, 16, "#fff6a0", stroke=False, extra='opacity="0.35"'))
     # owl
     o.append(path("M236 190 L246 70 L304 150 Z", feather) + path("M412 190 L402 70 L344 150 Z", feather))
     o.append(ellipse(324, 290, 124, 150, feather))
@@ -1207,7 +1366,7 @@ def level_owl():
 def level_castle():
     wall, wall_dk, roof = "#f7c6df", "#eaa7c9", PURPLE
     o = [sky(), hills(400, GRASS), hills(470, GRASS_LT, amp=-10)]
-    o.append(sun(86, 82, 38))
+    o.append(dragon(110, 96, 0.9))
     o.append(cloud(560, 80, 0.85))
     o.append(tree(66, 420, 0.85))
     o.append(bird(570, 260, 0.8, BLUE, flip=True))
@@ -1251,11 +1410,11 @@ def level_turtle():
     o.append(rect(-10, 190, W + 20, 120, "#3fa9e6"))
     o.append(wave_band(280, SAND, 8, 80))
     o.append(line("M60 230 q20 -12 40 0 t40 0 M380 250 q20 -12 40 0 t40 0", 5, WHITE))
-    o.append(sun(90, 84, 40))
+    o.append(sun(70, 112, 44))
     # small boat on the sea
-    o.append(path("M270 180 L370 180 Q360 204 340 204 L300 204 Q280 204 270 180 Z", RED)
-             + tube("M320 178 L320 90", BROWN, 6) + path("M326 94 L326 170 L376 170 Z", WHITE)
-             + path("M314 104 L314 170 L276 170 Z", YELLOW))
+    o.append(group(path("M270 180 L370 180 Q360 204 340 204 L300 204 Q280 204 270 180 Z", RED)
+                   + tube("M320 178 L320 90", BROWN, 6) + path("M326 94 L326 170 L376 170 Z", WHITE)
+                   + path("M314 104 L314 170 L276 170 Z", YELLOW), "translate(-160 -180) scale(1.5)"))
     # umbrella
     o.append(tube("M560 330 L530 120", "#d9d9d9", 8))
     canopy = "M430 150 Q520 40 640 110 Z"
@@ -1299,28 +1458,30 @@ def level_turtle():
 
 def level_icecream():
     cone, cone_dk = "#f0b860", "#d18f3a"
-    o = [sky("#ffd6e8", "#fff4d6", "sweet")]
-    for x, y in [(40, 220), (190, 40), (610, 220), (470, 300), (160, 360), (40, 560), (610, 560), (470, 40)]:
-        o.append(circle(x, y, 10, WHITE, stroke=False, extra='opacity="0.8"'))
-    o.append(sun(86, 82, 38))
-    # balloons
-    o.append(balloon(540, 70, BLUE, 0.75, 60) + balloon(600, 96, YELLOW, 0.7, 46) + balloon(480, 100, "#58c04a", 0.65, 40))
-    # wrapped sweet
-    o.append(path("M40 290 L70 304 L70 316 L40 330 Z", YELLOW) + path("M160 290 L130 304 L130 316 L160 330 Z", YELLOW)
-             + ellipse(100, 310, 36, 26, "#ff7aa8") + line("M84 296 L92 324 M104 292 L112 324", 5, WHITE))
-    # lollipop
-    o.append(tube("M560 360 L560 440", WHITE, 8) + circle(560, 320, 46, "#ff7aa8")
-             + circle(560, 320, 28, "none", extra=f'stroke="{WHITE}" stroke-width="9"')
-             + circle(560, 320, 9, WHITE, stroke=False))
-    # cupcake
-    o.append(path("M40 490 L60 560 L150 560 L170 490 Z", BLUE) + line("M70 496 L80 556 M105 496 L105 556 M140 496 L130 556", 4)
-             + blob([(60, 480, 26), (105, 462, 34), (150, 480, 26), (105, 490, 26)], WHITE)
-             + circle(105, 420, 14, RED))
-    # strawberry
-    o.append(path("M560 470 Q610 470 610 510 Q604 554 560 566 Q516 554 510 510 Q510 470 560 470 Z", RED)
-             + path("M530 474 L546 452 L560 468 L574 452 L590 474 Z", GRASS)
+    o = [sky("#6cc4f0", "#c9ecfb", "park", 400), hills(380, GRASS), hills(470, GRASS_LT, amp=-10)]
+    # balloons tied to the kiosk
+    o.append(balloon(70, 70, RED, 0.75, 0) + balloon(130, 50, YELLOW, 0.7, 0) + balloon(186, 80, "#58c04a", 0.65, 0))
+    o.append(line("M70 104 Q90 180 120 250 M130 82 Q128 170 120 250 M186 110 Q160 190 120 250", 4))
+    # the kiosk, a striped awning over its counter
+    o.append(rect(20, 300, 190, 220, "#ffe3a8") + rect(44, 350, 142, 80, "#bfe8ff", r=8))
+    awning = "M6 250 L224 250 L224 300 Q206 326 188 300 Q170 326 152 300 Q134 326 116 300 Q98 326 80 300 Q62 326 44 300 Q26 326 6 300 Z"
+    o.append(path(awning, "#ff7aa8"))
+    o.append(f'<defs><clipPath id="awning"><path d="{awning}"/></clipPath></defs><g clip-path="url(#awning)">'
+             + "".join(rect(x, 240, 18, 100, WHITE, stroke=False) for x in (26, 62, 98, 134, 170, 206)) + "</g>")
+    o.append(path(awning, "none"))
+    o.append(rect(30, 430, 170, 20, BROWN, r=6) + ellipse(80, 420, 16, 10, "#a8e6c4") + ellipse(120, 420, 16, 10, "#ff9ec4")
+             + ellipse(160, 420, 16, 10, "#8a5a3a"))
+    o.append(flower(60, 548, PINK, YELLOW, 0.8, stem=0) + grass_tuft(170, 566))
+    # the shop's sign on its pole
+    o.append(tube("M560 170 L560 470", GREY, 10) + circle(560, 110, 62, WHITE) + circle(560, 110, 50, "#ff7aa8")
+             + path("M538 112 L582 112 L560 168 Z", cone) + circle(560, 98, 22, "#a8e6c4"))
+    o.append(bird(528, 292, 0.7, BLUE) + bush(600, 480, 1.0, GRASS_DK, PINK))
+    # strawberry and tulips in the grass
+    o.append(path("M560 486 Q610 486 610 522 Q604 562 560 572 Q516 562 510 522 Q510 486 560 486 Z", RED)
+             + path("M530 490 L546 468 L560 484 L574 468 L590 490 Z", GRASS)
              + "".join(circle(x, y, 3, "#ffe98a", stroke=False) for x, y in
-                       [(540, 500), (580, 500), (560, 520), (540, 530), (580, 530), (560, 548)]))
+                       [(540, 514), (580, 514), (560, 532), (540, 544), (580, 544), (560, 558)])
+             + tulip(460, 530, PURPLE, 0.8, stem=40))
     # cone
     cone_d = "M236 330 L412 330 L330 566 Q324 574 318 566 Z"
     o.append(path(cone_d, cone))
@@ -1369,7 +1530,7 @@ LEVELS = [
     ("owl at night", level_owl),
     ("castle", level_castle),
     ("turtle on the beach", level_turtle),
-    ("ice-cream cone", level_icecream),
+    ("ice-cream cone at the park", level_icecream),
 ]
 
 

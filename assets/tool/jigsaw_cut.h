@@ -30,8 +30,12 @@ class JigsawCut {
   // Draws the soft cut line along every edge, outer frame included, in picture pixels.
   void strokeCut(cairo_t* cr) const;
 
-  // How far a tab reaches past its edge, for edges between columns and between rows.
-  static constexpr double kSideTabDepth = 30;
+  // How far a tab reaches past its edge, for edges between columns (192 long) and between rows
+  // (216 long). The tray sets both: side by side, small parts lie 22 points apart at the
+  // closest, so a side tab of 42 (21 at half size) still leaves its neighbour untouched; the
+  // tray rows are only 4 points apart, so a tab of 24 already rests its tip on the piece above
+  // or below (162 px of overlap at worst), and 28 would double that.
+  static constexpr double kSideTabDepth = 42;
   static constexpr double kUpDownTabDepth = 24;
 
  private:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "play/TrayArrangements.h"
 #include "test_images.h"
 
 namespace asset_test {
@@ -311,6 +312,38 @@ TEST(TrayFit, SmallPartsInNeighbouringSlotsDoNotHideEachOther) {
   EXPECT_LT(worstAboveBelow, 200);
   RecordProperty("worst_overlap_between_rows_px", int(worstAboveBelow));
   std::printf("worst opaque overlap: side by side %.0f px, between rows %.0f px\n", worstSideBySide, worstAboveBelow);
+}
+
+// The start arrangements as the game lays them out: in every one of them, on every level, how
+// much of a small part's picture lies under a part of the other tray row, and how much their
+// boxes (where a touch picks a part) overlap.
+TEST(TrayFit, NoStartArrangementLetsAPieceCoverAnother) {
+  double worstPicture = 0, worstBoxes = 0;
+  std::string worstAt;
+  for (int level = 1; level <= 24; ++level) {
+    std::array<Picture, 9> small;
+    for (int k = 0; k < 9; ++k) small[k] = loadPicture(assetPath(partName(level, "small", k)));
+    for (const auto& arrangement : TRAY_ARRANGEMENTS)
+      for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j) {
+          const TraySlot& a = TRAY_SLOTS[arrangement[i] - 1];
+          const TraySlot& b = TRAY_SLOTS[arrangement[j] - 1];
+          if (a.y <= b.y) continue;  // i in the upper row, j in the lower
+          const Point slotA{double(a.x), double(a.y)}, slotB{double(b.x), double(b.y)};
+          const double picture = trayOverlap(small[i], slotA, small[j], slotB);
+          const double w = std::min(a.x + small[i].width / 2.0, b.x + small[j].width / 2.0) -
+                           std::max(a.x - small[i].width / 2.0, b.x - small[j].width / 2.0);
+          const double h = std::min(a.y + small[i].height / 2.0, b.y + small[j].height / 2.0) -
+                           std::max(a.y - small[i].height / 2.0, b.y - small[j].height / 2.0);
+          worstBoxes = std::max(worstBoxes, std::max(w, 0.0) * std::max(h, 0.0));
+          if (picture > worstPicture)
+            worstPicture = picture, worstAt = "level " + std::to_string(level) + ", pieces " + std::to_string(i + 1) +
+                                              " and " + std::to_string(j + 1);
+        }
+  }
+  std::printf("worst start arrangement: pictures overlap %.0f px (%s), boxes %.0f px\n", worstPicture, worstAt.c_str(),
+              worstBoxes);
+  EXPECT_LT(worstPicture, 200) << worstAt;
 }
 
 }  // namespace
