@@ -14,7 +14,9 @@ using StartApplication = DemoApplication;
 #endif
 
 int main(int argc, char** argv) {
-  tk::sdl::RunOptions options = tk::sdl::parseRunOptions(argc, argv);
+  tk::sdl::CommandLine line = tk::sdl::parseCommandLine(argc, argv);
+  if (line.exitCode) return *line.exitCode;
+  tk::sdl::RunOptions& options = line.options;
   if (options.assetRoot.empty()) options.assetRoot = NINEPIECE_ASSET_DIR;
   // Constructing the application registers it; the registry releases it at the end.
   std::make_unique<StartApplication>().release();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -12,6 +11,7 @@
 
 #include "toolkit/director.h"
 #include "toolkit/files.h"
+#include "toolkit/numbers.h"
 
 namespace tk {
 namespace {
@@ -66,11 +66,9 @@ struct Value {
 };
 
 bool parseNumber(const char* s, double& out) {
-  char* end = nullptr;
-  double v = std::strtod(s, &end);
-  if (end == s) return false;
-  out = v;
-  return true;
+  const std::optional<double> v = parseDecimal(s);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 }  // namespace

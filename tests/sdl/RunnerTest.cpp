@@ -18,58 +18,6 @@ using tk::sdl::RunOptions;
 
 namespace {
 
-RunOptions parse(std::vector<const char*> args) {
-  args.insert(args.begin(), "ninepiece");
-  return tk::sdl::parseRunOptions(int(args.size()), const_cast<char**>(args.data()));
-}
-
-TEST(RunOptions, ParsesDevicesFramesAndScriptedRuns) {
-  const struct {
-    std::vector<const char*> args;
-    tk::Size frame;
-  } frames[] = {
-      {{}, {1080, 1920}},
-      {{"--device", "tablet"}, {1536, 2048}},
-      {{"--device", "10:16"}, {800, 1280}},
-      {{"--device", "phone"}, {1080, 1920}},
-      {{"--frame", "600x800"}, {600, 800}},
-      {{"--frame", "600x"}, {1080, 1920}},
-      {{"--frame", "-5x800"}, {1080, 1920}},
-      {{"--device", "watch"}, {1080, 1920}},
-      {{"--frame"}, {1080, 1920}},
-  };
-  for (const auto& c : frames) {
-    SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.back());
-    EXPECT_EQ(parse(c.args).frame, c.frame);
-  }
-
-  const RunOptions o = parse({"--bogus", "--assets", "/a/b", "--quit-after", "2.5", "--screenshot", "/tmp/x.png@1.5"});
-  EXPECT_EQ(o.assetRoot, "/a/b");
-  EXPECT_FLOAT_EQ(o.quitAfterSeconds, 2.5f);
-  EXPECT_EQ(o.screenshotPath, "/tmp/x.png");
-  EXPECT_FLOAT_EQ(o.screenshotAfterSeconds, 1.5f);
-
-  EXPECT_EQ(parse({"--screenshot", "shot.png"}).screenshotPath, "shot.png");
-  EXPECT_EQ(parse({"--screenshot", "shot.png@soon"}).screenshotPath, "");
-  EXPECT_FLOAT_EQ(parse({"--quit-after", "-1"}).quitAfterSeconds, 0);
-  EXPECT_TRUE(parse({"--report-first-frame"}).reportFirstFrame);
-  EXPECT_FALSE(parse({}).reportFirstFrame);
-}
-
-// Quits from inside the game after a few frames, noting each frame's delta.
-class QuittingApp : public sdltest::ProbeApp {
- public:
-  bool applicationDidFinishLaunching() override {
-    ProbeApp::applicationDidFinishLaunching();
-    tk::Director::instance().runningScene()->scheduleUpdate([this](float dt) {
-      deltas.push_back(dt);
-      if (deltas.size() == 3) tk::sdl::quit();
-    });
-    return true;
-  }
-  std::vector<float> deltas;
-};
-
 // Captures the log for one test, quietly.
 class LogCapture {
  public:
@@ -87,6 +35,124 @@ class LogCapture {
     return n;
   }
   std::vector<std::string> lines;
+};
+
+tk::sdl::CommandLine parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "ninepiece");
+  return tk::sdl::parseCommandLine(int(args.size()), const_cast<char**>(args.data()));
+}
+
+std::string joined(const std::vector<const char*>& args) {
+  std::string text;
+  for (const char* a : args) text += std::string(text.empty() ? "" : " ") + a;
+  return text;
+}
+
+TEST(CommandLine, TakesEveryOptionWithItsValue) {
+  const struct {
+    std::vector<const char*> args;
+    tk::Size frame;
+  } frames[] = {
+      {{}, {1080, 1920}},
+      {{"--device", "tablet"}, {1536, 2048}},
+      {{"--device", "3:4"}, {1536, 2048}},
+      {{"--device", "10:16"}, {800, 1280}},
+      {{"--device", "phone"}, {1080, 1920}},
+      {{"--frame", "600x800"}, {600, 800}},
+      {{"--frame", "1x16384"}, {1, 16384}},
+      {{"--device", "tablet", "--frame", "600x800"}, {600, 800}},
+  };
+  for (const auto& c : frames) {
+    SCOPED_TRACE(joined(c.args));
+    const tk::sdl::CommandLine line = parse(c.args);
+    EXPECT_FALSE(line.exitCode);
+    EXPECT_EQ(line.options.frame, c.frame);
+  }
+
+  const tk::sdl::CommandLine line =
+      parse({"--assets", "/a/b", "--quit-after", "2.5", "--screenshot", "/tmp/x@y.png@1.5", "--report-first-frame"});
+  ASSERT_FALSE(line.exitCode);
+  EXPECT_EQ(line.options.assetRoot, "/a/b");
+  EXPECT_FLOAT_EQ(line.options.quitAfterSeconds, 2.5f);
+  EXPECT_EQ(line.options.screenshotPath, "/tmp/x@y.png");
+  EXPECT_FLOAT_EQ(line.options.screenshotAfterSeconds, 1.5f);
+  EXPECT_TRUE(line.options.reportFirstFrame);
+
+  const tk::sdl::CommandLine plain = parse({"--screenshot", "shot.png", "--quit-after", "0"});
+  EXPECT_EQ(plain.options.screenshotPath, "shot.png");
+  EXPECT_EQ(plain.options.screenshotAfterSeconds, 0);
+  EXPECT_EQ(plain.options.quitAfterSeconds, 0);
+  EXPECT_FALSE(plain.options.reportFirstFrame);
+}
+
+// Every refused argument ends the parse with exit code 2 and exactly one line, which names
+// the option and the value.
+TEST(CommandLine, RefusesEachBadArgumentInOneLine) {
+  const struct {
+    std::vector<const char*> args;
+    const char* line;
+  } cases[] = {
+      {{"--frame"}, "--frame needs a value WxH"},
+      {{"--frame", "--quit-after", "5"}, "--frame needs a value WxH, not --quit-after"},
+      {{"--assets", "--device", "phone"}, "--assets needs a value DIR, not --device"},
+      {{"--frame", "99999999999x100"}, "--frame \"99999999999x100\": each side must be from 1 to 16384 pixels"},
+      {{"--frame", "100x99999999999999999999999"},
+       "--frame \"100x99999999999999999999999\": each side must be from 1 to 16384 pixels"},
+      {{"--frame", "16385x100"}, "--frame \"16385x100\": each side must be from 1 to 16384 pixels"},
+      {{"--frame", "0x800"}, "--frame \"0x800\": each side must be from 1 to 16384 pixels"},
+      {{"--frame", "-5x800"}, "--frame \"-5x800\": each side must be from 1 to 16384 pixels"},
+      {{"--frame", "600x"}, "--frame \"600x\": not a size WxH (for example 1080x1920)"},
+      {{"--frame", "600x800x2"}, "--frame \"600x800x2\": not a size WxH (for example 1080x1920)"},
+      {{"--frame", "600.5x800"}, "--frame \"600.5x800\": not a size WxH (for example 1080x1920)"},
+      {{"--frame", " 600x800"}, "--frame \" 600x800\": not a size WxH (for example 1080x1920)"},
+      {{"--device", "watch"}, "--device \"watch\": not a device (phone, tablet, 9:16, 3:4 or 10:16)"},
+      {{"--assets", ""}, "--assets \"\": not a folder"},
+      {{"--quit-after", "-1"}, "--quit-after \"-1\": seconds must be from 0 to 1e+06"},
+      {{"--quit-after", "1e7"}, "--quit-after \"1e7\": seconds must be from 0 to 1e+06"},
+      {{"--quit-after", "1e400"}, "--quit-after \"1e400\": seconds must be from 0 to 1e+06"},
+      {{"--quit-after", "2,5"}, "--quit-after \"2,5\": not a number of seconds (for example 2.5)"},
+      {{"--quit-after", "soon"}, "--quit-after \"soon\": not a number of seconds (for example 2.5)"},
+      {{"--quit-after", "inf"}, "--quit-after \"inf\": not a number of seconds (for example 2.5)"},
+      {{"--quit-after", "5s"}, "--quit-after \"5s\": not a number of seconds (for example 2.5)"},
+      {{"--screenshot", "shot.png@soon"}, "--screenshot \"shot.png@soon\": not a number of seconds (for example 2.5)"},
+      {{"--screenshot", "@2"}, "--screenshot \"@2\": no file name before the '@'"},
+      {{"--bogus"}, "unknown argument \"--bogus\" (--help lists the options)"},
+      {{"--device", "phone", "tablet"}, "unknown argument \"tablet\" (--help lists the options)"},
+      {{"--report-first-frame=yes"}, "unknown argument \"--report-first-frame=yes\" (--help lists the options)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(joined(c.args));
+    LogCapture log;
+    const tk::sdl::CommandLine line = parse(c.args);
+    EXPECT_EQ(line.exitCode, 2);
+    EXPECT_EQ(log.lines, std::vector<std::string>{c.line});
+  }
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndAsksForNoRun) {
+  LogCapture log;
+  ::testing::internal::CaptureStdout();
+  const tk::sdl::CommandLine line = parse({"--frame", "600x800", "--help", "--bogus"});
+  const std::string help = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(line.exitCode, 0);
+  EXPECT_TRUE(log.lines.empty());
+  for (const char* option :
+       {"--device NAME", "--frame WxH", "--assets DIR", "--quit-after S", "--screenshot FILE[@S]", "--report-first-frame", "--help"})
+    EXPECT_NE(help.find(option), std::string::npos) << option << " in:\n" << help;
+}
+
+// Quits from inside the game after a few frames, noting each frame's delta.
+class QuittingApp : public sdltest::ProbeApp {
+ public:
+  bool applicationDidFinishLaunching() override {
+    ProbeApp::applicationDidFinishLaunching();
+    tk::Director::instance().runningScene()->scheduleUpdate([this](float dt) {
+      deltas.push_back(dt);
+      if (deltas.size() == 3) tk::sdl::quit();
+    });
+    return true;
+  }
+  std::vector<float> deltas;
 };
 
 // A few unpaced frames on SDL's dummy display: the view has the device's frame before

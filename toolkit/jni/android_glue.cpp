@@ -61,9 +61,9 @@ extern "C" JNIEXPORT jint JNICALL Java_org_ninepiece_AppActivity_runFrameLoop(JN
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  const tk::sdl::RunOptions options =
-      tk::sdl::parseRunOptions(static_cast<int>(arguments.size()), argv.data());
-  return tk::sdl::runApplication(options);
+  const tk::sdl::CommandLine line = tk::sdl::parseCommandLine(static_cast<int>(arguments.size()), argv.data());
+  if (line.exitCode) return *line.exitCode;
+  return tk::sdl::runApplication(line.options);
 }
 
 // static native void quitFrameLoop(): ends the running loop after the current frame.

@@ -2,6 +2,7 @@
 // audio, input and the lifecycle calls of the registered tk::Application.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "toolkit/geometry.h"
@@ -26,9 +27,23 @@ struct RunOptions {
   bool reportFirstFrame = false;
 };
 
+// The largest side of a frame, in pixels, that --frame accepts.
+constexpr int kMaxFrameSide = 16384;
+// The longest time, in seconds, that --quit-after and --screenshot accept.
+constexpr double kMaxRunSeconds = 1e6;
+
+// What a command line asks for: a run with `options`, or, when `exitCode` is set, no run at
+// all, because --help printed the options (0) or an argument was refused (2).
+struct CommandLine {
+  RunOptions options;
+  std::optional<int> exitCode;
+};
+
 // Parses "--frame WxH", "--device phone|tablet|10:16", "--assets DIR", "--quit-after S",
-// "--screenshot FILE[@S]", "--report-first-frame". Unknown arguments and bad values are reported on stderr and ignored.
-RunOptions parseRunOptions(int argc, char** argv);
+// "--screenshot FILE[@S]", "--report-first-frame" and "--help". The first unknown argument,
+// missing value or value out of range is logged in one line that names the option and the
+// value, and ends the parse. Numbers are read the same way in every locale.
+CommandLine parseCommandLine(int argc, char** argv);
 
 // Asks the application for its surface attributes, creates the window and installs the
 // view, calls applicationDidFinishLaunching, then runs frames until the window closes or
