@@ -2,6 +2,9 @@
 // game's life. Constructing one registers it as the running application.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "toolkit/view.h"
 
 namespace tk {
@@ -20,6 +23,9 @@ class Application {
 
   // Asked before the surface is created; the answer goes to View::setSurfaceAttributes.
   virtual void initSurfaceAttributes() {}
+  // Asset files the first screen reads. An asset folder that holds none of them is not this
+  // application's, and the runner refuses it before a window opens. Empty: any folder will do.
+  virtual std::vector<std::string> firstAssets() const { return {}; }
   // Called once the view exists and is current: show the first scene.
   virtual bool applicationDidFinishLaunching() = 0;
   virtual void applicationDidEnterBackground() = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -10,6 +11,11 @@ const std::string& assetRoot();
 
 // The path of an asset named as the game names it ("Button Tap.wav"): root + "/" + name.
 std::string assetPath(const std::string& name);
+
+// Why `folder` cannot be the asset folder: it does not exist, is not a folder, or holds none
+// of the files `expected` names. Empty when it holds at least one of them (a folder that
+// misses some files is still the asset folder; each missing file is reported when read).
+std::string assetFolderProblem(const std::string& folder, const std::vector<std::string>& expected);
 
 // Logs "missing or broken asset: <name> (<why>)" once per file name for the process run
 // (a full path and the bare asset name count as the same file).

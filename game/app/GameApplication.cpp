@@ -24,6 +24,8 @@ void GameApplication::initSurfaceAttributes() {
   tk::View::setSurfaceAttributes(attrs);
 }
 
+std::vector<std::string> GameApplication::firstAssets() const { return HelloWorld::imageFiles(); }
+
 bool GameApplication::applicationDidFinishLaunching() {
   tk::Director& director = tk::Director::instance();
   if (director.view() == nullptr) {

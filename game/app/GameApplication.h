@@ -12,6 +12,8 @@ class GameApplication : public tk::Application {
 
   // RGBA 8888, depth 24, stencil 8.
   void initSurfaceAttributes() override;
+  // The title screen's pictures.
+  std::vector<std::string> firstAssets() const override;
   // Makes sure a view exists, fixes the 768 x 1024 fixed-height design resolution and runs
   // the title screen. Never fails.
   bool applicationDidFinishLaunching() override;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +11,7 @@
 
 #include "fixtures.h"
 #include "toolkit/director.h"
+#include "toolkit/files.h"
 #include "toolkit/log.h"
 #include "toolkit/scene.h"
 #include "toolkit/sdl/runner.h"
@@ -223,6 +225,60 @@ TEST(Runner, IdleLoopSleepsUntilTheNextTimerIsDue) {
   EXPECT_LT(app->frames, 20) << "about 36 frames would have been stepped at 60 a second";
   EXPECT_EQ(log.count("runner: first frame presented"), 1u);
   tk::Application::destroyInstance();
+}
+
+// Reads "title.png" and "play.png" first; quits as soon as it has launched.
+class FolderApp : public sdltest::ProbeApp {
+ public:
+  std::vector<std::string> firstAssets() const override { return {"title.png", "play.png"}; }
+  bool applicationDidFinishLaunching() override {
+    ProbeApp::applicationDidFinishLaunching();
+    tk::sdl::quit();
+    return true;
+  }
+};
+
+// A folder that cannot be the application's is refused in one line before a window opens;
+// one that holds any of its first files runs, even with the others missing.
+TEST(Runner, RefusesAnAssetFolderThatIsNotTheApplications) {
+  sdltest::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "empty");
+  std::filesystem::create_directories(dir.path() / "other");
+  sdltest::writeSolidPng(dir, "other/thumb.png", 4, 4, {1, 2, 3, 255});
+  std::filesystem::create_directories(dir.path() / "partial");
+  sdltest::writeSolidPng(dir, "partial/play.png", 4, 4, {1, 2, 3, 255});
+  sdltest::writeSolidPng(dir, "file.png", 4, 4, {1, 2, 3, 255});
+  const std::string root = dir.path().string();
+  const struct {
+    std::string folder;
+    int code;
+    std::string line;  // "" for a run
+  } cases[] = {
+      {root + "/missing", 1, "runner: asset folder \"" + root + "/missing\" does not exist"},
+      {root + "/file.png", 1, "runner: asset folder \"" + root + "/file.png\" is not a folder"},
+      {root + "/empty", 1, "runner: asset folder \"" + root + "/empty\" holds none of the game's files (title.png, play.png)"},
+      {root + "/other", 1, "runner: asset folder \"" + root + "/other\" holds none of the game's files (title.png, play.png)"},
+      {root + "/partial", 0, ""},
+      {root + "/partial/", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    LogCapture log;
+    auto* app = std::make_unique<FolderApp>().release();
+    RunOptions options;
+    options.assetRoot = c.folder;
+    options.pace = false;
+    EXPECT_EQ(tk::sdl::runApplication(options), c.code);
+    if (c.line.empty()) {
+      EXPECT_EQ(app->calls, (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching"}));
+      EXPECT_EQ(log.count("asset folder"), 0u);
+    } else {
+      EXPECT_TRUE(app->calls.empty()) << "nothing of the application ran";
+      EXPECT_EQ(log.lines, std::vector<std::string>{c.line});
+    }
+    tk::Application::destroyInstance();
+  }
+  tk::setAssetRoot("");
 }
 
 TEST(Runner, WithoutADisplayLogsWhyAndReturnsOne) {

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "toolkit/application.h"
 #include "toolkit/director.h"
@@ -122,6 +124,13 @@ int runApplication(const RunOptions& options) {
   }
   quitRequested = false;
   if (!options.assetRoot.empty()) tk::setAssetRoot(options.assetRoot);
+  if (const std::vector<std::string> expected = app->firstAssets(); !expected.empty()) {
+    const std::string root = tk::assetRoot().empty() ? "." : tk::assetRoot();
+    if (const std::string problem = tk::assetFolderProblem(root, expected); !problem.empty()) {
+      tk::log("runner: %s", problem.c_str());
+      return 1;
+    }
+  }
 
   VideoSession video;
   if (!video.ok) {

@@ -47,7 +47,8 @@ CommandLine parseCommandLine(int argc, char** argv);
 
 // Asks the application for its surface attributes, creates the window and installs the
 // view, calls applicationDidFinishLaunching, then runs frames until the window closes or
-// quit(). Returns the process exit code: 0, or 1 when there is no display. Requires
+// quit(). Returns the process exit code: 0, or 1 when the asset folder is not the
+// application's (Application::firstAssets) or there is no display. Requires
 // Application::instance(); the director is reset on the way out. Runs on the calling
 // thread (a JNI native method may call it) and may be called again afterwards.
 int runApplication(const RunOptions& options);
