@@ -90,6 +90,8 @@ void loadAndDraw(Backend& b, const std::uint8_t* data, std::size_t size) {
   // The size limit of the PNG check is what keeps every texture clear of SDL 2.26's software
   // renderer crash when it scales an 8-bit indexed texture taller than 32767 pixels.
   if (s.width > kMaxSide || s.height > kMaxSide) std::abort();
+  // Nor does any image hold more pixels than the game can need.
+  if (double(s.width) * s.height > tk::sdl::kMaxImagePixels) std::abort();
   b.renderer->beginFrame({64, 64});
   b.renderer->drawTexture(*texture, tk::Rect{{0, 0}, {64, 64}}, 0, tk::Color4B{255, 255, 255, 255},
                           tk::BlendMode::Alpha);

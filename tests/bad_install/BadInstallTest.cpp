@@ -1,7 +1,7 @@
 // A damaged install still starts and plays: every kind of asset the game reads (PNG, the
 // font, the particle description and its texture, WAV, MP3), each missing, empty, cut in
-// half or overwritten with random bytes; images also holding another format or a PNG whose
-// chunk runs past the end. The level-1 play-through, which takes every piece up by its box,
+// half or overwritten with random bytes; images also holding another format, a PNG whose
+// chunk runs past the end, or a sound PNG with far more pixels than the game can need. The level-1 play-through, which takes every piece up by its box,
 // completes with every invariant holding, and one log line names the broken file.
 #include <gtest/gtest.h>
 
@@ -47,6 +47,9 @@ std::vector<DamageCase> allCases() {
   for (const std::string& f : images) cases.push_back({f, Damage::OtherFormat, false});
   // A damaged PNG must never hang the decoder.
   for (const std::string& f : images) cases.push_back({f, Damage::ChunkPastEnd, false});
+  // A picture far larger than the game can need, in place of the largest and of a thumbnail,
+  // is refused before it is decoded.
+  for (const char* f : {"playarea_bg.png", "levelscreen_L1.png"}) cases.push_back({f, Damage::Oversized, false});
   for (Damage d : kDamages) {
     const bool partial = d == Damage::Truncated || d == Damage::RandomBytes;
     for (const std::string& f : images) cases.push_back({f, d, false});

@@ -60,6 +60,7 @@ const char* damageName(Damage damage) {
     case Damage::RandomBytes: return "random";
     case Damage::OtherFormat: return "other_format";
     case Damage::ChunkPastEnd: return "chunk_past_end";
+    case Damage::Oversized: return "oversized";
   }
   return "?";
 }
@@ -97,6 +98,7 @@ DamagedInstall::DamagedInstall(const std::string& file, Damage damage, std::uint
       break;
     }
     case Damage::ChunkPastEnd: writeAll(root_ / file, readAll(CHUNK_PAST_END_PNG)); break;
+    case Damage::Oversized: writeAll(root_ / file, readAll(OVERSIZED_PNG)); break;
   }
 }
 

@@ -18,8 +18,9 @@ namespace reliability {
 
 // OtherFormat replaces the file with a small, sound picture of another format (a GIF);
 // ChunkPastEnd with a small PNG whose tRNS chunk claims more bytes than the file holds (the
-// file that once hung libpng).
-enum class Damage { Missing, Empty, Truncated, RandomBytes, OtherFormat, ChunkPastEnd };
+// file that once hung libpng); Oversized with a sound PNG of 8000 x 8000 pixels, more than the
+// game can need.
+enum class Damage { Missing, Empty, Truncated, RandomBytes, OtherFormat, ChunkPastEnd, Oversized };
 const char* damageName(Damage damage);
 
 // A temporary asset folder: links to every built asset, `file` replaced by its damaged form.

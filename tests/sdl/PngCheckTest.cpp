@@ -251,6 +251,40 @@ TEST_F(DamagedPngTest, EveryWayIntoABrokenFileGivesNothingAndOneLogLine) {
   }
 }
 
+// A sound file whose header declares more pixels than the game can need is refused before
+// anything is decoded, in the one line a broken file gets; up to the bound, sizes pass.
+TEST_F(DamagedPngTest, RefusesImagesLargerThanTheGameCanNeed) {
+  const struct {
+    std::uint32_t width, height;
+    const char* problem;  // "" passes
+  } cases[] = {
+      {4096, 4096, ""},
+      {16384, 1024, ""},
+      {1, 16384, ""},
+      {4097, 4096, "image of 4097x4096 pixels, more than the 16777216 the game can ever need"},
+      {8000, 8000, "image of 8000x8000 pixels, more than the 16777216 the game can ever need"},
+      {16384, 16384, "image of 16384x16384 pixels, more than the 16777216 the game can ever need"},
+      {16385, 1, "image size out of range"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+    SCOPED_TRACE(name);
+    // Grey, one bit a pixel: a small file for any size, whole and undamaged.
+    const std::string path = write(name, assemble({{"IHDR", header(c.width, c.height, 1, 0)},
+                                                   {"IDAT", blankRows((c.width + 7) / 8, c.height)},
+                                                   {"IEND", {}}}));
+    if (*c.problem == '\0') {
+      EXPECT_EQ(renderer().imageSize(path), (tk::Size{float(c.width), float(c.height)}));
+      continue;
+    }
+    EXPECT_FALSE(renderer().imageSize(path));
+    EXPECT_FALSE(renderer().decodeImage(path));
+    EXPECT_FALSE(renderer().loadImage(path));
+    EXPECT_EQ(harness.logLines(), std::vector<std::string>{"missing or broken asset: " + path + " (" + c.problem + ")"});
+    harness.clearLog();
+  }
+}
+
 TEST_F(DamagedPngTest, SoundFilesDecodeEveryWay) {
   const std::string path = write("indexed", assemble(indexedImage()));
   EXPECT_EQ(renderer().imageSize(path), (tk::Size{2, 1}));

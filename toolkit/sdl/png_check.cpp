@@ -66,6 +66,9 @@ PngCheck checkPng(std::span<const unsigned char> bytes) {
       colourType = data[9];
       if (header.width == 0 || header.height == 0 || header.width > kMaxImageSide || header.height > kMaxImageSide)
         return failed("image size out of range");
+      if (std::uint64_t(header.width) * header.height > kMaxImagePixels)
+        return failed("image of " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+                      " pixels, more than the " + std::to_string(kMaxImagePixels) + " the game can ever need");
       if (!validDepth(colourType, data[8])) return failed("invalid bit depth or colour type");
       if (data[10] != 0 || data[11] != 0 || data[12] > 1) return failed("unknown compression, filter or interlace method");
     } else if (name == "IHDR") {
