@@ -19,7 +19,19 @@
 #include "toolkit/particles.h"
 #include "toolkit/sdl/runner.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// While one lives, LeakSanitizer does not count what is allocated.
+struct LeaksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+  LeaksIgnored() { __lsan_disable(); }
+  ~LeaksIgnored() { __lsan_enable(); }
+#endif
+};
 
 const char* const kLocales[] = {"C", "de_DE.UTF-8", "tr_TR.UTF-8"};
 
@@ -42,6 +54,8 @@ std::string useLocale(const std::string& name) {
     fs::remove_all(made, ignored);
   }
   setenv("LOCPATH", LOCALE_DIR, 1);
+  // glibc keeps its copy of LOCPATH from a locale switch for the rest of the process.
+  [[maybe_unused]] const LeaksIgnored ignored;
   if (std::setlocale(LC_ALL, name.c_str()) == nullptr)
     return "localedef could not make " + name + " in " LOCALE_DIR " (the locales package has its sources)";
   std::locale::global(std::locale(name.c_str()));
