@@ -9,7 +9,7 @@ namespace {
 
 // Beyond this many separate parts, one box around them all costs less to redraw.
 constexpr std::size_t kMaxRects = 8;
-// Parts that cover at least this share of the output are redrawn as one whole frame.
+// Parts that cover at least this share of the picture are redrawn as one whole frame.
 constexpr double kWholeShare = 0.75;
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
@@ -24,7 +24,8 @@ SDL_FRect PixelMapping::toPixels(const Rect& dest) const {
   const float s = pixelsPerPoint;
   const float left = std::min(dest.minX(), dest.maxX());
   const float top = std::max(dest.minY(), dest.maxY());
-  return {left * s, (visibleHeight - top) * s, std::fabs(dest.size.width) * s, std::fabs(dest.size.height) * s};
+  return {float(origin.x) + left * s, float(origin.y) + (visibleHeight - top) * s, std::fabs(dest.size.width) * s,
+          std::fabs(dest.size.height) * s};
 }
 
 bool DrawCommand::drawsLike(const DrawCommand& o) const {
@@ -32,8 +33,8 @@ bool DrawCommand::drawsLike(const DrawCommand& o) const {
          tint == o.tint && blend == o.blend;
 }
 
-SDL_Rect boundsIn(const DrawCommand& c, const PixelMapping& mapping, SDL_Point output) {
-  if (c.isFill()) return {0, 0, output.x, output.y};
+SDL_Rect boundsIn(const DrawCommand& c, const PixelMapping& mapping, const SDL_Rect& picture) {
+  if (c.isFill()) return picture;
   const SDL_FRect r = mapping.toPixels(c.dest);
   float halfW = r.w / 2, halfH = r.h / 2;
   if (c.rotation != 0) {
@@ -46,11 +47,13 @@ SDL_Rect boundsIn(const DrawCommand& c, const PixelMapping& mapping, SDL_Point o
   const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
   const float left = std::floor(cx - halfW) - 1, top = std::floor(cy - halfH) - 1;
   const float right = std::ceil(cx + halfW) + 1, bottom = std::ceil(cy + halfH) + 1;
-  // Far outside the output (or not a number): nothing on screen.
-  if (!(right > 0 && bottom > 0 && left < float(output.x) && top < float(output.y))) return {};
-  SDL_Rect box{int(std::max(left, 0.0f)), int(std::max(top, 0.0f)), 0, 0};
-  box.w = int(std::min(right, float(output.x))) - box.x;
-  box.h = int(std::min(bottom, float(output.y))) - box.y;
+  const float x0 = float(picture.x), y0 = float(picture.y);
+  const float x1 = float(picture.x + picture.w), y1 = float(picture.y + picture.h);
+  // Far outside the picture (or not a number): nothing on screen.
+  if (!(right > x0 && bottom > y0 && left < x1 && top < y1)) return {};
+  SDL_Rect box{int(std::max(left, x0)), int(std::max(top, y0)), 0, 0};
+  box.w = int(std::min(right, x1)) - box.x;
+  box.h = int(std::min(bottom, y1)) - box.y;
   return box;
 }
 
@@ -75,7 +78,8 @@ void Damage::add(const SDL_Rect& rect) {
   }
 }
 
-Damage frameDamage(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after, SDL_Point output) {
+Damage frameDamage(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after,
+                   const SDL_Rect& picture) {
   Damage damage;
   const auto hasFill = [](const std::vector<DrawCommand>& list) {
     return std::any_of(list.begin(), list.end(), [](const DrawCommand& c) { return c.isFill(); });
@@ -91,7 +95,7 @@ Damage frameDamage(const std::vector<DrawCommand>& before, const std::vector<Dra
   }
   double area = 0;
   for (const SDL_Rect& r : damage.rects) area += double(r.w) * r.h;
-  if (area >= kWholeShare * double(output.x) * output.y) {
+  if (area >= kWholeShare * double(picture.w) * picture.h) {
     damage.whole = true;
     damage.rects.clear();
   }

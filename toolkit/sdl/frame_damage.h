@@ -13,11 +13,16 @@ struct SDL_Texture;
 
 namespace tk::sdl {
 
-// How design points map to output pixels: origin top left, y down.
+// How design points map to output pixels: origin top left, y down, the view's top left
+// corner at `origin`.
 struct PixelMapping {
   float pixelsPerPoint = 1;
   float visibleHeight = 0;
-  friend bool operator==(const PixelMapping&, const PixelMapping&) = default;
+  SDL_Point origin{0, 0};
+  friend bool operator==(const PixelMapping& a, const PixelMapping& b) {
+    return a.pixelsPerPoint == b.pixelsPerPoint && a.visibleHeight == b.visibleHeight && a.origin.x == b.origin.x &&
+           a.origin.y == b.origin.y;
+  }
   // `dest` (design points, origin bottom left) in output pixels; a negative size (a mirrored
   // image) gives the same box.
   SDL_FRect toPixels(const Rect& dest) const;
@@ -38,13 +43,13 @@ struct DrawCommand {
   bool drawsLike(const DrawCommand& other) const;
 };
 
-// The output pixels a command can touch, clipped to an output of `output` pixels: its rect,
-// or for a turned one the box around the turned rect, widened to whole pixels and by one more
-// for linear filtering. A fill touches the whole output.
-SDL_Rect boundsIn(const DrawCommand& command, const PixelMapping& mapping, SDL_Point output);
+// The output pixels a command can touch, clipped to `picture`, the part of the output the
+// frame is shown in: its rect, or for a turned one the box around the turned rect, widened to
+// whole pixels and by one more for linear filtering. A fill touches the whole picture.
+SDL_Rect boundsIn(const DrawCommand& command, const PixelMapping& mapping, const SDL_Rect& picture);
 
 // The parts of the output to redraw so that a picture of `before` becomes one of `after`
-// (both with their bounds set for the same mapping and output). A pixel can only change if
+// (both with their bounds set for the same mapping and picture). A pixel can only change if
 // it lies in the old or new bounds of a command that differs at the same place in the lists;
 // lists of different lengths or with a fill in them are redrawn whole.
 struct Damage {
@@ -55,6 +60,7 @@ struct Damage {
   // Adds a rect, merging it with those it overlaps.
   void add(const SDL_Rect& rect);
 };
-Damage frameDamage(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after, SDL_Point output);
+Damage frameDamage(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after,
+                   const SDL_Rect& picture);
 
 }  // namespace tk::sdl

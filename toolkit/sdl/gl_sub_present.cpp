@@ -103,6 +103,8 @@ GlSubPresent::GlSubPresent(SDL_Renderer* renderer, std::unique_ptr<Glx> glx)
 
 GlSubPresent::~GlSubPresent() = default;
 
+void GlSubPresent::takeNewSize() { SDL_RenderPresent(renderer_); }
+
 void GlSubPresent::show(const std::vector<SDL_Rect>& parts, SDL_Point output) {
   SDL_RenderFlush(renderer_);
   void* display = glx_->getCurrentDisplay();

@@ -22,6 +22,13 @@ class GlSubPresent {
   // flushing SDL's batch; no parts: the whole output.
   void show(const std::vector<SDL_Rect>& parts, SDL_Point output);
 
+  // Called before the first frame drawn at a new output size. The GL driver may keep the
+  // buffers of the old size until the next swap (Mesa's software one does; copying the new
+  // size out of them is an X error, which ends the program): one swap, showing the last
+  // picture once more, lets it take the window's new size. The back buffer holds nothing
+  // after it, so that frame must be drawn whole.
+  void takeNewSize();
+
   ~GlSubPresent();
   GlSubPresent(const GlSubPresent&) = delete;
   GlSubPresent& operator=(const GlSubPresent&) = delete;

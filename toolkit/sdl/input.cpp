@@ -7,6 +7,7 @@
 #include "toolkit/application.h"
 #include "toolkit/director.h"
 #include "toolkit/sdl/sdl_audio.h"
+#include "toolkit/sdl/window_fit.h"
 #include "toolkit/view.h"
 
 namespace tk::sdl {
@@ -33,17 +34,15 @@ InputEvent simple(InputEvent::Kind kind) {
 
 }  // namespace
 
-Vec2 InputTranslator::fromWindow(float x, float y) const {
-  const Size frame = view_->frameSize();
-  const float fx = window_.width > 0 ? frame.width / window_.width : 1;
-  const float fy = window_.height > 0 ? frame.height / window_.height : 1;
-  return view_->pixelsToViewPoints({x * fx, y * fy});
+SDL_Rect InputTranslator::picture() const {
+  return fitFrame(view_->frameSize(), {int(window_.width), int(window_.height)});
 }
 
-Vec2 InputTranslator::fromNormalised(float x, float y) const {
-  const Size frame = view_->frameSize();
-  return view_->pixelsToViewPoints({x * frame.width, y * frame.height});
+Vec2 InputTranslator::fromWindow(Vec2 point) const {
+  return view_->pixelsToViewPoints(areaToFrame(point, view_->frameSize(), picture()));
 }
+
+Vec2 InputTranslator::fingerInWindow(float x, float y) const { return {x * window_.width, y * window_.height}; }
 
 int InputTranslator::fingerTouchId(std::int64_t finger, bool allocate) {
   if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
@@ -65,13 +64,15 @@ std::optional<InputEvent> InputTranslator::translate(const SDL_Event& event) {
       if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return std::nullopt;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       if (down == mouseDown_) return std::nullopt;
+      const Vec2 point{float(b.x), float(b.y)};
+      if (down && !onPicture(point, picture())) return std::nullopt;  // a press on a bar
       mouseDown_ = down;
-      return touch(down ? TouchPhase::Began : TouchPhase::Ended, 0, fromWindow(float(b.x), float(b.y)));
+      return touch(down ? TouchPhase::Began : TouchPhase::Ended, 0, fromWindow(point));
     }
     case SDL_MOUSEMOTION: {
       const auto& m = event.motion;
       if (m.which == SDL_TOUCH_MOUSEID || !mouseDown_) return std::nullopt;
-      return touch(TouchPhase::Moved, 0, fromWindow(float(m.x), float(m.y)));
+      return touch(TouchPhase::Moved, 0, fromWindow({float(m.x), float(m.y)}));
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -79,9 +80,11 @@ std::optional<InputEvent> InputTranslator::translate(const SDL_Event& event) {
       const auto& f = event.tfinger;
       if (f.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;  // made from the mouse, seen above
       const bool down = event.type == SDL_FINGERDOWN;
+      const Vec2 inWindow = fingerInWindow(f.x, f.y);
+      if (down && !onPicture(inWindow, picture())) return std::nullopt;  // a finger down on a bar
       const int id = fingerTouchId(f.fingerId, down);
-      if (id < 0) return std::nullopt;  // a finger that went down before we saw it
-      const Vec2 point = fromNormalised(f.x, f.y);
+      if (id < 0) return std::nullopt;  // a finger that went down before we saw it, or on a bar
+      const Vec2 point = fromWindow(inWindow);
       if (event.type == SDL_FINGERUP) {
         fingers_.erase(f.fingerId);
         return touch(TouchPhase::Ended, id, point);

@@ -10,6 +10,7 @@
 #include "toolkit/geometry.h"
 
 union SDL_Event;
+struct SDL_Rect;
 
 namespace tk {
 class Application;
@@ -32,8 +33,9 @@ struct InputEvent {
 
 class InputTranslator {
  public:
-  // `windowSize` is the window in SDL's window coordinates (what mouse events use); the
-  // view's frame may be larger, the window showing it scaled down.
+  // `windowSize` is the window in SDL's window coordinates (what mouse events use). The
+  // view's frame is shown in it through fitFrame: scaled to fit, centred, with bars beside
+  // it; a touch that begins on a bar is no touch (nor are its moves and its end).
   InputTranslator(const View& view, Size windowSize) : view_(&view), window_(windowSize) {}
   void setWindowSize(Size windowSize) { window_ = windowSize; }
 
@@ -44,8 +46,9 @@ class InputTranslator {
   bool inBackground() const { return background_; }
 
  private:
-  Vec2 fromWindow(float x, float y) const;
-  Vec2 fromNormalised(float x, float y) const;
+  SDL_Rect picture() const;
+  Vec2 fromWindow(Vec2 point) const;
+  Vec2 fingerInWindow(float x, float y) const;
   int fingerTouchId(std::int64_t finger, bool allocate);
 
   const View* view_;

@@ -86,6 +86,11 @@ std::string readReportFirstFrame(const std::string&, RunOptions& options) {
   return "";
 }
 
+std::string readFullscreen(const std::string&, RunOptions& options) {
+  options.fullscreen = true;
+  return "";
+}
+
 static_assert(kMaxFrameSide == 16384, "--help states the largest frame side");
 constexpr Option kOptions[] = {
     {"--device", "NAME", "the device's shape: phone (1080x1920), tablet (1536x2048) or 10:16 (800x1280)",
@@ -95,6 +100,7 @@ constexpr Option kOptions[] = {
     {"--quit-after", "S", "stop after S seconds (0: when the window closes)", readQuitAfter},
     {"--screenshot", "FILE[@S]", "write a PNG of the frame shown after S seconds (default 0)", readScreenshot},
     {"--report-first-frame", nullptr, "log a line once the first frame is on screen", readReportFirstFrame},
+    {"--fullscreen", nullptr, "fill the screen from the start (F11 switches at any time)", readFullscreen},
 };
 
 void printHelp() {

@@ -20,6 +20,7 @@
 #include "toolkit/sdl/input.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/sdl/sdl_renderer.h"
+#include "toolkit/sdl/window_mode.h"
 
 namespace tk::sdl {
 namespace {
@@ -62,7 +63,9 @@ void applySurfaceAttributes(const SurfaceAttributes& a) {
 
 WindowPtr openWindow(const RunOptions& options) {
   const SDL_Point size = windowSizeFor(options.frame);
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  // Resizable, or a window manager refuses to make it fullscreen or larger.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   applySurfaceAttributes(View::surfaceAttributes());
   WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     size.x, size.y, flags));
@@ -71,7 +74,7 @@ WindowPtr openWindow(const RunOptions& options) {
     tk::log("window: the asked surface format is not available (%s); using the default", SDL_GetError());
     SDL_GL_ResetAttributes();
     window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  size.x, size.y, SDL_WINDOW_SHOWN));
+                                  size.x, size.y, flags & ~Uint32(SDL_WINDOW_OPENGL)));
   }
   return window;
 }
@@ -163,6 +166,8 @@ int runApplication(const RunOptions& options) {
   director.setView(View::create(options.title));
   director.setRenderer(renderer.get());
   director.setAudio(makeSdlAudioPlayer());
+  renderer->setFrameShape(director.view()->frameSize());
+  WindowMode windowMode(window.get(), director.view()->frameSize());
 
   // A frame in which nothing changed is not drawn again, unless the window needs repainting:
   // then it is drawn whole.
@@ -183,10 +188,8 @@ int runApplication(const RunOptions& options) {
   bool reportFirstFrame = options.reportFirstFrame;
   bool running = true;
   auto handle = [&](const SDL_Event& event) {
-    if (event.type == SDL_WINDOWEVENT) {
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input.setWindowSize(windowSize(window.get()));
-      repaint = true;
-    }
+    if (event.type == SDL_WINDOWEVENT) repaint = true;
+    if (windowMode.handle(event)) input.setWindowSize(windowMode.size());
     // The backend dropped what its render targets held (the picture kept between frames).
     if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) repaint = true;
     if (auto translated = input.translate(event)) running = deliver(*translated, director, app) && running;

@@ -23,6 +23,8 @@ struct RunOptions {
   float screenshotAfterSeconds = 0;
   // false: frames run back to back, each handed one nominal frame (scripted checks).
   bool pace = true;
+  // Start fullscreen (F11 switches at any time).
+  bool fullscreen = false;
   // Log "runner: first frame presented" once the first frame is on screen (start-up timing).
   bool reportFirstFrame = false;
 };
@@ -40,9 +42,9 @@ struct CommandLine {
 };
 
 // Parses "--frame WxH", "--device phone|tablet|10:16", "--assets DIR", "--quit-after S",
-// "--screenshot FILE[@S]", "--report-first-frame" and "--help". The first unknown argument,
-// missing value or value out of range is logged in one line that names the option and the
-// value, and ends the parse. Numbers are read the same way in every locale.
+// "--screenshot FILE[@S]", "--report-first-frame", "--fullscreen" and "--help". The first
+// unknown argument, missing value or value out of range is logged in one line that names the
+// option and the value, and ends the parse. Numbers are read the same way in every locale.
 CommandLine parseCommandLine(int argc, char** argv);
 
 // Asks the application for its surface attributes, creates the window and installs the

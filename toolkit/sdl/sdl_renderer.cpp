@@ -18,6 +18,7 @@
 #include "toolkit/sdl/png_check.h"
 #include "toolkit/sdl/sdl_texture.h"
 #include "toolkit/sdl/surface_upload.h"
+#include "toolkit/sdl/window_fit.h"
 
 namespace tk::sdl {
 
@@ -177,8 +178,26 @@ void SdlRenderer::beginFrame(Size visible) {
 SDL_Point SdlRenderer::beginDrawing() {
   SDL_Point output{0, 0};
   SDL_GetRendererOutputSize(renderer_, &output.x, &output.y);
-  pixelsPerPoint_ = visible_.height > 0 ? float(output.y) / visible_.height : 1.0f;
+  picture_ = frameShape_ ? fitFrame(*frameShape_, output) : SDL_Rect{0, 0, output.x, output.y};
+  pixelsPerPoint_ = visible_.height > 0 && picture_.h > 0 ? float(picture_.h) / visible_.height : 1.0f;
   return output;
+}
+
+PixelMapping SdlRenderer::mapping() const {
+  return {pixelsPerPoint_, visible_.height, {picture_.x, picture_.y}};
+}
+
+// Whatever a whole frame drew beside the picture is covered again.
+void SdlRenderer::clearBars(SDL_Point output) {
+  const SDL_Rect& p = picture_;
+  const SDL_Rect bars[] = {{0, 0, output.x, p.y},
+                           {0, p.y + p.h, output.x, output.y - p.y - p.h},
+                           {0, p.y, p.x, p.h},
+                           {p.x + p.w, p.y, output.x - p.x - p.w, p.h}};
+  std::vector<SDL_Rect> shown;
+  for (const SDL_Rect& bar : bars)
+    if (!SDL_RectEmpty(&bar)) shown.push_back(bar);
+  if (!shown.empty()) clearParts(shown);
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& dest, float rotationDegrees,
@@ -234,10 +253,10 @@ void SdlRenderer::draw(const DrawCommand& c) {
   if (c.isFill()) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
-    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_RenderFillRect(renderer_, &picture_);
     return;
   }
-  const SDL_FRect target = PixelMapping{pixelsPerPoint_, visible_.height}.toPixels(c.dest);
+  const SDL_FRect target = mapping().toPixels(c.dest);
   int flip = SDL_FLIP_NONE;
   if (c.dest.size.width < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (c.dest.size.height < 0) flip |= SDL_FLIP_VERTICAL;
@@ -266,8 +285,7 @@ void SdlRenderer::endFrame() {
 void SdlRenderer::flush() {
   if (mode_ != Mode::Lazy || recordedShown_) return;
   recordedShown_ = true;
-  beginDrawing();
-  drawWholeToWindow();
+  drawWholeToWindow(beginDrawing());
 }
 
 namespace {
@@ -296,39 +314,39 @@ void darkenPixels(SDL_Surface* surface, std::uint8_t alpha) {
 
 }  // namespace
 
-void SdlRenderer::drawWholeToWindow() {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+void SdlRenderer::drawWholeToWindow(SDL_Point output) {
+  clearParts({});
   for (const DrawCommand& c : recorded_) {
     if (c.isFill() && veils_ == Veils::DarkenedPixels && isBlack(c.tint)) {
-      SDL_RenderFlush(renderer_);  // what lies beneath, in the surface's pixels
+      SDL_RenderFlush(renderer_);  // what lies beneath, in the surface's pixels (the bars stay black)
       darkenPixels(output_, c.tint.a);
     } else {
       draw(c);
     }
   }
+  clearBars(output);
   present();
 }
 
 void SdlRenderer::drawChanges() {
   const SDL_Point output = beginDrawing();
   const std::size_t wholeArea = std::size_t(output.x) * std::size_t(output.y);
-  const PixelMapping mapping{pixelsPerPoint_, visible_.height};
+  const PixelMapping mapping = this->mapping();
   if (!subPresent_ && !fitTarget(target_, output)) {
-    drawWholeToWindow();
+    drawWholeToWindow(output);
     pixelsRedrawn_ = wholeArea;
     return;
   }
-  for (DrawCommand& c : recorded_) c.bounds = boundsIn(c, mapping, output);
+  for (DrawCommand& c : recorded_) c.bounds = boundsIn(c, mapping, picture_);
   Damage damage;
-  damage.whole = fullRedraw_ || !capturePath_.empty() || mapping != shownMapping_ || output.x != shownOutput_.x ||
-                 output.y != shownOutput_.y;
-  if (!damage.whole) damage = frameDamage(shown_, recorded_, output);
+  const bool resized = output.x != shownOutput_.x || output.y != shownOutput_.y;
+  damage.whole = fullRedraw_ || !capturePath_.empty() || mapping != shownMapping_ || resized;
+  if (!damage.whole) damage = frameDamage(shown_, recorded_, picture_);
   pixelsRedrawn_ = 0;
   if (damage.none()) return;
 
   if (subPresent_) {
+    if (resized && shownOutput_.x > 0) subPresent_->takeNewSize();
     showParts(damage, output);
   } else if (redraw(damage, output)) {
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -343,7 +361,7 @@ void SdlRenderer::drawChanges() {
     target_.reset();
     scratch_.reset();
     shown_.clear();
-    drawWholeToWindow();
+    drawWholeToWindow(output);
     pixelsRedrawn_ = wholeArea;
     return;
   }
@@ -384,10 +402,11 @@ void SdlRenderer::clearParts(const std::vector<SDL_Rect>& parts) {
 }
 
 // Redraws the damaged parts of the recorded frame on the current target, each under its clip.
-void SdlRenderer::drawParts(const Damage& damage) {
+void SdlRenderer::drawParts(const Damage& damage, SDL_Point output) {
   if (damage.whole) {
     clearParts({});
     for (const DrawCommand& c : recorded_) draw(c);
+    clearBars(output);
     return;
   }
   for (const SDL_Rect& part : damage.rects) {
@@ -401,7 +420,7 @@ void SdlRenderer::drawParts(const Damage& damage) {
 
 // The window's back buffer is the picture: the parts are drawn into it and copied out.
 void SdlRenderer::showParts(const Damage& damage, SDL_Point output) {
-  drawParts(damage);
+  drawParts(damage, output);
   // A capture always redraws the whole frame, so the back buffer holds all of it.
   writeCapture();
   subPresent_->show(damage.whole ? std::vector<SDL_Rect>{} : damage.rects, output);
@@ -411,7 +430,7 @@ void SdlRenderer::showParts(const Damage& damage, SDL_Point output) {
 bool SdlRenderer::redraw(const Damage& damage, SDL_Point output) {
   if (SDL_SetRenderTarget(renderer_, target_.get()) != 0) return false;
   if (damage.whole || clipsExactly_) {
-    drawParts(damage);
+    drawParts(damage, output);
     return true;
   }
   // SDL's software renderer rounds the source of a clipped, stretched copy to whole texels,

@@ -1,11 +1,13 @@
 // tk::Renderer over an SDL_Renderer: a window's renderer in the desktop runner, a software
 // renderer on a surface in the headless harness. World design points (origin bottom left)
-// become output pixels (origin top left) at output height / visible height pixels per point,
-// which is the view's scale times the window's own shrink factor.
+// become output pixels (origin top left) in the picture, the part of the output the view's
+// frame is shown in, at picture height / visible height pixels per point: the view's scale
+// times the window's own factor.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,12 @@ class SdlRenderer : public Renderer {
   // it. Immediate mode: nothing to do.
   void flush();
 
+  // From now on the picture keeps the shape of a frame of `frame` pixels (the view's): as large
+  // as fits in the output, centred, with black bars beside it (fitFrame), whatever size the
+  // window takes. Until then the picture is the whole output, filled from its left edge at
+  // the output's height.
+  void setFrameShape(Size frame) { frameShape_ = frame; }
+
   // Immediate mode: the next frame is drawn and presented whole, changed or not (the window
   // was exposed or resized, or the backend lost the render target's pixels).
   void requestFullRedraw() { fullRedraw_ = true; }
@@ -105,14 +113,16 @@ class SdlRenderer : public Renderer {
   using TargetPtr = std::unique_ptr<SDL_Texture, TargetDeleter>;
   void record(const DrawCommand& command);
   SDL_Point beginDrawing();
+  PixelMapping mapping() const;
   void draw(const DrawCommand& command);
+  void clearBars(SDL_Point output);
   void drawChanges();
   bool fitTarget(TargetPtr& target, SDL_Point output);
   void clearParts(const std::vector<SDL_Rect>& parts);
   bool redraw(const Damage& damage, SDL_Point output);
-  void drawParts(const Damage& damage);
+  void drawParts(const Damage& damage, SDL_Point output);
   void showParts(const Damage& damage, SDL_Point output);
-  void drawWholeToWindow();
+  void drawWholeToWindow(SDL_Point output);
   void writeCapture();
   void present();
 
@@ -121,6 +131,8 @@ class SdlRenderer : public Renderer {
   std::shared_ptr<TextureOwner> owner_;
   std::unique_ptr<FontCache> fonts_;
   Size visible_;
+  std::optional<Size> frameShape_;
+  SDL_Rect picture_{};  // this frame's picture in output pixels
   float pixelsPerPoint_ = 1;
   std::size_t framesDrawn_ = 0;
   std::size_t framesPresented_ = 0;
