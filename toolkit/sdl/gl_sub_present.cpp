@@ -19,6 +19,7 @@ struct GlSubPresent::Glx {
   using QueryServerString = const char* (*)(void* display, int screen, int name);
   using GetProcAddress = void* (*)(const unsigned char* name);
   using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
+  using QueryDrawable = void (*)(void* display, unsigned long drawable, int attribute, unsigned* value);
 
   ~Glx() {
     if (library) SDL_UnloadObject(library);
@@ -28,12 +29,18 @@ struct GlSubPresent::Glx {
   GetCurrentDisplay getCurrentDisplay = nullptr;
   GetCurrentDrawable getCurrentDrawable = nullptr;
   CopySubBuffer copySubBuffer = nullptr;
+  QueryDrawable queryDrawable = nullptr;
 };
 
 namespace {
 
 constexpr int kGlxExtensions = 3;  // GLX_EXTENSIONS
 constexpr int kGlxScreen = 0x800C;  // GLX_SCREEN
+constexpr int kGlxWidth = 0x801D;   // GLX_WIDTH
+constexpr int kGlxHeight = 0x801E;  // GLX_HEIGHT
+// Frames after a swap in which another frame is asked for; beyond them (a window whose size
+// never settles), frames are still shown by swapping, only when they come anyway.
+constexpr int kSettlingFrames = 30;
 constexpr const char* kExtension = "GLX_MESA_copy_sub_buffer";
 
 template <typename F>
@@ -72,12 +79,13 @@ std::unique_ptr<GlSubPresent> GlSubPresent::forRenderer(SDL_Renderer* renderer) 
   if (!glx->library) return nullptr;
   glx->getCurrentDisplay = load<Glx::GetCurrentDisplay>(glx->library, "glXGetCurrentDisplay");
   glx->getCurrentDrawable = load<Glx::GetCurrentDrawable>(glx->library, "glXGetCurrentDrawable");
+  glx->queryDrawable = load<Glx::QueryDrawable>(glx->library, "glXQueryDrawable");
   auto getCurrentContext = load<Glx::GetCurrentContext>(glx->library, "glXGetCurrentContext");
   auto queryContext = load<Glx::QueryContext>(glx->library, "glXQueryContext");
   auto clientString = load<Glx::GetClientString>(glx->library, "glXGetClientString");
   auto serverString = load<Glx::QueryServerString>(glx->library, "glXQueryServerString");
   auto procAddress = load<Glx::GetProcAddress>(glx->library, "glXGetProcAddressARB");
-  if (!glx->getCurrentDisplay || !glx->getCurrentDrawable || !getCurrentContext || !queryContext ||
+  if (!glx->getCurrentDisplay || !glx->getCurrentDrawable || !glx->queryDrawable || !getCurrentContext || !queryContext ||
       !clientString || !serverString || !procAddress)
     return nullptr;
 
@@ -103,10 +111,54 @@ GlSubPresent::GlSubPresent(SDL_Renderer* renderer, std::unique_ptr<Glx> glx)
 
 GlSubPresent::~GlSubPresent() = default;
 
-void GlSubPresent::takeNewSize() { SDL_RenderPresent(renderer_); }
+SDL_Point GlSubPresent::serverSize() const {
+  void* display = glx_->getCurrentDisplay();
+  const unsigned long drawable = glx_->getCurrentDrawable();
+  unsigned w = 0, h = 0;
+  if (display && drawable) {
+    glx_->queryDrawable(display, drawable, kGlxWidth, &w);
+    glx_->queryDrawable(display, drawable, kGlxHeight, &h);
+  }
+  return {int(w), int(h)};
+}
+
+void GlSubPresent::swap() {
+  SDL_RenderPresent(renderer_);
+  swapped_ = true;
+  sized_ = false;
+}
+
+bool GlSubPresent::beginFrame(SDL_Point output) {
+  if (sized_ && size_.x == output.x && size_.y == output.y) return true;
+  sized_ = false;
+  // Before anything was shown, the back buffer holds nothing worth showing: this frame is
+  // shown by a swap instead.
+  if (!swapped_ && shownOnce_) swap();
+  before_ = swapped_ ? serverSize() : SDL_Point{-1, -1};
+  return false;
+}
+
+bool GlSubPresent::settling() const { return swapsInARow_ > 0 && swapsInARow_ <= kSettlingFrames; }
 
 void GlSubPresent::show(const std::vector<SDL_Rect>& parts, SDL_Point output) {
   SDL_RenderFlush(renderer_);
+  shownOnce_ = true;
+  if (!sized_) {
+    // This frame's drawing sized the buffer if a swap came before it; the server's size
+    // before and after the drawing tells which size that was.
+    const SDL_Point after = serverSize();
+    const bool sized = swapped_ && before_.x == output.x && before_.y == output.y && after.x == output.x &&
+                       after.y == output.y;
+    swapped_ = false;
+    if (!sized) {
+      swap();
+      ++swapsInARow_;
+      return;
+    }
+    sized_ = true;
+    size_ = output;
+    swapsInARow_ = 0;
+  }
   void* display = glx_->getCurrentDisplay();
   const unsigned long drawable = glx_->getCurrentDrawable();
   if (!display || !drawable) return;

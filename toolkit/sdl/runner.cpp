@@ -224,6 +224,7 @@ int runApplication(const RunOptions& options) {
     if (shootNow) renderer->captureNextFrame(options.screenshotPath);
     const double dt = clock.beginFrame(FrameClock::Clock::now());
     director.mainLoop(float(options.pace ? dt : clock.nominal()));
+    if (renderer->settling()) repaint = true;
     if (shootNow) {
       screenshotPending = false;
       if (renderer->lastCaptureWritten()) tk::log("runner: screenshot written to %s", options.screenshotPath.c_str());

@@ -243,6 +243,8 @@ void SdlRenderer::setVeils(Veils veils) {
   veils_ = veils == Veils::DarkenedPixels && !ownPixels ? Veils::Blended : veils;
 }
 
+bool SdlRenderer::settling() const { return subPresent_ && subPresent_->settling(); }
+
 std::size_t SdlRenderer::spareTextureBytes() const { return owner_->spareBytes(); }
 
 void SdlRenderer::record(const DrawCommand& command) {
@@ -339,14 +341,14 @@ void SdlRenderer::drawChanges() {
   }
   for (DrawCommand& c : recorded_) c.bounds = boundsIn(c, mapping, picture_);
   Damage damage;
-  const bool resized = output.x != shownOutput_.x || output.y != shownOutput_.y;
-  damage.whole = fullRedraw_ || !capturePath_.empty() || mapping != shownMapping_ || resized;
+  const bool keptPicture = !subPresent_ || subPresent_->beginFrame(output);
+  damage.whole = fullRedraw_ || !capturePath_.empty() || mapping != shownMapping_ || output.x != shownOutput_.x ||
+                 output.y != shownOutput_.y || !keptPicture;
   if (!damage.whole) damage = frameDamage(shown_, recorded_, picture_);
   pixelsRedrawn_ = 0;
   if (damage.none()) return;
 
   if (subPresent_) {
-    if (resized && shownOutput_.x > 0) subPresent_->takeNewSize();
     showParts(damage, output);
   } else if (redraw(damage, output)) {
     SDL_SetRenderTarget(renderer_, nullptr);

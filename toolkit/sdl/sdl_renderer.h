@@ -74,6 +74,9 @@ class SdlRenderer : public Renderer {
   // Immediate mode: the next frame is drawn and presented whole, changed or not (the window
   // was exposed or resized, or the backend lost the render target's pixels).
   void requestFullRedraw() { fullRedraw_ = true; }
+  // True for a few frames after the window changed size, while the last frame shown may not
+  // match it: another frame should be drawn whole soon, changed or not.
+  bool settling() const;
 
   // How a black veil over the frame (a fade) is drawn; every way gives the same pixels,
   // within rounding. Blended: one more blend over the whole frame. DarkenedDraws: every draw
