@@ -1,4 +1,5 @@
-// SDL events through the translator: what the toolkit receives for each, and what it ignores.
+// SDL events through the translator: what the toolkit receives for each, and what it ignores;
+// window points through the window's fit.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -176,6 +177,47 @@ TEST_F(InputTable, TranslatesEachEventOrIgnoresIt) {
       EXPECT_EQ(got->pressed, c.expected[i]->pressed);
     }
   }
+}
+
+// A phone frame (576x1024 design points) in a 1000x400 window: the picture is 225x400 at
+// 387,0, 400 / 1024 pixels per point, bars 0..386 and 612..999.
+TEST(InputFit, TapsMapThroughTheWindowsFitAndThoseOnTheBarsAreNoTouches) {
+  tk::View view("probe", {1080, 1920});
+  view.setDesignResolutionSize(768, 1024, tk::ResolutionPolicy::FixedHeight);
+  const float perPoint = 400.0f / 1024;
+  struct Case {
+    int x, y;
+    bool touch;
+    tk::Vec2 viewPoint;  // origin top left
+  } cases[] = {
+      {386, 200, false, {}},                                  // the left bar's last column
+      {387, 200, true, {0, 200 / perPoint}},                  // the picture's first
+      {611, 0, true, {224 / perPoint, 0}},                    // the picture's last column, top row
+      {612, 0, false, {}},                                    // the right bar's first
+      {499, 399, true, {112 / perPoint, 399 / perPoint}},     // the bottom row
+      {499, 400, false, {}},                                  // below the window
+      {-1, 200, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    tk::sdl::InputTranslator translator(view, {1000, 400});
+    const auto began = translator.translate(mouseButton(SDL_MOUSEBUTTONDOWN, c.x, c.y));
+    const auto ended = translator.translate(mouseButton(SDL_MOUSEBUTTONUP, c.x, c.y));
+    ASSERT_EQ(began.has_value(), c.touch);
+    ASSERT_EQ(ended.has_value(), c.touch);  // a press on a bar has no end either
+    if (!c.touch) continue;
+    EXPECT_NEAR(began->viewPoint.x, c.viewPoint.x, 0.01);
+    EXPECT_NEAR(began->viewPoint.y, c.viewPoint.y, 0.01);
+  }
+
+  // A finger is placed in the window the same way; one on a bar has no moves or end.
+  tk::sdl::InputTranslator translator(view, {1000, 400});
+  EXPECT_FALSE(translator.translate(finger(SDL_FINGERDOWN, 7, 0.1f, 0.5f)));
+  EXPECT_FALSE(translator.translate(finger(SDL_FINGERUP, 7, 0.5f, 0.5f)));
+  const auto middle = translator.translate(finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f));
+  ASSERT_TRUE(middle);
+  EXPECT_NEAR(middle->viewPoint.x, (500 - 387) / perPoint, 0.01);
+  EXPECT_NEAR(middle->viewPoint.y, 512, 0.01);
 }
 
 // Translated events reach the application's lifecycle calls and the dispatcher's listeners.

@@ -1,6 +1,6 @@
 // A window of any shape shows the view's frame whole: fitted inside, centred, black bars on
-// the two sides left over. The fit's arithmetic, taps mapped back through it on both sides of
-// the bars' edges, and a real window resized under the renderer.
+// the two sides left over. The fit's arithmetic and a real window resized under the renderer
+// (taps mapped back through the fit: InputTest).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,10 +9,8 @@
 #include <string>
 
 #include "fixtures.h"
-#include "toolkit/sdl/input.h"
 #include "toolkit/sdl/sdl_renderer.h"
 #include "toolkit/sdl/window_fit.h"
-#include "toolkit/view.h"
 
 namespace {
 
@@ -45,68 +43,6 @@ TEST(WindowFit, TheFrameIsAsLargeAsFitsCentredAndUndistorted) {
         << c.frame.width << "x" << c.frame.height << " in " << c.area.x << "x" << c.area.y << ": " << text(got)
         << ", expected " << text(c.picture);
   }
-}
-
-SDL_Event mouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
-}
-
-SDL_Event fingerDown(SDL_FingerID id, float x, float y) {
-  SDL_Event e{};
-  e.type = SDL_FINGERDOWN;
-  e.tfinger.touchId = 1;
-  e.tfinger.fingerId = id;
-  e.tfinger.x = x;
-  e.tfinger.y = y;
-  return e;
-}
-
-// A phone frame (576x1024 design points) in a 1000x400 window: the picture is 225x400 at
-// 387,0, 400 / 1024 pixels per point, bars 0..386 and 612..999.
-TEST(WindowFit, TapsMapThroughTheFitAndThoseOnTheBarsAreNoTouches) {
-  tk::View view("probe", {1080, 1920});
-  view.setDesignResolutionSize(768, 1024, tk::ResolutionPolicy::FixedHeight);
-  const float perPoint = 400.0f / 1024;
-  struct Case {
-    int x, y;
-    bool touch;
-    tk::Vec2 viewPoint;  // origin top left
-  } cases[] = {
-      {386, 200, false, {}},                                  // the left bar's last column
-      {387, 200, true, {0, 200 / perPoint}},                  // the picture's first
-      {611, 0, true, {224 / perPoint, 0}},                    // the picture's last column, top row
-      {612, 0, false, {}},                                    // the right bar's first
-      {499, 399, true, {112 / perPoint, 399 / perPoint}},     // the bottom row
-      {499, 400, false, {}},                                  // below the window
-      {-1, 200, false, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    tk::sdl::InputTranslator translator(view, {1000, 400});
-    const auto began = translator.translate(mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y));
-    const auto ended = translator.translate(mouse(SDL_MOUSEBUTTONUP, c.x, c.y));
-    ASSERT_EQ(began.has_value(), c.touch);
-    ASSERT_EQ(ended.has_value(), c.touch);  // a press on a bar has no end either
-    if (!c.touch) continue;
-    EXPECT_NEAR(began->viewPoint.x, c.viewPoint.x, 0.01);
-    EXPECT_NEAR(began->viewPoint.y, c.viewPoint.y, 0.01);
-  }
-
-  // A finger is placed in the window the same way; one on a bar has no moves or end.
-  tk::sdl::InputTranslator translator(view, {1000, 400});
-  EXPECT_FALSE(translator.translate(fingerDown(7, 0.1f, 0.5f)));
-  SDL_Event up = fingerDown(7, 0.5f, 0.5f);
-  up.type = SDL_FINGERUP;
-  EXPECT_FALSE(translator.translate(up));
-  const auto middle = translator.translate(fingerDown(8, 0.5f, 0.5f));
-  ASSERT_TRUE(middle);
-  EXPECT_NEAR(middle->viewPoint.x, (500 - 387) / perPoint, 0.01);
-  EXPECT_NEAR(middle->viewPoint.y, 512, 0.01);
 }
 
 // A window with SDL's software renderer on its surface, resized between frames.
