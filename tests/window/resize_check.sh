@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The desktop game in a real window under Xvfb, resized while it runs: grown, shrunk, made
+# The game (the desktop program or the Java host) in a real window under Xvfb, resized while it runs: grown, shrunk, made
 # wide or short, with or without a window manager (openbox), fullscreen and back. After each
 # change the game still runs, the window's picture is the whole title screen fitted inside it
 # (black bars beside it, nothing cropped or stretched), and a tap on the Play button lands on
@@ -127,6 +127,16 @@ else
 fi
 check_picture
 
+# Waits for the game to log that the window now has size $1, as often as it had before, plus one.
+seen_sizes() { grep -c -- "window: $1[ ,]" "$work/log" || true; }
+wait_for_size() {
+  within=10 until_true sh -c "[ \$(grep -c -- 'window: $1[ ,]' '$work/log') -gt $2 ]" ||
+    fail "no log line for the window's new size $1"
+}
+
+[ "$case" = option ] && expected=530x942 || expected=$(case $case in
+  grow) echo 900x950 ;; shrink) echo 300x500 ;; wide) echo 1000x400 ;; short) echo 200x900 ;; f11) echo 1280x1024 ;; esac)
+seen=$(seen_sizes "$expected")
 case $case in
   grow) xdotool windowsize "$window" 900 950 ;;
   shrink) xdotool windowsize "$window" 300 500 ;;
@@ -134,9 +144,7 @@ case $case in
   short) xdotool windowsize "$window" 200 900 ;;
   f11 | option) xdotool mousemove $((gx + gw / 2)) $((gy + 5)) key F11 ;;
 esac
-[ "$case" = option ] && expected=530x942 || expected=$(case $case in
-  grow) echo 900x950 ;; shrink) echo 300x500 ;; wide) echo 1000x400 ;; short) echo 200x900 ;; f11) echo 1280x1024 ;; esac)
-within=10 until_true logged "window: $expected" || fail "no log line for the window's new size $expected"
+wait_for_size "$expected" "$seen"
 alive
 check_picture
 
@@ -157,23 +165,27 @@ next_answers() { click_design 699 900; sleep 0.4; logged "Next : "; }
 within=10 until_true next_answers || fail "no level selection after the tap on Play"
 alive
 if [ "$case" = f11 ] || [ "$case" = option ]; then
-  # And back out of fullscreen: F11 again.
-  # The level selection as it is now is what the window shows after leaving fullscreen.
+  # F11 again: out of fullscreen, or back into it. The level selection as it is now is what
+  # the window must show then.
   sleep 1
   import -window root "$work/root.png"
   convert "$work/root.png" -crop "${pw}x${ph}+$((gx + px))+$((gy + py))" +repage "$work/levels.png"
+  again=$([ "$case" = f11 ] && echo 530x942 || echo 1280x1024)
+  seen=$(seen_sizes "$again")
   xdotool key F11
-  within=10 until_true logged "window: 530x942" || fail "F11 did not leave fullscreen"
+  wait_for_size "$again" "$seen"
   alive
   reference=levels check_picture
   pages=$(grep -c "Next : " "$work/log")
   click_design 699 900
-  within=5 until_true sh -c "[ \$(grep -c 'Next : ' '$work/log') -gt $pages ]" || fail "Next did not answer after fullscreen"
+  within=5 until_true sh -c "[ \$(grep -c 'Next : ' '$work/log') -gt $pages ]" || fail "Next did not answer after F11"
 fi
 
 kill -TERM "$game"
 status=0
 wait "$game" || status=$?
-[ "$status" = 0 ] || fail "the game exited with $status"
+# 143: the Java host's VM ends on the signal; anything else (Xlib's exit on an X error is 1)
+# is the game failing.
+[ "$status" = 0 ] || [ "$status" = 143 ] || fail "the game exited with $status"
 ! grep -q "X Error" "$work/log" || fail "an X error"
 echo "ok: $case${wm:+ with $wm}"

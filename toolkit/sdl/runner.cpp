@@ -64,8 +64,7 @@ void applySurfaceAttributes(const SurfaceAttributes& a) {
 WindowPtr openWindow(const RunOptions& options) {
   const SDL_Point size = windowSizeFor(options.frame);
   // Resizable, or a window manager refuses to make it fullscreen or larger.
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
   applySurfaceAttributes(View::surfaceAttributes());
   WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     size.x, size.y, flags));
@@ -168,6 +167,7 @@ int runApplication(const RunOptions& options) {
   director.setAudio(makeSdlAudioPlayer());
   renderer->setFrameShape(director.view()->frameSize());
   WindowMode windowMode(window.get(), director.view()->frameSize());
+  windowMode.setFullscreen(options.fullscreen);
 
   // A frame in which nothing changed is not drawn again, unless the window needs repainting:
   // then it is drawn whole.

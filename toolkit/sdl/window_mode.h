@@ -3,6 +3,8 @@
 // through fitFrame.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include "toolkit/geometry.h"
 
 struct SDL_Window;
@@ -16,7 +18,9 @@ class WindowMode {
   WindowMode(SDL_Window* window, Size frame);
 
   // Fills the screen the window is on (the desktop's own mode, not a change of video mode),
-  // or gives the window back its size from before.
+  // or gives the window back its place and size from before. A window manager does it when
+  // there is one; with none (nobody would answer the request), the window is moved and
+  // sized to the screen itself.
   void setFullscreen(bool on);
   bool fullscreen() const;
 
@@ -32,6 +36,11 @@ class WindowMode {
   SDL_Window* window_;
   Size frame_;
   Size logged_;
+  bool byHand_ = false;  // fullscreen without a window manager
+  SDL_Rect windowed_{};  // where the window was before that
 };
+
+// Whether a window manager runs on the window's X display (false off X11).
+bool hasWindowManager(SDL_Window* window);
 
 }  // namespace tk::sdl
