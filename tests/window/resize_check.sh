@@ -24,8 +24,9 @@ fail() {
   cat "$work/log" >&2 || true
   exit 1
 }
-# Polls `$@` every 0.1 s for at most $within seconds.
-within=10
+# Polls `$@` every 0.1 s for at most $within seconds (bounds on a failure, not waits: under a
+# loaded machine or a sanitizer build the game starts slowly).
+within=30
 until_true() {
   local end=$((SECONDS + within))
   while [ "$SECONDS" -le "$end" ]; do "$@" && return 0; sleep 0.1; done
@@ -101,7 +102,7 @@ picture_is_whole() {
 reference=first
 check_picture() {
   step=$((step + 1))
-  within=10 until_true picture_is_whole ||
+  within=20 until_true picture_is_whole ||
     fail "step $step: the picture in the ${gw}x${gh} window is not the whole title fitted at ${px},${py} ${pw}x${ph} (difference ${difference:-?})"
   cp "$work/window.png" "$shots/$case${wm:+-$wm}-$step.png"
   echo "step $step: ${gw}x${gh} window, picture ${pw}x${ph} at ${px},${py}, difference $difference"
@@ -114,8 +115,7 @@ click_design() {
 }
 touches() { grep -c "x==>" "$work/log" || true; }
 
-within=10 until_true sh -c "xwininfo -id $window | grep -q 'Map State: IsViewable'" || fail "window not shown"
-sleep 1  # the title's drop-in animation settles
+within=20 until_true sh -c "xwininfo -id $window | grep -q 'Map State: IsViewable'" || fail "window not shown"
 read -r gx gy gw gh < <(geometry)
 if [ "$case" = option ]; then
   [ "$gw" = 1280 ] && [ "$gh" = 1024 ] || fail "--fullscreen gave a ${gw}x${gh} window"
@@ -130,7 +130,7 @@ check_picture
 # Waits for the game to log that the window now has size $1, as often as it had before, plus one.
 seen_sizes() { grep -c -- "window: $1[ ,]" "$work/log" || true; }
 wait_for_size() {
-  within=10 until_true sh -c "[ \$(grep -c -- 'window: $1[ ,]' '$work/log') -gt $2 ]" ||
+  within=20 until_true sh -c "[ \$(grep -c -- 'window: $1[ ,]' '$work/log') -gt $2 ]" ||
     fail "no log line for the window's new size $1"
 }
 
@@ -156,20 +156,30 @@ if [ "$py" -gt 0 ]; then xdotool mousemove $((gx + gw / 2)) $((gy + py / 2)) cli
 sleep 0.3
 [ "$(touches)" = "$before" ] || fail "a tap on a bar reached the game"
 click_design 385 385
-within=5 until_true sh -c "[ \$(grep -c 'x==>' '$work/log') -gt $before ]" || fail "the tap on Play was not seen"
+within=10 until_true sh -c "[ \$(grep -c 'x==>' '$work/log') -gt $before ]" || fail "the tap on Play was not seen"
 landed=$(grep "x==>" "$work/log" | tail -1)
 awk -v l="$landed" 'BEGIN { split(l, a, /[=>,y]+/); x = a[2] + 0; y = a[3] + 0
   exit !(x > 288.75 - 3 && x < 288.75 + 3 && y > 382 && y < 388) }' ||
   fail "the tap on Play landed at \"$landed\", not at 288.75,385"
 next_answers() { click_design 699 900; sleep 0.4; logged "Next : "; }
-within=10 until_true next_answers || fail "no level selection after the tap on Play"
+within=20 until_true next_answers || fail "no level selection after the tap on Play"
 alive
 if [ "$case" = f11 ] || [ "$case" = option ]; then
   # F11 again: out of fullscreen, or back into it. The level selection as it is now is what
   # the window must show then.
-  sleep 1
-  import -window root "$work/root.png"
-  convert "$work/root.png" -crop "${pw}x${ph}+$((gx + px))+$((gy + py))" +repage "$work/levels.png"
+  grab_levels() {
+    import -window root "$work/root.png"
+    convert "$work/root.png" -crop "${pw}x${ph}+$((gx + px))+$((gy + py))" +repage -resize '135x240!' "$work/$1.png"
+  }
+  levels_still() {  # two looks a moment apart agree: the page has stopped sliding
+    grab_levels levels-before
+    sleep 0.3
+    grab_levels levels
+    local d
+    d=$(compare -metric RMSE "$work/levels-before.png" "$work/levels.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+    awk -v d="$d" 'BEGIN {exit !(d < 0.01)}'
+  }
+  within=20 until_true levels_still || fail "the level selection never stood still"
   again=$([ "$case" = f11 ] && echo 530x942 || echo 1280x1024)
   seen=$(seen_sizes "$again")
   xdotool key F11
@@ -178,7 +188,7 @@ if [ "$case" = f11 ] || [ "$case" = option ]; then
   reference=levels check_picture
   pages=$(grep -c "Next : " "$work/log")
   click_design 699 900
-  within=5 until_true sh -c "[ \$(grep -c 'Next : ' '$work/log') -gt $pages ]" || fail "Next did not answer after F11"
+  within=10 until_true sh -c "[ \$(grep -c 'Next : ' '$work/log') -gt $pages ]" || fail "Next did not answer after F11"
 fi
 
 kill -TERM "$game"
