@@ -113,7 +113,6 @@ TEST_F(ResizedWindow, ShowsTheWholePictureFittedBetweenBlackBars) {
     int w, h;
     struct Probe {
       int x, y;
-      std::string colour;
     };
     std::vector<Probe> probes;
   } steps[] = {
