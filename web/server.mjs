@@ -1,11 +1,15 @@
 // A small static file server for the built page, on the loopback address only.
-//   node web/server.mjs DIR [PORT]     (PORT 0 or absent: any free port)
+//   node web/server.mjs DIR [--port N]   (no port: the first free one from 8000 up; 0: any)
 // Prints "Ninepiece is served at http://127.0.0.1:PORT/" once it listens. Serves files below
 // DIR and nothing else: GET and HEAD only, no directory listings, no paths outside DIR.
+// What it sends is compressed when the browser takes it, and carries validators, so that a
+// reload costs a few hundred bytes a file.
 import { createServer } from 'node:http';
-import { createReadStream, promises as fs } from 'node:fs';
+import { promises as fs } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { promisify } from 'node:util';
+import zlib from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -14,9 +18,17 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
   '.txt': 'text/plain; charset=utf-8',
 };
+
+// PNG and MP3 are compressed already: another pass gains nothing and costs time.
+const INCOMPRESSIBLE = new Set(['.png', '.mp3', '.jpg', '.webp']);
+
+export const FIRST_PORT = 8000;
+const PORTS_TRIED = 100;
 
 // The file below `root` that a request path names, or null for anything else.
 export function resolveRequest(root, urlPath) {
@@ -33,7 +45,62 @@ export function resolveRequest(root, urlPath) {
   return file.startsWith(base + path.sep) ? file : null;
 }
 
+// The best encoding of ours that an Accept-Encoding header allows, or null for none.
+export function chooseEncoding(acceptEncoding) {
+  const accepted = new Map();
+  for (const part of String(acceptEncoding || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    if (!name) continue;
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    accepted.set(name, q ? Number(q.slice(2)) : 1);
+  }
+  for (const name of ['br', 'gzip']) {
+    const q = accepted.has(name) ? accepted.get(name) : accepted.get('*');
+    if (q > 0) return name;
+  }
+  return null;
+}
+
+const compressors = {
+  br: promisify(zlib.brotliCompress),
+  gzip: promisify(zlib.gzip),
+};
+const compressorOptions = {
+  br: { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9 } },
+  gzip: { level: 9 },
+};
+
+// Compressed copies, made once per file version and encoding.
+class CompressedCache {
+  #entries = new Map();
+
+  get(file, stat, encoding) {
+    const key = `${encoding}:${file}`;
+    const version = `${stat.size}:${stat.mtimeMs}`;
+    const entry = this.#entries.get(key);
+    if (entry && entry.version === version) return entry.body;
+    const body = fs.readFile(file).then((raw) => compressors[encoding](raw, compressorOptions[encoding]));
+    this.#entries.set(key, { version, body });
+    body.catch(() => this.#entries.delete(key));
+    return body;
+  }
+}
+
+// A validator that changes whenever the file does.
+function entityTag(stat, encoding) {
+  const base = `${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}`;
+  return `"${encoding ? `${base}-${encoding}` : base}"`;
+}
+
+function isFresh(req, etag, stat) {
+  const match = req.headers['if-none-match'];
+  if (match) return match.split(',').some((t) => t.trim().replace(/^W\//, '') === etag || t.trim() === '*');
+  const since = Date.parse(req.headers['if-modified-since'] || '');
+  return !Number.isNaN(since) && Math.floor(stat.mtimeMs / 1000) * 1000 <= since;
+}
+
 export function startServer(root, port = 0, host = '127.0.0.1') {
+  const compressed = new CompressedCache();
   const server = createServer(async (req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
@@ -52,31 +119,120 @@ export function startServer(root, port = 0, host = '127.0.0.1') {
       res.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('not found\n');
       return;
     }
-    res.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': stat.size,
+    const ext = path.extname(file);
+    const encoding = INCOMPRESSIBLE.has(ext) ? null : chooseEncoding(req.headers['accept-encoding']);
+    const etag = entityTag(stat, encoding);
+    const headers = {
+      'Content-Type': TYPES[ext] || 'application/octet-stream',
+      // Kept, but asked about again each time: a new build shows at once, and an unchanged
+      // file costs a 304.
       'Cache-Control': 'no-cache',
+      ETag: etag,
+      'Last-Modified': new Date(stat.mtimeMs).toUTCString(),
+      Vary: 'Accept-Encoding',
       'X-Content-Type-Options': 'nosniff',
-    });
-    if (req.method === 'HEAD') {
-      res.end();
+    };
+    if (isFresh(req, etag, stat)) {
+      res.writeHead(304, headers).end();
       return;
     }
-    createReadStream(file).pipe(res);
+    let body;
+    try {
+      body = encoding ? await compressed.get(file, stat, encoding) : await fs.readFile(file);
+    } catch {
+      res.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('not found\n');
+      return;
+    }
+    if (encoding) headers['Content-Encoding'] = encoding;
+    headers['Content-Length'] = body.length;
+    res.writeHead(200, headers);
+    res.end(req.method === 'HEAD' ? undefined : body);
   });
   return new Promise((resolve, reject) => {
-    server.once('error', reject);
-    server.listen(port, host, () => resolve(server));
+    const onError = (error) => {
+      server.off('listening', onListening);
+      reject(error);
+    };
+    const onListening = () => {
+      server.off('error', onError);
+      resolve(server);
+    };
+    server.once('error', onError);
+    server.once('listening', onListening);
+    server.listen(port, host);
   });
 }
 
+// The folder and the port the command line names: { root, port } with port null for the first
+// free one from FIRST_PORT up, or { error } with the line to print.
+export function parseArguments(args) {
+  const usage = 'usage: node server.mjs DIR [--port N]';
+  let root = null;
+  let portText = null;
+  for (let i = 0; i < args.length; i++) {
+    const arg = args[i];
+    if (arg === '--port') {
+      if (i + 1 >= args.length) return { error: '--port needs a number (0 to 65535)' };
+      portText = args[++i];
+    } else if (arg.startsWith('--port=')) {
+      portText = arg.slice('--port='.length);
+    } else if (arg.startsWith('-')) {
+      return { error: `unknown option ${arg}; ${usage}` };
+    } else if (root === null) {
+      root = arg;
+    } else if (portText === null) {
+      portText = arg;  // the older form: DIR PORT
+    } else {
+      return { error: usage };
+    }
+  }
+  if (root === null) return { error: usage };
+  if (portText === null) return { root, port: null };
+  if (!/^[0-9]{1,5}$/.test(portText) || Number(portText) > 65535) {
+    return { error: `--port ${portText}: not a port number (0 to 65535)` };
+  }
+  return { root, port: Number(portText) };
+}
+
+// Listens on the named port, or on the first free one from FIRST_PORT up. Throws an Error whose
+// message is the one line to print when it cannot.
+export async function listen(root, port, { host = '127.0.0.1', first = FIRST_PORT } = {}) {
+  const why = (error, p) => {
+    if (error.code === 'EADDRINUSE') return `port ${p} is in use by another program`;
+    if (error.code === 'EACCES') return `port ${p} needs privileges this user does not have`;
+    return `port ${p}: ${error.message}`;
+  };
+  if (port !== null) {
+    try {
+      return await startServer(root, port, host);
+    } catch (error) {
+      throw new Error(`${why(error, port)}; name another with --port N, or leave it out to take the first free one`);
+    }
+  }
+  for (let p = first; p < first + PORTS_TRIED && p <= 65535; p++) {
+    try {
+      return await startServer(root, p, host);
+    } catch (error) {
+      if (error.code !== 'EADDRINUSE') throw new Error(why(error, p));
+    }
+  }
+  throw new Error(`ports ${first} to ${first + PORTS_TRIED - 1} are all in use; name a free one with --port N`);
+}
+
 if (import.meta.url === pathToFileURL(process.argv[1] || '').href) {
-  const root = process.argv[2];
-  const port = Number(process.argv[3] || 0);
-  if (!root || !Number.isInteger(port) || port < 0 || port > 65535) {
-    console.error('usage: node server.mjs DIR [PORT]');
+  const checkOnly = process.argv[2] === '--check-arguments';
+  const parsed = parseArguments(process.argv.slice(checkOnly ? 3 : 2));
+  if (parsed.error) {
+    console.error(`serve: ${parsed.error}`);
     process.exit(2);
   }
-  const server = await startServer(root, port);
-  console.log(`Ninepiece is served at http://127.0.0.1:${server.address().port}/`);
+  if (!checkOnly) {
+    try {
+      const server = await listen(parsed.root, parsed.port);
+      console.log(`Ninepiece is served at http://127.0.0.1:${server.address().port}/`);
+    } catch (error) {
+      console.error(`serve: ${error.message}`);
+      process.exit(1);
+    }
+  }
 }

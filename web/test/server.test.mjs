@@ -1,13 +1,20 @@
-// The page server answers only for files below its folder.
+// The page server answers only for files below its folder, compresses what it sends, answers
+// a reload of an unchanged file with a 304, and takes a port it can use or says why not.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { resolveRequest, startServer } from '../server.mjs';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+import { chooseEncoding, listen, parseArguments, resolveRequest, startServer } from '../server.mjs';
 
+const serverScript = fileURLToPath(new URL('../server.mjs', import.meta.url));
 const root = mkdtempSync(path.join(tmpdir(), 'ninepiece-serve-'));
 const site = path.join(root, 'site');
+const script = 'var game = "' + 'nine pieces, '.repeat(400) + '";\n';
 let server;
 let base;
 
@@ -15,6 +22,8 @@ before(async () => {
   mkdirSync(path.join(site, 'sub'), { recursive: true });
   writeFileSync(path.join(site, 'index.html'), '<p>page</p>');
   writeFileSync(path.join(site, 'index.wasm'), Buffer.from([0, 97, 115, 109]));
+  writeFileSync(path.join(site, 'index.js'), script);
+  writeFileSync(path.join(site, 'picture.png'), Buffer.alloc(2048, 7));
   writeFileSync(path.join(root, 'secret.txt'), 'outside');
   server = await startServer(site, 0);
   base = `http://127.0.0.1:${server.address().port}`;
@@ -24,6 +33,17 @@ after(() => {
   server?.close();
   rmSync(root, { recursive: true, force: true });
 });
+
+// One request as a browser makes it, with the body as it came over the wire.
+function get(urlPath, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(base + urlPath, { headers }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
 
 test('request paths map to files below the folder, and nothing else', () => {
   const cases = [
@@ -52,4 +72,109 @@ test('the server sends files with their types and refuses the rest', async () =>
     assert.equal((await fetch(base + url)).status, 404, url);
   }
   assert.equal((await fetch(`${base}/`, { method: 'POST', body: 'x' })).status, 405);
+});
+
+test('the encoding follows what the browser accepts', () => {
+  const cases = [
+    ['gzip, deflate, br, zstd', 'br'],
+    ['gzip, deflate', 'gzip'],
+    ['br;q=0, gzip;q=0.5', 'gzip'],
+    ['*', 'br'],
+    ['*;q=0', null],
+    ['identity', null],
+    ['', null],
+    [undefined, null],
+  ];
+  for (const [header, expected] of cases) assert.equal(chooseEncoding(header), expected, String(header));
+});
+
+test('text is sent compressed and arrives whole; pictures are sent as they are', async () => {
+  for (const [encoding, inflate] of [['br', zlib.brotliDecompressSync], ['gzip', zlib.gunzipSync]]) {
+    const r = await get('/index.js', { 'accept-encoding': encoding });
+    assert.equal(r.headers['content-encoding'], encoding);
+    assert.equal(r.headers.vary, 'Accept-Encoding');
+    assert.equal(Number(r.headers['content-length']), r.body.length);
+    assert.ok(r.body.length < script.length / 10, `${encoding}: ${r.body.length} bytes for ${script.length}`);
+    assert.equal(inflate(r.body).toString(), script);
+  }
+  const plain = await get('/index.js');
+  assert.equal(plain.headers['content-encoding'], undefined);
+  assert.equal(plain.body.toString(), script);
+  const picture = await get('/picture.png', { 'accept-encoding': 'br, gzip' });
+  assert.equal(picture.headers['content-encoding'], undefined);
+  assert.equal(picture.body.length, 2048);
+});
+
+test('an unchanged file is answered with a 304; a changed one is sent again', async () => {
+  const first = await get('/index.js', { 'accept-encoding': 'br' });
+  assert.equal(first.status, 200);
+  assert.equal(first.headers['cache-control'], 'no-cache');
+  const { etag } = first.headers;
+  const lastModified = first.headers['last-modified'];
+  assert.ok(etag && lastModified);
+
+  const cases = [
+    [{ 'if-none-match': etag, 'accept-encoding': 'br' }, 304],
+    [{ 'if-none-match': `W/${etag}`, 'accept-encoding': 'br' }, 304],
+    [{ 'if-none-match': etag, 'accept-encoding': 'gzip' }, 200],  // another encoding, another entity
+    [{ 'if-none-match': '"other"', 'if-modified-since': lastModified }, 200],  // the tag wins
+    [{ 'if-modified-since': lastModified, 'accept-encoding': 'br' }, 304],
+    [{ 'if-modified-since': 'Thu, 01 Jan 1970 00:00:00 GMT' }, 200],
+  ];
+  for (const [headers, status] of cases) {
+    const r = await get('/index.js', headers);
+    assert.equal(r.status, status, JSON.stringify(headers));
+    if (status === 304) assert.equal(r.body.length, 0);
+  }
+
+  writeFileSync(path.join(site, 'index.js'), script + '// the next build\n');
+  const later = new Date(Date.now() + 5000);
+  utimesSync(path.join(site, 'index.js'), later, later);
+  const changed = await get('/index.js', { 'if-none-match': etag, 'accept-encoding': 'br' });
+  assert.equal(changed.status, 200);
+  assert.notEqual(changed.headers.etag, etag);
+  assert.match(zlib.brotliDecompressSync(changed.body).toString(), /the next build/);
+});
+
+test('the command line names a folder and a port, or gets one line saying what is wrong', () => {
+  const cases = [
+    [['dir'], { root: 'dir', port: null }],
+    [['dir', '--port', '8123'], { root: 'dir', port: 8123 }],
+    [['--port=0', 'dir'], { root: 'dir', port: 0 }],
+    [['dir', '9000'], { root: 'dir', port: 9000 }],
+    [['dir', '--port'], { error: '--port needs a number (0 to 65535)' }],
+    [['dir', '--port', '65536'], { error: '--port 65536: not a port number (0 to 65535)' }],
+    [['dir', '--port', '80a'], { error: '--port 80a: not a port number (0 to 65535)' }],
+    [['dir', '--port', '-1'], { error: '--port -1: not a port number (0 to 65535)' }],
+    [['dir', '--host', 'x'], { error: 'unknown option --host; usage: node server.mjs DIR [--port N]' }],
+    [[], { error: 'usage: node server.mjs DIR [--port N]' }],
+  ];
+  for (const [args, expected] of cases) assert.deepEqual(parseArguments(args), expected, args.join(' '));
+});
+
+test('without a named port the first free one is taken; a named busy port is refused', async () => {
+  const busy = server.address().port;
+  const next = await listen(site, null, { first: busy });
+  try {
+    assert.ok(next.address().port > busy, `took ${next.address().port} after the busy ${busy}`);
+  } finally {
+    next.close();
+  }
+  await assert.rejects(listen(site, busy), {
+    message: `port ${busy} is in use by another program; name another with --port N, or leave it out to take the first free one`,
+  });
+});
+
+test('the command prints one line and exits non-zero for a port it cannot use', () => {
+  const busy = String(server.address().port);
+  const cases = [
+    [['--port', busy], 1, `serve: port ${busy} is in use by another program; name another with --port N, or leave it out to take the first free one`],
+    [['--port', 'eighty'], 2, 'serve: --port eighty: not a port number (0 to 65535)'],
+  ];
+  for (const [args, status, line] of cases) {
+    const run = spawnSync(process.execPath, [serverScript, site, ...args], { encoding: 'utf8', timeout: 20000 });
+    assert.equal(run.status, status, args.join(' '));
+    assert.equal(run.stderr, `${line}\n`);
+    assert.equal(run.stdout, '');
+  }
 });
