@@ -9,40 +9,21 @@
 //              CHROMIUM            the browser (default: chromium on PATH)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../server.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const pageDir = process.env.NINEPIECE_WEB_PAGE || path.join(repo, 'build-web/page/page-test');
-const shotDir = process.env.NINEPIECE_WEB_SHOTS || path.join(repo, 'build-web/screens');
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM)');
-}
+import { LAUNCH_ARGS, findChromium, gameState, shotDir, testPageDir as pageDir, waitForFirstFrame } from './browser.mjs';
+import { Child, settled } from './child.mjs';
 
 // A 9:16 phone, 432 x 768 CSS pixels at one device pixel each (headless Chromium draws WebGL
 // in software: more pixels make every frame, and so every touch of the test, slower).
 const VIEWPORT = { width: 432, height: 768 };
-const LAUNCH_ARGS = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--no-first-run', '--disable-quic'];
 
 let server;
 let browser;
 let page;
-let cdp;
+let child;
 const consoleLines = [];
 let failedEarlier = false;
 
@@ -71,22 +52,11 @@ function browserAudioRule() {
   window.webkitAudioContext = GestureGatedAudioContext;
 }
 
-async function state() {
-  return JSON.parse(await page.evaluate(() => Module.ccall('ninepiece_test_state', 'string', [], [])));
-}
-
-async function waitFor(description, predicate, timeoutMs = 10000) {
-  const until = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < until) {
-    last = await state();
-    if (predicate(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  assert.fail(`timed out waiting for ${description}; last state: ${JSON.stringify(last).slice(0, 600)}`);
-}
-
-const settled = (scene) => (s) => s.scene === scene && !s.transition;
+const state = () => child.state();
+const waitFor = (description, predicate, timeoutMs) => child.waitFor(description, predicate, timeoutMs);
+const onPage = (at) => child.onPage(at);
+const tap = (at) => child.tap(at);
+const dragWithTouch = (from, to) => child.drag(from, to);
 
 async function canvasBox(p) {
   return p.evaluate(() => {
@@ -94,49 +64,6 @@ async function canvasBox(p) {
     const r = c.getBoundingClientRect();
     return { w: r.width, h: r.height, left: r.left, pixels: [c.width, c.height] };
   });
-}
-
-async function canvasOrigin() {
-  return page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { x: r.left, y: r.top };
-  });
-}
-
-// A point of the hook (CSS pixels on the canvas) as a page point.
-async function onPage(at) {
-  const o = await canvasOrigin();
-  return { x: o.x + at.x, y: o.y + at.y };
-}
-
-async function touch(type, points) {
-  await cdp.send('Input.dispatchTouchEvent', {
-    type,
-    touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 })),
-  });
-}
-
-async function tap(at) {
-  const p = await onPage(at);
-  await touch('touchStart', [p]);
-  await page.waitForTimeout(60);
-  await touch('touchEnd', []);
-}
-
-// A child's drag: down on the piece, a wobbly path in several moves, a rest, and up at `to`.
-async function dragWithTouch(from, to, steps = 9) {
-  const a = await onPage(from);
-  const b = await onPage(to);
-  await touch('touchStart', [a]);
-  await page.waitForTimeout(50);
-  for (let i = 1; i <= steps; i++) {
-    const t = i / steps;
-    const wobble = i < steps ? Math.sin(t * Math.PI * 3) * 18 : 0;
-    await touch('touchMove', [{ x: a.x + (b.x - a.x) * t + wobble, y: a.y + (b.y - a.y) * t - wobble / 2 }]);
-    await page.waitForTimeout(35);
-  }
-  await page.waitForTimeout(80);
-  await touch('touchEnd', []);
 }
 
 async function dragWithMouse(from, to, steps = 8) {
@@ -195,7 +122,7 @@ before(async () => {
   page = await context.newPage();
   page.on('console', (m) => consoleLines.push(m.text()));
   page.on('pageerror', (e) => consoleLines.push(`pageerror: ${e.message}`));
-  cdp = await context.newCDPSession(page);
+  child = new Child(page, await context.newCDPSession(page));
 });
 
 after(async () => {
@@ -206,8 +133,7 @@ after(async () => {
 step('the page loads and draws the title filling the portrait viewport', async () => {
   const response = await page.goto(`http://127.0.0.1:${server.address().port}/`);
   assert.equal(response.status(), 200, `the test page in ${pageDir}`);
-  await page.waitForFunction(() => window.Module && Module.firstFrameAt !== undefined, null, { timeout: 30000 });
-  const firstFrame = await page.evaluate(() => Module.firstFrameAt);
+  const firstFrame = await waitForFirstFrame(page);
   console.log(`# page load to first frame: ${firstFrame.toFixed(0)} ms`);
   const s = await waitFor('the title', settled('title'));
   // 432 x 768: the fixed-height fit sees 576 x 1024 points.
@@ -349,8 +275,8 @@ test('the canvas fills the viewport in portrait, at the device\'s pixel density'
         const p = await context.newPage();
         const response = await p.goto(`http://127.0.0.1:${server.address().port}/`);
         assert.equal(response.status(), 200, `the test page in ${pageDir}`);
-        await p.waitForFunction(() => window.Module && Module.firstFrameAt !== undefined, null, { timeout: 30000 });
-        const s = JSON.parse(await p.evaluate(() => Module.ccall('ninepiece_test_state', 'string', [], [])));
+        await waitForFirstFrame(p);
+        const s = await gameState(p);
         assert.deepEqual(s.visible, c.visible);
         const box = await canvasBox(p);
         assert.deepEqual({ w: box.w, h: box.h, left: box.left }, c.canvas);
@@ -370,8 +296,8 @@ test('without WebGL the page still shows the title, drawn in software', async ()
     p.on('console', (m) => lines.push(m.text()));
     const response = await p.goto(`http://127.0.0.1:${server.address().port}/`);
     assert.equal(response.status(), 200, `the test page in ${pageDir}`);
-    await p.waitForFunction(() => window.Module && Module.firstFrameAt !== undefined, null, { timeout: 30000 });
-    const s = JSON.parse(await p.evaluate(() => Module.ccall('ninepiece_test_state', 'string', [], [])));
+    await waitForFirstFrame(p);
+    const s = await gameState(p);
     assert.equal(s.scene, 'title');
     assert.ok(lines.some((l) => l.includes('no WebGL renderer')), lines.join('\n'));
     await p.screenshot({ path: path.join(shotDir, '08-title-software.png') });

@@ -1,0 +1,250 @@
+// The page as an installed app on a phone: Chromium finds it installable, it plays with the
+// network gone, a second build's service worker replaces the first's cache whole, a reload
+// costs almost nothing, and turning the phone mid-level leaves the game whole.
+//   node --test web/test/app.test.mjs     (web/check builds the pages first)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { finishPage } from '../app/finish-page.mjs';
+import { startServer } from '../server.mjs';
+import { LAUNCH_ARGS, findChromium, pageDir, shotDir, testPageDir, waitForFirstFrame } from './browser.mjs';
+import { Child, settled } from './child.mjs';
+
+const PHONE = { viewport: { width: 432, height: 768 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+const scratch = mkdtempSync(path.join(tmpdir(), 'ninepiece-app-'));
+const secondBuild = path.join(scratch, 'second');
+let browser;
+
+// A server of `root` that counts what it sends; `port` 0 takes any free one.
+async function serve(root, port = 0) {
+  const server = await startServer(root, port);
+  server.sent = { bytes: 0, requests: [] };
+  server.on('request', (req, res) => res.on('finish', () => {
+    server.sent.bytes += Number(res.getHeader('content-length') || 0);
+    server.sent.requests.push(`${req.url} ${res.statusCode}`);
+  }));
+  server.url = `http://127.0.0.1:${server.address().port}/`;
+  return server;
+}
+
+function stop(server) {
+  server.closeAllConnections();
+  return new Promise((resolve) => server.close(resolve));
+}
+
+// The page's service worker once it has taken over, with the caches the origin holds.
+async function activeWorker(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    return { script: registration.active.scriptURL, caches: await caches.keys() };
+  });
+}
+
+// The share of the game's box that is near black in a screenshot of the page.
+async function blackShare(page, box) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ({ png, box }) => {
+    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const { data } = g.getImageData(Math.round(box.x), Math.round(box.y), Math.round(box.width), Math.round(box.height));
+    let black = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] < 12 && data[i + 1] < 12 && data[i + 2] < 12) black++;
+    return black / (data.length / 4);
+  }, { png, box });
+}
+
+async function gameBox(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+}
+
+// Waits until `read()` gives a value that `done` accepts, and returns it (or the last one).
+async function poll(read, done, tries = 300) {
+  let value = await read();
+  for (let i = 0; i < tries && !done(value); i++) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    value = await read();
+  }
+  return value;
+}
+
+// A phone that has opened the page of `root` and seen its first frame; `body` gets the server,
+// the context and the page (and may put another server in the place of the first).
+async function onPhone(root, body) {
+  const site = { server: await serve(root) };
+  site.context = await browser.newContext(PHONE);
+  try {
+    site.page = await site.context.newPage();
+    await site.page.goto(site.server.url);
+    await waitForFirstFrame(site.page);
+    await body(site);
+  } finally {
+    await site.context.close();
+    if (site.server.listening) await stop(site.server);
+  }
+}
+
+function pngSize(file) {
+  const bytes = readFileSync(file);
+  return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+}
+
+before(async () => {
+  mkdirSync(shotDir, { recursive: true });
+  // The second build: the test page with one line more, finished as the build finishes a page.
+  cpSync(testPageDir, secondBuild, { recursive: true });
+  const html = path.join(secondBuild, 'index.html');
+  writeFileSync(html, readFileSync(html, 'utf8').replace('</head>', '<meta name="ninepiece-build" content="second">\n</head>'));
+  finishPage(secondBuild, testPageDir);
+  browser = await chromium.launch({ executablePath: findChromium(), args: LAUNCH_ARGS });
+});
+
+after(async () => {
+  await browser?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+test('Chromium finds the page installable, with the icons the manifest names', async () => {
+  const server = await serve(pageDir);
+  // A profile of its own: Chromium installs nothing from an incognito window.
+  const context = await chromium.launchPersistentContext(path.join(scratch, 'profile'),
+    { ...PHONE, executablePath: findChromium(), args: LAUNCH_ARGS });
+  try {
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitForFirstFrame(page);
+    await activeWorker(page);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    console.log(`# installability errors: ${JSON.stringify(installabilityErrors)}`);
+    assert.deepEqual(installabilityErrors, []);
+    const { errors } = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(errors, []);
+
+    const manifest = JSON.parse(readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
+    assert.match(manifest.display, /^(fullscreen|standalone)$/);
+    assert.equal(manifest.orientation, 'portrait');
+    const purposes = manifest.icons.map((i) => `${i.sizes} ${i.purpose}`).sort();
+    assert.deepEqual(purposes, ['192x192 any', '512x512 any', '512x512 maskable']);
+    for (const icon of manifest.icons) assert.equal(pngSize(path.join(pageDir, icon.src)), icon.sizes, icon.src);
+  } finally {
+    await context.close();
+    await stop(server);
+  }
+});
+
+test('loaded once, the game starts and plays level 1 to its popup with the network gone', () =>
+  onPhone(testPageDir, async ({ server, context, page }) => {
+    const worker = await activeWorker(page);
+    assert.equal(worker.caches.length, 1, JSON.stringify(worker.caches));
+
+    await stop(server);
+    await context.setOffline(true);
+    await page.reload();
+    await waitForFirstFrame(page);
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'served by the service worker');
+    const child = new Child(page, await context.newCDPSession(page));
+    await child.openLevelOne();
+    await child.placePieces();
+    const s = await child.waitFor('the level-complete popup', (x) => x.play.popup !== null, 3000);
+    assert.equal(s.play.popup.title, 'level-complete.png');
+    await page.screenshot({ path: path.join(shotDir, 'offline-level-complete.png') });
+    console.log('# offline: title, level selection, level 1 played to its popup');
+  }));
+
+test('a reload transfers almost nothing, with or without the service worker', async () => {
+  const server = await serve(pageDir);
+  try {
+    for (const serviceWorkers of ['allow', 'block']) {
+      const context = await browser.newContext({ ...PHONE, serviceWorkers });
+      try {
+        const page = await context.newPage();
+        await page.goto(server.url);
+        await waitForFirstFrame(page);
+        if (serviceWorkers === 'allow') await activeWorker(page);
+        server.sent = { bytes: 0, requests: [] };
+        await page.reload();
+        await waitForFirstFrame(page);
+        await page.waitForTimeout(300);
+        console.log(`# reload (service worker ${serviceWorkers}): ${server.sent.bytes} bytes sent` +
+          ` for ${server.sent.requests.join(', ') || 'no request'}`);
+        assert.ok(server.sent.bytes < 16 * 1024, `${server.sent.bytes} bytes: ${server.sent.requests.join(', ')}`);
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    await stop(server);
+  }
+});
+
+test('a second build\'s service worker replaces the first\'s cache whole, once the first\'s page is gone', () =>
+  onPhone(testPageDir, async (site) => {
+    const buildOf = (p) => p.evaluate(() => document.querySelector('meta[name="ninepiece-build"]')?.content || 'first');
+    const first = await activeWorker(site.page);
+    const port = site.server.address().port;
+    await stop(site.server);
+    site.server = await serve(secondBuild, port);
+    let page = site.page;
+    await page.reload();
+    await waitForFirstFrame(page);
+    // The running page keeps the first build whole while the second waits.
+    const waiting = () => page.evaluate(async () => (await navigator.serviceWorker.getRegistration())?.waiting?.state);
+    assert.equal(await poll(waiting, (state) => state === 'installed'), 'installed', 'the second build waits');
+    assert.equal(await buildOf(page), 'first');
+    assert.ok((await page.evaluate(() => caches.keys())).includes(first.caches[0]), 'the first build\'s cache stays');
+
+    // The child closes the app and opens it again: once no page of the first build is open,
+    // the second takes over (the browser may take a moment to see the page gone).
+    let build = 'first';
+    for (let attempt = 0; attempt < 10 && build === 'first'; attempt++) {
+      await page.close();
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      page = await site.context.newPage();
+      await page.goto(site.server.url);
+      await waitForFirstFrame(page);
+      build = await buildOf(page);
+    }
+    assert.equal(build, 'second');
+    const second = await activeWorker(page);
+    const caches = await poll(() => page.evaluate(() => caches.keys()), (keys) => keys.length === 1);
+    console.log(`# update: caches ${JSON.stringify(first.caches)} -> ${JSON.stringify(caches)}`);
+    assert.equal(caches.length, 1);
+    assert.notEqual(caches[0], first.caches[0]);
+    assert.ok(second.script.endsWith('/sw.js'));
+  }));
+
+test('turned to landscape and back mid-level, the game stays whole with a rotate hint beside it', () =>
+  onPhone(testPageDir, async ({ context, page }) => {
+    const child = new Child(page, await context.newCDPSession(page));
+    const start = await child.openLevelOne();
+    await child.placePieces(1, 3);
+
+    const turns = [
+      { name: 'landscape', viewport: { width: 768, height: 432 }, box: { width: 243, height: 432 }, hint: true },
+      { name: 'portrait', viewport: { width: 432, height: 768 }, box: { width: 432, height: 768 }, hint: false },
+    ];
+    for (const turn of turns) {
+      await page.setViewportSize(turn.viewport);
+      await page.waitForTimeout(400);
+      const s = await child.waitFor(`the level laid out ${turn.name}`, settled('play'));
+      assert.deepEqual(s.visible, start.visible, `${turn.name}: the game sees the same design points`);
+      assert.equal(s.play.level, 1);
+      const box = await gameBox(page);
+      assert.deepEqual({ width: box.width, height: box.height }, turn.box, turn.name);
+      assert.equal(await page.evaluate(() => document.getElementById('rotate').classList.contains('shown')), turn.hint);
+      const black = await blackShare(page, box);
+      await page.screenshot({ path: path.join(shotDir, `rotate-${turn.name}.png`) });
+      console.log(`# ${turn.name}: game box ${box.width}x${box.height}, ${(black * 100).toFixed(2)} % of it black`);
+      assert.ok(black < 0.01, `${turn.name}: ${(black * 100).toFixed(1)} % of the game is black`);
+    }
+    await child.placePieces(4, 9);
+    await child.waitFor('the level-complete popup', (x) => x.play.popup !== null, 3000);
+  }));
