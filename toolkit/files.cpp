@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "toolkit/log.h"
 
@@ -13,6 +14,7 @@ struct FileState {
   std::mutex mutex;
   std::string root;
   std::set<std::string> reported;
+  std::set<std::string> arriving;
 };
 
 FileState& state() {
@@ -29,12 +31,19 @@ void setAssetRoot(const std::string& folder) {
 
 const std::string& assetRoot() { return state().root; }
 
-std::string assetPath(const std::string& name) {
-  std::lock_guard lock(state().mutex);
-  const std::string& root = state().root;
+namespace {
+
+std::string pathBelow(const std::string& root, const std::string& name) {
   if (root.empty()) return name;
   if (root.back() == '/') return root + name;
   return root + "/" + name;
+}
+
+}  // namespace
+
+std::string assetPath(const std::string& name) {
+  std::lock_guard lock(state().mutex);
+  return pathBelow(state().root, name);
 }
 
 std::string assetFolderProblem(const std::string& folder, const std::vector<std::string>& expected) {
@@ -48,6 +57,28 @@ std::string assetFolderProblem(const std::string& folder, const std::vector<std:
   std::string names;
   for (const std::string& name : expected) names += (names.empty() ? "" : ", ") + name;
   return format("asset folder \"%s\" holds none of the game's files (%s)", folder.c_str(), names.c_str());
+}
+
+void setArrivingAssets(std::set<std::string> names) {
+  std::lock_guard lock(state().mutex);
+  state().arriving = std::move(names);
+}
+
+bool anyAssetArriving(const std::vector<std::string>& names) {
+  std::lock_guard lock(state().mutex);
+  FileState& s = state();
+  bool arriving = false;
+  for (const std::string& name : names) {
+    auto it = s.arriving.find(name);
+    if (it == s.arriving.end()) continue;
+    std::error_code error;
+    if (std::filesystem::exists(pathBelow(s.root, name), error)) {
+      s.arriving.erase(it);  // here now, for good
+    } else {
+      arriving = true;
+    }
+  }
+  return arriving;
 }
 
 void reportBadAsset(const std::string& name, const std::string& why) {

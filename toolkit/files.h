@@ -1,6 +1,7 @@
 // Where asset files are found: one folder that holds every file the game names.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,11 @@ std::string assetFolderProblem(const std::string& folder, const std::vector<std:
 // Logs "missing or broken asset: <name> (<why>)" once per file name for the process run
 // (a full path and the bare asset name count as the same file).
 void reportBadAsset(const std::string& name, const std::string& why);
+
+// Asset files still on their way: a page streams some in after its first frame. A name in the
+// set counts as arriving until a file of that name is there. The set is empty on the desktop.
+void setArrivingAssets(std::set<std::string> names);
+// True while any of `names` is still on its way; a file that is merely missing is not.
+bool anyAssetArriving(const std::vector<std::string>& names);
 
 }  // namespace tk

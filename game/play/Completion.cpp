@@ -70,7 +70,7 @@ void LevelScene1::goNext(tk::Node*) {
   resumeEventListeners();
   if (IMG_CHANGE >= 1 && IMG_CHANGE <= 5) {
     IMG_CHANGE += 1;
-    leaveFor(LevelScene1::createScene());
+    leaveForChosenLevel();
   } else if (IMG_CHANGE >= 6 && IMG_CHANGE <= 23) {
     LockMethod();
   }
@@ -78,5 +78,5 @@ void LevelScene1::goNext(tk::Node*) {
 
 void LevelScene1::LockMethod() {
   IMG_CHANGE += 1;
-  leaveFor(LevelScene1::createScene());
+  leaveForChosenLevel();
 }

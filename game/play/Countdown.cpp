@@ -47,5 +47,5 @@ void LevelScene1::GameOver(float) {
 void LevelScene1::Restart(tk::Node*) {
   clickedSound();
   resumeEventListeners();
-  leaveFor(LevelScene1::createScene());
+  leaveForChosenLevel();
 }

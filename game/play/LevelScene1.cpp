@@ -13,6 +13,7 @@
 #include "screens/HelloWorld.h"
 #include "screens/ScreenSupport.h"
 #include "toolkit/director.h"
+#include "toolkit/files.h"
 #include "toolkit/label.h"
 #include "toolkit/log.h"
 #include "toolkit/sprite.h"
@@ -35,13 +36,6 @@ std::string smallPartImage(int level, int piece) {
 
 std::string bigPartImage(int level, int piece) {
   return tk::format("L%d_puzzle_big_parts_%02d.png", level, piece);
-}
-
-std::vector<std::string> levelArt(int level) {
-  std::vector<std::string> names{guideImage(level)};
-  for (int k = 1; k <= 9; ++k) names.push_back(smallPartImage(level, k));
-  for (int k = 1; k <= 9; ++k) names.push_back(bigPartImage(level, k));
-  return names;
 }
 
 // The probe and the drop targets are never drawn; their image only gives the snap distance.
@@ -69,6 +63,13 @@ void showSmallPart(tk::Sprite* piece, int level, int n) {
 }  // namespace
 
 std::unique_ptr<tk::Scene> LevelScene1::createScene() { return tk::Scene::createWith(create()); }
+
+std::vector<std::string> LevelScene1::levelArtFiles(int level) {
+  std::vector<std::string> names{guideImage(level)};
+  for (int k = 1; k <= 9; ++k) names.push_back(smallPartImage(level, k));
+  for (int k = 1; k <= 9; ++k) names.push_back(bigPartImage(level, k));
+  return names;
+}
 
 std::unique_ptr<LevelScene1> LevelScene1::create() { return tk::createLayer<LevelScene1>(); }
 
@@ -187,7 +188,7 @@ void LevelScene1::addSnapProbes() {
 void LevelScene1::prefetchWhatComesNext() {
   const bool hasNext = IMG_CHANGE >= 1 && IMG_CHANGE < LEVEL_COUNT;
   std::vector<std::string> ahead = levelCompleteImageFiles();
-  const std::vector<std::string> then = hasNext ? levelArt(IMG_CHANGE + 1) : HelloWorld::imageFiles();
+  const std::vector<std::string> then = hasNext ? levelArtFiles(IMG_CHANGE + 1) : HelloWorld::imageFiles();
   ahead.insert(ahead.end(), then.begin(), then.end());
   tk::Director::instance().textureCache().prefetch(ahead);
 }
@@ -204,6 +205,15 @@ void LevelScene1::leaveFor(std::unique_ptr<tk::Scene> scene) {
   // buttons stay live; the next scene must not start with the game loop frozen. For the same
   // reason a pause tapped in the frame that leaves does not stop the loop (PausePopup).
   leaving_ = true;
+  unschedule("OpenLevel");  // whichever way out was asked for last wins
   if (director.isPaused()) director.resume();
   director.replaceScene(std::move(scene), SCENE_FADE_SECONDS);
+}
+
+void LevelScene1::leaveForChosenLevel() {
+  if (tk::anyAssetArriving(levelArtFiles(IMG_CHANGE))) {
+    schedule("OpenLevel", [this](float) { leaveForChosenLevel(); }, 0);
+    return;
+  }
+  leaveFor(LevelScene1::createScene());
 }

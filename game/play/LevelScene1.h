@@ -29,6 +29,8 @@ class LevelScene1 : public tk::Layer {
   static std::vector<std::string> controlImageFiles();
   // The images of the level-complete popup, the same on every level.
   static std::vector<std::string> levelCompleteImageFiles();
+  // The pictures of one level (1..24): the guide and the nine pieces, small and big.
+  static std::vector<std::string> levelArtFiles(int level);
 
   ~LevelScene1() override;
   bool init() override;
@@ -102,6 +104,10 @@ class LevelScene1 : public tk::Layer {
   void placePiece(int n);
   // Replaces the running scene through the usual fade.
   void leaveFor(std::unique_ptr<tk::Scene> scene);
+  // Leaves for the level in IMG_CHANGE once its pictures are there (a page may still be
+  // streaming them in), checking again each frame until then. Every way into a level (Next,
+  // Restart, Replay) goes through here.
+  void leaveForChosenLevel();
   void dropPiece(int n);
 
   // Set once a scene change away from this layer has been asked for.

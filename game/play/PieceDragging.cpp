@@ -51,7 +51,7 @@ bool LevelScene1::onTouchBegan(tk::Touch* touch, tk::Event*) {
   if (hit(restartButton, touchPoint)) {
     clickedSound();
     runPressAnimation(restartButton);
-    leaveFor(LevelScene1::createScene());
+    leaveForChosenLevel();
   }
 
   for (int k = 0; k < 9; ++k) {

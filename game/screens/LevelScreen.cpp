@@ -11,6 +11,7 @@
 #include "screens/ScreenSupport.h"
 #include "toolkit/actions.h"
 #include "toolkit/director.h"
+#include "toolkit/files.h"
 #include "toolkit/log.h"
 #include "toolkit/sprite.h"
 
@@ -163,13 +164,12 @@ bool LevelScreen::onTouchBegan(tk::Touch* touch, tk::Event*) {
   touchPoint = screens::touchInLayer(*this, *touch);
   // The positions set below use the factors of this moment (the same as at the build).
   const screens::ScreenScale s = screens::readScreenScale();
-  tk::Director& director = tk::Director::instance();
 
   // Every test runs, in this order, whether or not an earlier one matched.
   if (homeButton->boundingBox().containsPoint(touchPoint)) {
     clickedSound();
     homeButton->runAction(screens::makePressAnimation(s));
-    director.replaceScene(HelloWorld::createScene(), SCENE_FADE_SECONDS);
+    goHome();
   }
   if (nextButton->boundingBox().containsPoint(touchPoint)) pressNext(s.x, s.y);
   if (prevButton->boundingBox().containsPoint(touchPoint)) pressPrev(s.x, s.y);
@@ -179,7 +179,7 @@ bool LevelScreen::onTouchBegan(tk::Touch* touch, tk::Event*) {
     clickedSound();
     thumbnail->runAction(screens::makePressAnimation(s));
     IMG_CHANGE = i + 1;  // the play scene reads it while it builds
-    director.replaceScene(LevelScene1::createScene(), SCENE_FADE_SECONDS);
+    openChosenLevel();
   }
   // Claim every touch so that its moves and end come here too.
   return true;
@@ -197,9 +197,21 @@ void LevelScreen::onTouchEnded(tk::Touch* touch, tk::Event*) {
 void LevelScreen::onTouchCancelled(tk::Touch*, tk::Event*) { screens::logTouchCancelled(); }
 
 void LevelScreen::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
-  if (keyCode == tk::KEY_BACK) {
-    tk::Director::instance().replaceScene(HelloWorld::createScene(), SCENE_FADE_SECONDS);
+  if (keyCode == tk::KEY_BACK) goHome();
+}
+
+void LevelScreen::openChosenLevel() {
+  if (tk::anyAssetArriving(LevelScene1::levelArtFiles(IMG_CHANGE))) {
+    schedule("OpenLevel", [this](float) { openChosenLevel(); }, 0);
+    return;
   }
+  unschedule("OpenLevel");
+  tk::Director::instance().replaceScene(LevelScene1::createScene(), SCENE_FADE_SECONDS);
+}
+
+void LevelScreen::goHome() {
+  unschedule("OpenLevel");
+  tk::Director::instance().replaceScene(HelloWorld::createScene(), SCENE_FADE_SECONDS);
 }
 
 void LevelScreen::clickedSound() { screens::playTapSound(); }

@@ -57,4 +57,9 @@ class LevelScreen : public tk::Layer {
   void placePage(int page, Placement where, float sx, float sy);
   void pressNext(float sx, float sy);
   void pressPrev(float sx, float sy);
+  // Starts the level in IMG_CHANGE once its pictures are there (a page may still be streaming
+  // them in), checking again each frame until then.
+  void openChosenLevel();
+  // Home, by the button or Back: a level still waiting for its pictures is not opened.
+  void goHome();
 };

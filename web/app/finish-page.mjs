@@ -1,6 +1,7 @@
-// Makes a built page an installable web app: puts the manifest and the icons beside it and
-// writes its service worker, named after a hash of every file the page is made of.
-//   node web/app/finish-page.mjs PAGE_DIR ICON_DIR
+// Makes a built page an installable web app: puts the manifest, the icons and the level
+// packages beside it, tells the page what it streams, and writes its service worker, named
+// after a hash of every file the page is made of.
+//   node web/app/finish-page.mjs PAGE_DIR FILE_DIR...   (every file of each FILE_DIR is copied)
 import { createHash } from 'node:crypto';
 import { copyFileSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -11,7 +12,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 // The files the page loads, in a fixed order; the service worker keeps exactly these.
 export function pageFiles(pageDir) {
   return readdirSync(pageDir)
-    .filter((name) => /^index\.|\.png$/.test(name) || name === 'manifest.webmanifest')
+    .filter((name) => /^(index|level-\d+)\.|\.png$/.test(name) || name === 'manifest.webmanifest')
     .sort();
 }
 
@@ -21,15 +22,32 @@ export function buildHash(pageDir, files) {
   return sha(list).slice(0, 16);
 }
 
-export function finishPage(pageDir, iconDir) {
+// The level packages' loaders in level order.
+function levelPackages(pageDir) {
+  const number = (name) => Number(/\d+/.exec(name)[0]);
+  return readdirSync(pageDir).filter((n) => /^level-\d+\.js$/.test(n)).sort((a, b) => number(a) - number(b));
+}
+
+// Replaces the value after a /*@NAME@*/ marker in the page (kept, so that it can be done again).
+function fillIn(html, name, value) {
+  return html.replace(new RegExp(`/\\*@${name}@\\*/(\\{[^}]*\\}|\\[[^\\]]*\\])`), `/*@${name}@*/${JSON.stringify(value)}`);
+}
+
+export function finishPage(pageDir, ...fileDirs) {
   copyFileSync(path.join(here, 'manifest.webmanifest'), path.join(pageDir, 'manifest.webmanifest'));
-  for (const icon of readdirSync(iconDir).filter((n) => n.endsWith('.png'))) {
-    copyFileSync(path.join(iconDir, icon), path.join(pageDir, icon));
+  for (const dir of fileDirs) {
+    for (const entry of readdirSync(dir, { withFileTypes: true }).filter((e) => e.isFile())) {
+      copyFileSync(path.join(dir, entry.name), path.join(pageDir, entry.name));
+    }
   }
-  // The loading bar's measure: the sizes of the code and the asset package.
+  // The loading bar's measure (the code and the first asset package) and the packages that
+  // stream in behind the title.
   const html = path.join(pageDir, 'index.html');
   const sizes = Object.fromEntries(['index.wasm', 'index.data'].map((n) => [n, statSync(path.join(pageDir, n)).size]));
-  writeFileSync(html, readFileSync(html, 'utf8').replace(/\/\*@SIZES@\*\/\{[^}]*\}/, `/*@SIZES@*/${JSON.stringify(sizes)}`));
+  let page = readFileSync(html, 'utf8');
+  page = fillIn(page, 'SIZES', sizes);
+  page = fillIn(page, 'STREAMED', levelPackages(pageDir));
+  writeFileSync(html, page);
   const files = pageFiles(pageDir);
   const build = buildHash(pageDir, files);
   const worker = readFileSync(path.join(here, 'sw.js'), 'utf8')
@@ -40,10 +58,10 @@ export function finishPage(pageDir, iconDir) {
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1] || '').href) {
-  const [pageDir, iconDir] = process.argv.slice(2);
-  if (!pageDir || !iconDir) {
-    console.error('usage: node finish-page.mjs PAGE_DIR ICON_DIR');
+  const [pageDir, ...fileDirs] = process.argv.slice(2);
+  if (!pageDir || fileDirs.length === 0) {
+    console.error('usage: node finish-page.mjs PAGE_DIR FILE_DIR...');
     process.exit(2);
   }
-  finishPage(pageDir, iconDir);
+  finishPage(pageDir, ...fileDirs);
 }

@@ -1,6 +1,7 @@
 // The page as an installed app on a phone: Chromium finds it installable, it plays with the
 // network gone, a second build's service worker replaces the first's cache whole, a reload
-// costs almost nothing, and turning the phone mid-level leaves the game whole.
+// costs almost nothing, a level whose pictures are still streaming in opens only once they are
+// there, and turning the phone mid-level leaves the game whole.
 //   node --test web/test/app.test.mjs     (web/check builds the pages first)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -22,10 +23,18 @@ let browser;
 async function serve(root, port = 0) {
   const server = await startServer(root, port);
   server.sent = { bytes: 0, requests: [] };
-  server.on('request', (req, res) => res.on('finish', () => {
-    server.sent.bytes += Number(res.getHeader('content-length') || 0);
-    server.sent.requests.push(`${req.url} ${res.statusCode}`);
-  }));
+  server.prependListener('request', (req, res) => {
+    let length = 0;
+    const writeHead = res.writeHead;
+    res.writeHead = function (status, headers, ...rest) {
+      length = Number(headers?.['Content-Length'] || 0);
+      return writeHead.call(this, status, headers, ...rest);
+    };
+    res.on('finish', () => {
+      server.sent.bytes += req.method === 'HEAD' ? 0 : length;
+      server.sent.requests.push(`${req.url} ${res.statusCode}`);
+    });
+  });
   server.url = `http://127.0.0.1:${server.address().port}/`;
   return server;
 }
@@ -102,7 +111,7 @@ before(async () => {
   cpSync(testPageDir, secondBuild, { recursive: true });
   const html = path.join(secondBuild, 'index.html');
   writeFileSync(html, readFileSync(html, 'utf8').replace('</head>', '<meta name="ninepiece-build" content="second">\n</head>'));
-  finishPage(secondBuild, testPageDir);
+  finishPage(secondBuild);
   browser = await chromium.launch({ executablePath: findChromium(), args: LAUNCH_ARGS });
 });
 
@@ -163,18 +172,23 @@ test('a reload transfers almost nothing, with or without the service worker', as
   const server = await serve(pageDir);
   try {
     for (const serviceWorkers of ['allow', 'block']) {
+      server.sent = { bytes: 0, requests: [] };
       const context = await browser.newContext({ ...PHONE, serviceWorkers });
       try {
         const page = await context.newPage();
         await page.goto(server.url);
         await waitForFirstFrame(page);
+        await page.waitForFunction(() => Module.levelsStreamed === true);
         if (serviceWorkers === 'allow') await activeWorker(page);
+        assert.ok(server.sent.bytes > 1000 * 1000, `the first load sent ${server.sent.bytes} bytes`);
         server.sent = { bytes: 0, requests: [] };
         await page.reload();
         await waitForFirstFrame(page);
-        await page.waitForTimeout(300);
-        console.log(`# reload (service worker ${serviceWorkers}): ${server.sent.bytes} bytes sent` +
-          ` for ${server.sent.requests.join(', ') || 'no request'}`);
+        await page.waitForFunction(() => Module.levelsStreamed === true);
+        const answers = server.sent.requests.map((r) => r.split(' ')[1]);
+        const count = (status) => answers.filter((a) => a === status).length;
+        console.log(`# reload (service worker ${serviceWorkers}): ${server.sent.bytes} body bytes sent,` +
+          ` ${answers.length} requests (${count('304')} answered 304, ${count('200')} answered 200)`);
         assert.ok(server.sent.bytes < 16 * 1024, `${server.sent.bytes} bytes: ${server.sent.requests.join(', ')}`);
       } finally {
         await context.close();
@@ -220,6 +234,52 @@ test('a second build\'s service worker replaces the first\'s cache whole, once t
     assert.notEqual(caches[0], first.caches[0]);
     assert.ok(second.script.endsWith('/sw.js'));
   }));
+
+test('a level chosen, or reached with Next, while its pictures stream in opens once they are there', async () => {
+  const server = await serve(testPageDir);
+  const context = await browser.newContext(PHONE);
+  const held = new Map();  // level package -> let it through
+  for (const level of [1, 2]) {
+    let release;
+    const through = new Promise((resolve) => { release = resolve; });
+    held.set(level, release);
+    await context.route(`**/level-${level}.data`, async (route) => {
+      await through;
+      await route.continue();
+    });
+  }
+  try {
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.goto(server.url);
+    await waitForFirstFrame(page);
+    const child = new Child(page, await context.newCDPSession(page));
+    let s = await child.waitFor('the title', settled('title'));
+    await child.tap(s.title.play.at);
+    s = await child.waitFor('level selection', settled('levels'));
+    await child.tap(s.levels.thumbnails[0].at);
+    await page.waitForTimeout(1500);  // longer than the fade into a level
+    assert.ok(settled('levels')(await child.state()), 'level 1 waits for its pictures');
+    held.get(1)();
+    s = await child.waitFor('level 1', (x) => settled('play')(x) && x.play.level === 1);
+
+    await child.placePieces();
+    s = await child.waitFor('the level-complete popup', (x) => x.play.popup !== null, 3000);
+    await child.tap(s.play.popup.button.at);
+    await page.waitForTimeout(1500);
+    s = await child.state();
+    assert.ok(s.scene === 'play' && s.play.popup !== null && !s.transition, 'level 2 waits for its pictures');
+    held.get(2)();
+    await child.waitFor('level 2', (x) => settled('play')(x) && x.play.level === 2 && x.play.popup === null);
+    const missing = lines.filter((l) => l.includes('missing or broken asset'));
+    assert.deepEqual(missing, [], 'every picture was there when its level opened');
+  } finally {
+    for (const release of held.values()) release();
+    await context.close();
+    await stop(server);
+  }
+});
 
 test('turned to landscape and back mid-level, the game stays whole with a rotate hint beside it', () =>
   onPhone(testPageDir, async ({ context, page }) => {
