@@ -1,0 +1,66 @@
+// What one quick trip to the background and back costs the frame thread: the game's title
+// screen with its music playing, a minimise and a restore handed over as the runner hands
+// them (the application's own calls and the audio device's), beside one ordinary frame of
+// the same screen. Run with SDL_AUDIODRIVER set to the driver to measure (scripts/measure-bench
+// uses dummy); prints the flip's cost in frames at the end.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/GameApplication.h"
+#include "timing_reporter.h"
+#include "toolkit/director.h"
+#include "toolkit/sdl/input.h"
+#include "toolkit/testing/harness.h"
+
+namespace {
+
+// The title screen of a launched game on a 9:16 phone, its music started.
+class TitleScreen {
+ public:
+  TitleScreen() : harness_(tk::testing::Harness::Options{.frame = {1080, 1920}}) {
+    app_ = std::make_unique<GameApplication>().release();  // the registry owns it
+    harness_.launch();
+    harness_.advance(1.0f);
+  }
+  tk::testing::Harness& harness() { return harness_; }
+  void deliver(tk::sdl::InputEvent::Kind kind) {
+    tk::sdl::InputEvent event;
+    event.kind = kind;
+    tk::sdl::deliver(event, tk::Director::instance(), app_);
+  }
+
+ private:
+  tk::testing::Harness harness_;
+  tk::Application* app_ = nullptr;
+};
+
+void BM_TitleFrame(benchmark::State& state) {
+  TitleScreen title;
+  for (auto _ : state) title.harness().step();
+}
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
+
+// Minimise and restore back to back, as 200 quick flips in a row hand them over.
+void BM_BackgroundFlip(benchmark::State& state) {
+  TitleScreen title;
+  for (auto _ : state) {
+    title.deliver(tk::sdl::InputEvent::Kind::Background);
+    title.deliver(tk::sdl::InputEvent::Kind::Foreground);
+  }
+  if (!tk::Director::instance().audio().isBackgroundMusicPlaying()) state.SkipWithError("the music stopped");
+}
+BENCHMARK(BM_BackgroundFlip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TimingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatio("background flip / title frame", "BM_BackgroundFlip", "BM_TitleFrame", " frames");
+  benchmark::Shutdown();
+  return 0;
+}
