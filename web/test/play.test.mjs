@@ -9,35 +9,19 @@
 //              CHROMIUM            the browser (default: chromium on PATH)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../server.mjs';
+import {
+  LAUNCH_ARGS, VIEWPORT, browserAudioRule, findChromium, onPage, readState, setPageHidden, waitForState,
+} from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '../..');
 const pageDir = process.env.NINEPIECE_WEB_PAGE || path.join(repo, 'build-web/page/page-test');
 const shotDir = process.env.NINEPIECE_WEB_SHOTS || path.join(repo, 'build-web/screens');
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM)');
-}
-
-// A 9:16 phone, 432 x 768 CSS pixels at one device pixel each (headless Chromium draws WebGL
-// in software: more pixels make every frame, and so every touch of the test, slower).
-const VIEWPORT = { width: 432, height: 768 };
-const LAUNCH_ARGS = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--no-first-run', '--disable-quic'];
 
 let server;
 let browser;
@@ -46,44 +30,12 @@ let cdp;
 const consoleLines = [];
 let failedEarlier = false;
 
-// Headless Chromium lets an AudioContext run before any gesture. A real browser does not:
-// a context starts suspended and resume() works only once the player has touched, clicked
-// or typed. This puts the page's AudioContext under that rule, so the test sees what a
-// player sees. (The page's own navigator.userActivation is no guide here: the test's
-// evaluate calls count as gestures.)
-function browserAudioRule() {
-  const Real = window.AudioContext || window.webkitAudioContext;
-  if (!Real) return;
-  let gestured = false;
-  for (const type of ['touchstart', 'touchend', 'mousedown', 'keydown', 'pointerdown']) {
-    window.addEventListener(type, (e) => { if (e.isTrusted) gestured = true; }, true);
-  }
-  class GestureGatedAudioContext extends Real {
-    constructor(...args) {
-      super(...args);
-      if (!gestured) super.suspend();
-    }
-    resume() {
-      return gestured ? super.resume() : Promise.resolve();
-    }
-  }
-  window.AudioContext = GestureGatedAudioContext;
-  window.webkitAudioContext = GestureGatedAudioContext;
-}
-
 async function state() {
-  return JSON.parse(await page.evaluate(() => Module.ccall('ninepiece_test_state', 'string', [], [])));
+  return readState(page);
 }
 
 async function waitFor(description, predicate, timeoutMs = 10000) {
-  const until = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < until) {
-    last = await state();
-    if (predicate(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  assert.fail(`timed out waiting for ${description}; last state: ${JSON.stringify(last).slice(0, 600)}`);
+  return waitForState(page, description, predicate, timeoutMs);
 }
 
 const settled = (scene) => (s) => s.scene === scene && !s.transition;
@@ -96,19 +48,6 @@ async function canvasBox(p) {
   });
 }
 
-async function canvasOrigin() {
-  return page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { x: r.left, y: r.top };
-  });
-}
-
-// A point of the hook (CSS pixels on the canvas) as a page point.
-async function onPage(at) {
-  const o = await canvasOrigin();
-  return { x: o.x + at.x, y: o.y + at.y };
-}
-
 async function touch(type, points) {
   await cdp.send('Input.dispatchTouchEvent', {
     type,
@@ -117,7 +56,7 @@ async function touch(type, points) {
 }
 
 async function tap(at) {
-  const p = await onPage(at);
+  const p = await onPage(page, at);
   await touch('touchStart', [p]);
   await page.waitForTimeout(60);
   await touch('touchEnd', []);
@@ -125,8 +64,8 @@ async function tap(at) {
 
 // A child's drag: down on the piece, a wobbly path in several moves, a rest, and up at `to`.
 async function dragWithTouch(from, to, steps = 9) {
-  const a = await onPage(from);
-  const b = await onPage(to);
+  const a = await onPage(page, from);
+  const b = await onPage(page, to);
   await touch('touchStart', [a]);
   await page.waitForTimeout(50);
   for (let i = 1; i <= steps; i++) {
@@ -140,8 +79,8 @@ async function dragWithTouch(from, to, steps = 9) {
 }
 
 async function dragWithMouse(from, to, steps = 8) {
-  const a = await onPage(from);
-  const b = await onPage(to);
+  const a = await onPage(page, from);
+  const b = await onPage(page, to);
   await page.mouse.move(a.x, a.y);
   await page.mouse.down();
   for (let i = 1; i <= steps; i++) {
@@ -150,16 +89,6 @@ async function dragWithMouse(from, to, steps = 8) {
     await page.waitForTimeout(35);
   }
   await page.mouse.up();
-}
-
-async function setPageHidden(hidden) {
-  await page.evaluate((h) => {
-    // Headless Chromium keeps every page visible; the page is told what a browser tells it
-    // when the player switches tabs or locks the phone.
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
 }
 
 async function shoot(name) {
@@ -259,7 +188,7 @@ step('a hidden page stops the clock and the music; visible again, both go on', a
   // Wait for a clock tick to pass, so that none is due right at the moment of hiding.
   const start = await state();
   const ticked = await waitFor('a clock tick', (x) => x.play.timeLeft < start.play.timeLeft, 2500);
-  await setPageHidden(true);
+  await setPageHidden(page, true);
   const hidden = await state();
   assert.equal(hidden.background, true);
   assert.equal(hidden.animating, false, 'the frame loop is stopped');
@@ -271,7 +200,7 @@ step('a hidden page stops the clock and the music; visible again, both go on', a
   assert.equal(stillHidden.gameSeconds, hidden.gameSeconds, 'no game time passes while hidden');
 
   const shownAt = Date.now();
-  await setPageHidden(false);
+  await setPageHidden(page, false);
   const back = await waitFor('frames again', (x) => x.frames > stillHidden.frames + 5);
   const sinceShown = (Date.now() - shownAt) / 1000;
   assert.equal(back.animating, true);
