@@ -1,8 +1,8 @@
 // What one quick trip to the background and back costs the frame thread: the game's title
 // screen with its music playing, a minimise and a restore handed over as the runner hands
 // them (the application's own calls and the audio device's), beside one ordinary frame of
-// the same screen. Run with SDL_AUDIODRIVER set to the driver to measure (scripts/measure-bench
-// uses dummy); prints the flip's cost in frames at the end.
+// the same screen, drawn as the desktop runner draws it. Run with SDL_AUDIODRIVER set to the driver to measure (scripts/measure-bench
+// uses dummy); prints how many flips cost what one frame costs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/GameApplication.h"
+#include "immediate_drawing.h"
 #include "timing_reporter.h"
 #include "toolkit/director.h"
 #include "toolkit/sdl/input.h"
@@ -20,7 +21,7 @@ namespace {
 // The title screen of a launched game on a 9:16 phone, its music started.
 class TitleScreen {
  public:
-  TitleScreen() : harness_(tk::testing::Harness::Options{.frame = {1080, 1920}}) {
+  TitleScreen() : harness_(tk::testing::Harness::Options{.frame = {1080, 1920}}), drawing_(harness_) {
     app_ = std::make_unique<GameApplication>().release();  // the registry owns it
     harness_.launch();
     harness_.advance(1.0f);
@@ -34,6 +35,7 @@ class TitleScreen {
 
  private:
   tk::testing::Harness harness_;
+  ImmediateDrawing drawing_;
   tk::Application* app_ = nullptr;
 };
 
@@ -60,7 +62,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("background flip / title frame", "BM_BackgroundFlip", "BM_TitleFrame", " frames");
+  // Above 1, a quick trip to the background costs the frame thread less than one frame.
+  reporter.printRatio("title frame / background flip", "BM_TitleFrame", "BM_BackgroundFlip");
   benchmark::Shutdown();
   return 0;
 }
