@@ -121,7 +121,7 @@ SDL_AudioDeviceID mixerDevice() {
 // Pauses or resumes the whole output: the mixer's callback is not called while the device is
 // paused, so nothing it plays moves on. A page also suspends its audio context, so that the
 // browser runs no audio callback at all; the device itself stays open for the page's life
-// (see MixerAudioPlayer::suspend).
+// (see kDeviceMayClose).
 void holdOutput(bool hold) {
   SDL_PauseAudioDevice(mixerDevice(), hold ? 1 : 0);
 #ifdef __EMSCRIPTEN__
