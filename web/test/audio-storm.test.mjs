@@ -2,8 +2,10 @@
 // piece carried home under one of them (its bell and the level-complete sound play), and the
 // page hidden and shown between the touches and in the middle of them, some flips back to
 // back (the way a page is switched away from and back to in a hurry). Each seed is a fresh
-// page. Whatever the storm does, the page must raise no error and
-// log no error line, and after the last flip the sound must reach the speakers again.
+// page. Whatever the storm does, the page must raise no error and log no error line, the
+// browser must never call back an audio output the page has let go (that call runs on freed
+// memory, and traps only when the memory happens to hold the wrong thing), and after the last
+// flip the sound must reach the speakers again.
 //
 //   node --test web/test/audio-storm.test.mjs     (web/check builds the page first)
 // Environment: NINEPIECE_WEB_PAGE     the test page's folder (default build-web/page/page-test)
@@ -40,31 +42,40 @@ function generator(seed) {
 }
 
 // Taps the output of the page's audio (SDL plays through a ScriptProcessorNode) with an
-// analyser, so the test can read the samples that reach the speakers. Runs in the page.
+// analyser, so the test can read the samples that reach the speakers, and counts the audio
+// callbacks the browser makes on an output node the page has since replaced: such a call
+// runs SDL's callback for a device that is gone. Runs in the page.
 function tapAudioOutput() {
   const Base = window.BaseAudioContext || window.AudioContext;
   if (!Base) return;
   const create = Base.prototype.createScriptProcessor;
   Base.prototype.createScriptProcessor = function (...args) {
     const node = create.apply(this, args);
+    const context = this;
     const analyser = this.createAnalyser();
     analyser.fftSize = 2048;
     node.connect(analyser);
-    window.ninepieceOutput = { analyser, context: this, nodes: (window.ninepieceOutput?.nodes ?? 0) + 1 };
+    const before = window.ninepieceOutput;
+    window.ninepieceOutput = { node, analyser, context, nodes: (before?.nodes ?? 0) + 1, stale: before?.stale ?? 0 };
+    node.addEventListener('audioprocess', () => {
+      const now = window.ninepieceOutput;
+      if (now.node !== node || context.state === 'closed') now.stale += 1;
+    });
     return node;
   };
 }
 
-// The loudest sample of the last 2048 the page sent to the speakers, and its context's state.
+// The loudest sample of the last 2048 the page sent to the speakers, its context's state, how
+// many output nodes the page made and how many callbacks came on one it had replaced.
 async function outputLevel(page) {
   return page.evaluate(() => {
     const out = window.ninepieceOutput;
-    if (!out) return { peak: 0, state: 'none', nodes: 0 };
+    if (!out) return { peak: 0, state: 'none', nodes: 0, stale: 0 };
     const samples = new Float32Array(out.analyser.fftSize);
     out.analyser.getFloatTimeDomainData(samples);
     let peak = 0;
     for (const v of samples) peak = Math.max(peak, Math.abs(v));
-    return { peak, state: out.context.state, nodes: out.nodes };
+    return { peak, state: out.context.state, nodes: out.nodes, stale: out.stale };
   });
 }
 
@@ -226,9 +237,10 @@ for (const seed of SEEDS) {
       }
       console.log(`# seed ${seed}: ${ROUNDS} rounds of 2-5 fingers, ${phone.flipCount} flips, ${placed} pieces placed; ` +
         `after the last flip the context is ${level.state}, output peak ${level.peak.toFixed(3)}, ` +
-        `mixer peak ${back.audio.peak}`);
+        `mixer peak ${back.audio.peak}; ${level.nodes} output node(s), ${level.stale} call(s) on a replaced one`);
       const bad = phone.lines.filter((l) => l.startsWith('pageerror') || l.startsWith('error') || ERROR_LINE.test(l));
       assert.deepEqual(bad, [], 'the page raised or logged errors');
+      assert.equal(level.stale, 0, 'the browser called back an audio output the page had let go');
       assert.ok(placed > 0, 'effects played: at least one piece rang its bell');
       assert.equal(level.state, 'running', 'the audio context runs after the last flip');
       assert.ok(level.peak > 0.02, `sound reaches the speakers after the last flip (peak ${level.peak})`);
