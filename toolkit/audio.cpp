@@ -14,6 +14,8 @@ class SilentAudioPlayer : public AudioPlayer {
   void pauseAllEffects() override {}
   void resumeAllEffects() override {}
   void stopAllEffects() override {}
+  void suspend() override {}
+  void resume() override {}
 };
 
 }  // namespace

@@ -26,6 +26,13 @@ class AudioPlayer {
   virtual void pauseAllEffects() = 0;
   virtual void resumeAllEffects() = 0;
   virtual void stopAllEffects() = 0;
+
+  // The device beneath the game's calls, around background periods (the host's background
+  // and foreground path calls these, the game never does). Suspend silences everything at
+  // once; resume brings back what was sounding, where it was. Neither changes what the game
+  // has playing or paused: what the game paused stays paused.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
 };
 
 // Plays nothing and remembers nothing: the fallback when no audio device opens.

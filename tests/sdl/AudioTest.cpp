@@ -1,11 +1,13 @@
-// The SDL_mixer player on the dummy driver: music, effects, the device closed in the
-// background, its silent fallback, and the harness's recording.
+// The SDL_mixer player on the dummy driver: music, effects, the device suspended in the
+// background (and closed in a long one), its silent fallback, and the harness's recording.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,11 +17,16 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "fixtures.h"
 #include "toolkit/director.h"
+#include "toolkit/log.h"
+#include "toolkit/scene.h"
 #include "toolkit/sdl/input.h"
+#include "toolkit/sdl/runner.h"
+#include "toolkit/sdl/delayed_task.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/testing/harness.h"
 
@@ -170,8 +177,8 @@ TEST_F(AudioTest, MusicLoopsWithoutAGapAndEndsWithoutLoop) {
   EXPECT_FALSE(audioSnapshot().musicPaused);
 }
 
-// What sounds at the moment the game goes to the background; what the application does is
-// up to it, the device only closes and reopens.
+// What sounds at the moment the game goes to the background (what the application does
+// is up to it: the player only suspends and resumes the device), and how long it stays.
 struct AwayCase {
   const char* name;
   bool music = false;  // the track was started ...
@@ -183,13 +190,14 @@ struct AwayCase {
 
 void PrintTo(const AwayCase& c, std::ostream* out) { *out << c.name; }
 
-class AudioAway : public AudioTest, public ::testing::WithParamInterface<AwayCase> {};
+class AudioAway : public AudioTest, public ::testing::WithParamInterface<std::tuple<AwayCase, bool>> {};
 
-TEST_P(AudioAway, DeviceClosesAndEverythingComesBackWhereItWas) {
-  const AwayCase& c = GetParam();
+TEST_P(AudioAway, SuspendHoldsEverythingAndResumeBringsItBackWhereItWas) {
+  const auto& [c, longBackground] = GetParam();
   sdltest::writeToneWav(dir, "tune.wav", 4.0f);
   sdltest::writeToneWav(dir, "chime.wav", 3.0f);
-  auto player = tk::sdl::makeSdlAudioPlayer();
+  // A long background is one that outlasts the close delay; a short one never reaches it.
+  auto player = tk::sdl::makeSdlAudioPlayer(longBackground ? std::chrono::milliseconds(0) : std::chrono::hours(1));
   if (c.music) {
     player->playBackgroundMusic("tune.wav", true);
     waitFor([] { return audioSnapshot().musicSeconds > 0.2; });
@@ -204,19 +212,30 @@ TEST_P(AudioAway, DeviceClosesAndEverythingComesBackWhereItWas) {
   if (c.pauseMusic) player->pauseBackgroundMusic();
   if (c.stopMusic) player->stopBackgroundMusic(false);
   if (c.pauseEffects) player->pauseAllEffects();
-  const auto before = audioSnapshot();
-  ASSERT_TRUE(before.deviceOpen);
   waitFor([] { return audioThreads() >= 1; });  // the thread names itself once it runs
 
-  tk::sdl::closeAudioDeviceForBackground();
+  player->suspend();
+  const auto before = audioSnapshot();  // held from the suspend on
+  ASSERT_TRUE(before.suspended);
+  EXPECT_EQ(player->playEffect("chime.wav", false, 1, 0, 1), 0u) << "nothing new sounds in the background";
+  if (longBackground) {
+    waitFor([] { return !audioSnapshot().deviceOpen; });
+    EXPECT_EQ(audioThreads(), 0);
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // a few of the device's buffers
+  }
   const auto away = audioSnapshot();
-  EXPECT_FALSE(away.deviceOpen);
-  EXPECT_EQ(audioThreads(), 0);
-  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(away.deviceOpen, !longBackground);
+  EXPECT_EQ(away.musicSeconds, before.musicSeconds) << "the music stood still";
+  ASSERT_EQ(away.playingEffectSeconds.size(), before.playingEffectSeconds.size());
+  for (std::size_t i = 0; i < away.playingEffectSeconds.size(); ++i)
+    EXPECT_NEAR(away.playingEffectSeconds[i], before.playingEffectSeconds[i], 1.0 / 44100) << "the effect stood still";
 
-  tk::sdl::reopenAudioDeviceForForeground();
+  player->resume();
   const auto back = audioSnapshot();
   EXPECT_TRUE(back.deviceOpen);
+  EXPECT_FALSE(back.suspended);
   waitFor([] { return audioThreads() >= 1; });
   // Whatever was playing plays on from where it was; what was paused waits at its place.
   EXPECT_EQ(back.musicPlaying, before.musicPlaying);
@@ -227,7 +246,9 @@ TEST_P(AudioAway, DeviceClosesAndEverythingComesBackWhereItWas) {
   } else {
     EXPECT_EQ(back.musicSeconds, before.musicSeconds);
   }
-  EXPECT_EQ(back.pausedEffectSeconds, before.pausedEffectSeconds);
+  ASSERT_EQ(back.pausedEffectSeconds.size(), before.pausedEffectSeconds.size());
+  for (std::size_t i = 0; i < back.pausedEffectSeconds.size(); ++i)
+    EXPECT_NEAR(back.pausedEffectSeconds[i], before.pausedEffectSeconds[i], 1.0 / 44100);
   ASSERT_EQ(back.playingEffectSeconds.size(), before.playingEffectSeconds.size());
   for (std::size_t i = 0; i < back.playingEffectSeconds.size(); ++i) {
     EXPECT_GE(back.playingEffectSeconds[i], before.playingEffectSeconds[i] - 1.0 / 44100);
@@ -245,22 +266,29 @@ TEST_P(AudioAway, DeviceClosesAndEverythingComesBackWhereItWas) {
   if (c.effect) {
     EXPECT_GE(resumed.playingEffectSeconds[0], 0.2);
   }
-  EXPECT_EQ(harness.logCount("audio: device"), 2u);  // closed, reopened
-  EXPECT_EQ(harness.logLines().size(), 2u) << harness.logLines().back();
+  // Only a long background closes and reopens the device.
+  EXPECT_EQ(harness.logCount("audio: device"), longBackground ? 2u : 0u);
+  EXPECT_EQ(harness.logLines().size(), longBackground ? 2u : 0u) << harness.logLines().back();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, AudioAway,
-    ::testing::Values(AwayCase{"nothing"}, AwayCase{"music_playing", true},
-                      AwayCase{"music_paused", true, true}, AwayCase{"music_stopped", true, false, true},
-                      AwayCase{"effect_playing", false, false, false, true},
-                      AwayCase{"effect_paused", false, false, false, true, true},
-                      AwayCase{"all_paused", true, true, false, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(AwayCase{"nothing"}, AwayCase{"music_playing", true},
+                          AwayCase{"music_paused", true, true}, AwayCase{"music_stopped", true, false, true},
+                          AwayCase{"effect_playing", false, false, false, true},
+                          AwayCase{"effect_paused", false, false, false, true, true},
+                          // The sound switch off: the screens paused it all; nothing may start.
+                          AwayCase{"sound_off", true, true, false, true, true}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_long" : "_short");
+    });
 
-// The game's own round trip: its application pauses the sound, then the device closes; the
-// device reopens before the application resumes, so its calls reach a live mixer.
-TEST(AudioLifecycle, DeliveredBackgroundPausesThenClosesAndForegroundReopensThenResumes) {
+// The application is told first and pauses the sound, then the device is suspended; the
+// device is resumed before the application resumes, so its calls reach a live mixer. Either
+// way round, the frame thread never waits for the device.
+TEST(AudioLifecycle, DeliveredBackgroundPausesThenSuspendsAndForegroundResumesThenPlays) {
   sdltest::TempDir dir;
   sdltest::writeToneWav(dir, "tune.wav", 4.0f);
   sdltest::writeToneWav(dir, "chime.wav", 3.0f);
@@ -268,17 +296,17 @@ TEST(AudioLifecycle, DeliveredBackgroundPausesThenClosesAndForegroundReopensThen
   struct SoundApp : sdltest::ProbeApp {
     void applicationDidEnterBackground() override {
       ProbeApp::applicationDidEnterBackground();
-      openAtPause = audioSnapshot().deviceOpen;
+      suspendedAtPause = audioSnapshot().suspended;
       tk::Director::instance().audio().pauseBackgroundMusic();
       tk::Director::instance().audio().pauseAllEffects();
     }
     void applicationWillEnterForeground() override {
       ProbeApp::applicationWillEnterForeground();
-      openAtResume = audioSnapshot().deviceOpen;
+      suspendedAtResume = audioSnapshot().suspended;
       tk::Director::instance().audio().resumeBackgroundMusic();
       tk::Director::instance().audio().resumeAllEffects();
     }
-    bool openAtPause = false, openAtResume = false;
+    bool suspendedAtPause = true, suspendedAtResume = true;
   };
   SoundApp* app = std::make_unique<SoundApp>().release();  // the application registry owns it
   ASSERT_TRUE(harness.launch());
@@ -297,31 +325,111 @@ TEST(AudioLifecycle, DeliveredBackgroundPausesThenClosesAndForegroundReopensThen
   };
   EXPECT_TRUE(tk::sdl::deliver(event(tk::sdl::InputEvent::Kind::Background), director, app));
   const auto away = audioSnapshot();
-  EXPECT_TRUE(app->openAtPause);
-  EXPECT_FALSE(away.deviceOpen);
-  EXPECT_EQ(audioThreads(), 0);
+  EXPECT_FALSE(app->suspendedAtPause);
+  EXPECT_TRUE(away.suspended);
+  EXPECT_TRUE(away.deviceOpen) << "a background only just begun keeps the device";
   ASSERT_EQ(away.pausedEffectSeconds.size(), 1u);
 
   EXPECT_TRUE(tk::sdl::deliver(event(tk::sdl::InputEvent::Kind::Foreground), director, app));
   const auto back = audioSnapshot();
-  EXPECT_TRUE(app->openAtResume);
+  EXPECT_FALSE(app->suspendedAtResume);
   EXPECT_TRUE(back.musicPlaying);
   EXPECT_GE(back.musicSeconds, away.musicSeconds);
   ASSERT_EQ(back.playingEffectSeconds.size(), 1u);
   EXPECT_GE(back.playingEffectSeconds[0], away.pausedEffectSeconds[0] - 1.0 / 44100);
   EXPECT_EQ(app->calls, (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching", "background", "foreground"}));
+  EXPECT_EQ(harness.logCount("audio:"), 0u);
+}
+
+// A window manager's minimise and restore, as the desktop runner receives them.
+void pushWindowEvent(SDL_WindowEventID what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  SDL_PushEvent(&e);
+}
+
+// 200 quick trips to the background and back, a few a frame, through the desktop runner and
+// its input translator: the device is never closed, the frame loop goes straight on after
+// the last one, and the music plays on from where it was.
+TEST(AudioLifecycle, TwoHundredQuickFlipsThroughTheRunnerKeepTheDeviceAndTheMusic) {
+  sdltest::TempDir dir;
+  sdltest::writeToneWav(dir, "tune.wav", 4.0f);
+  struct FlippingApp : sdltest::ProbeApp {
+    bool applicationDidFinishLaunching() override {
+      ProbeApp::applicationDidFinishLaunching();
+      tk::Director& director = tk::Director::instance();
+      director.audio().playBackgroundMusic("tune.wav", true);
+      director.runningScene()->scheduleUpdate([this](float) { frame(); });
+      return true;
+    }
+    // The game's own calls with the sound on.
+    void applicationDidEnterBackground() override {
+      ProbeApp::applicationDidEnterBackground();
+      tk::Director::instance().audio().pauseBackgroundMusic();
+      tk::Director::instance().audio().pauseAllEffects();
+    }
+    void applicationWillEnterForeground() override {
+      ProbeApp::applicationWillEnterForeground();
+      tk::Director::instance().audio().resumeBackgroundMusic();
+      tk::Director::instance().audio().resumeAllEffects();
+    }
+    void frame() {
+      const auto sound = audioSnapshot();
+      if (sound.musicSeconds < 0.1) return;  // the track has begun to sound
+      if (flipsSent < 200) {
+        for (int i = 0; i < 5; ++i, ++flipsSent) {
+          pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+          pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+        }
+        return;
+      }
+      if (framesAfter++ == 0) musicAfterFlips = sound.musicSeconds;
+      if (sound.musicSeconds > musicAfterFlips + 0.2) {
+        musicAtEnd = sound;
+        tk::sdl::quit();
+      }
+    }
+    int flipsSent = 0;
+    int framesAfter = 0;
+    double musicAfterFlips = 0;
+    tk::sdl::AudioSnapshot musicAtEnd;
+  };
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // as the harness does: never a sound card
+  std::vector<std::string> log;
+  tk::setLogSink([&](const std::string& line) { log.push_back(line); });
+  tk::setLogToStderr(false);
+  auto* app = std::make_unique<FlippingApp>().release();  // the registry owns it
+  tk::sdl::RunOptions options;
+  options.frame = {600, 800};
+  options.assetRoot = dir.path().string();
+  options.quitAfterSeconds = 20;  // a safety net far beyond the run's length
+
+  EXPECT_EQ(tk::sdl::runApplication(options), 0);
+  EXPECT_EQ(app->flipsSent, 200);
+  EXPECT_EQ(std::count(app->calls.begin(), app->calls.end(), "background"), 200);
+  EXPECT_EQ(std::count(app->calls.begin(), app->calls.end(), "foreground"), 200);
+  EXPECT_GT(app->framesAfter, 1) << "the frame loop went on after the flips";
+  EXPECT_TRUE(app->musicAtEnd.musicPlaying);
+  EXPECT_GT(app->musicAtEnd.musicSeconds, app->musicAfterFlips) << "the music plays on";
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const auto& l) { return l.starts_with("audio:"); }), 0)
+      << "no flip closed the device";
+  tk::setLogSink({});
+  tk::setLogToStderr(true);
+  tk::Application::destroyInstance();
 }
 
 // A device that does not come back leaves the game silent, with one line, and every call
 // harmless from then on.
 TEST_F(AudioTest, ADeviceThatDoesNotReopenLeavesTheGameSilent) {
   sdltest::writeToneWav(dir, "tune.wav", 2.0f);
-  auto player = tk::sdl::makeSdlAudioPlayer();
+  auto player = tk::sdl::makeSdlAudioPlayer(std::chrono::milliseconds(0));
   player->playBackgroundMusic("tune.wav", true);
   player->playEffect("tune.wav", false, 1, 0, 1);
-  tk::sdl::closeAudioDeviceForBackground();
+  player->suspend();
+  waitFor([] { return !audioSnapshot().deviceOpen; });
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
-  tk::sdl::reopenAudioDeviceForForeground();
+  player->resume();
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   EXPECT_EQ(harness.logCount("did not reopen"), 1u);
   EXPECT_FALSE(audioSnapshot().deviceOpen);
@@ -332,9 +440,34 @@ TEST_F(AudioTest, ADeviceThatDoesNotReopenLeavesTheGameSilent) {
   player->playBackgroundMusic("tune.wav", true);
   EXPECT_FALSE(player->isBackgroundMusicPlaying());
   EXPECT_EQ(player->playEffect("tune.wav", false, 1, 0, 1), 0u);
-  tk::sdl::closeAudioDeviceForBackground();
-  tk::sdl::reopenAudioDeviceForForeground();
+  player->suspend();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the close delay
+  player->resume();
   EXPECT_EQ(harness.logCount("audio:"), 2u);  // closed once, and the failure
+}
+
+// Called off while its task runs, the countdown waits for the task to finish: a resume waits
+// for a close under way before it reopens the device.
+TEST(DelayedTask, CancelWaitsForATaskUnderWay) {
+  std::atomic<int> runs{0};
+  std::atomic<bool> started{false}, release{false};
+  tk::sdl::DelayedTask task([&] {
+    started = true;
+    waitFor([&] { return release.load(); });
+    ++runs;
+  });
+  task.arm(std::chrono::milliseconds(0));
+  waitFor([&] { return started.load(); });
+  std::atomic<bool> cancelled{false};
+  std::thread resumer([&] {
+    task.cancel();
+    cancelled = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(cancelled) << "the cancel did not wait for the task under way";
+  release = true;
+  resumer.join();
+  EXPECT_EQ(runs, 1);
 }
 
 // The harness writes down every call in order and still plays it through SDL_mixer.

@@ -6,7 +6,6 @@
 
 #include "toolkit/application.h"
 #include "toolkit/director.h"
-#include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/sdl/window_fit.h"
 #include "toolkit/view.h"
 
@@ -140,12 +139,12 @@ bool deliver(const InputEvent& event, Director& director, Application* applicati
       director.eventDispatcher().dispatchKey(event.key, event.pressed);
       return true;
     case InputEvent::Kind::Background:
-      // The application pauses its sound first; then no audio thread runs while away.
+      // The application pauses its sound first; then the device beneath it.
       if (application) application->applicationDidEnterBackground();
-      closeAudioDeviceForBackground();
+      director.audio().suspend();
       return true;
     case InputEvent::Kind::Foreground:
-      reopenAudioDeviceForForeground();
+      director.audio().resume();
       if (application) application->applicationWillEnterForeground();
       return true;
     case InputEvent::Kind::Quit:

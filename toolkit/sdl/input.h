@@ -60,7 +60,8 @@ class InputTranslator {
 
 // Hands one translated event to the toolkit: touches and keys to the director's event
 // dispatcher, background and foreground to the application (which stops and restarts the
-// frame loop itself). Returns false for Quit.
+// frame loop itself) and to the audio player's device beneath it (suspend after the
+// application's call, resume before it). Returns false for Quit.
 bool deliver(const InputEvent& event, Director& director, Application* application);
 
 }  // namespace tk::sdl

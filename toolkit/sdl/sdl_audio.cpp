@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +18,7 @@
 
 #include "toolkit/files.h"
 #include "toolkit/log.h"
+#include "toolkit/sdl/delayed_task.h"
 #include "toolkit/sdl/sdl_music.h"
 
 namespace tk::sdl {
@@ -93,17 +99,55 @@ struct PendingMusic {
   bool paused = false;
 };
 
+// A page never closes its audio device. SDL's browser driver, closing one, disconnects its
+// output node but leaves the node's callback in place, pointing at the freed device; once
+// another device is opened the callback no longer sees that its own is gone, and an audio
+// event the browser had already queued runs the mixer on freed memory.
+#ifdef __EMSCRIPTEN__
+constexpr bool kDeviceMayClose = false;
+#else
+constexpr bool kDeviceMayClose = true;
+#endif
+
+// The output device the mixer opened. SDL_mixer keeps its id to itself; it is the one audio
+// device this process opens (0 when none is open).
+SDL_AudioDeviceID mixerDevice() {
+  constexpr SDL_AudioDeviceID kMostDevices = 16;  // SDL's own limit
+  for (SDL_AudioDeviceID id = 1; id <= kMostDevices; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+  return 0;
+}
+
+// Pauses or resumes the whole output: the mixer's callback is not called while the device is
+// paused, so nothing it plays moves on. A page also suspends its audio context, so that the
+// browser runs no audio callback at all; the device itself stays open for the page's life
+// (see kDeviceMayClose).
+void holdOutput(bool hold) {
+  SDL_PauseAudioDevice(mixerDevice(), hold ? 1 : 0);
+#ifdef __EMSCRIPTEN__
+  MAIN_THREAD_EM_ASM({
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (context) $0 ? context.suspend() : context.resume();
+  }, int(hold));
+#endif
+}
+
 class MixerAudioPlayer;
 MixerAudioPlayer* live = nullptr;  // SDL_mixer has one device: the player that holds it
 
+// Every call takes the player's lock: in a long background the device is closed on the
+// closer's thread, while the frame thread may still call in.
 class MixerAudioPlayer : public AudioPlayer {
  public:
-  MixerAudioPlayer() {
+  explicit MixerAudioPlayer(std::chrono::milliseconds closeAfter)
+      : closeAfter_(closeAfter), closer_([this] { closeInBackground(); }) {
     Mix_AllocateChannels(kInitialChannels);
     live = this;
   }
 
   ~MixerAudioPlayer() override {
+    closer_.cancel();
+    std::lock_guard lock(mutex_);
     if (live == this) live = nullptr;
     if (device_ == Device::Open) {
       Mix_HaltChannel(-1);
@@ -116,6 +160,109 @@ class MixerAudioPlayer : public AudioPlayer {
   }
 
   void playBackgroundMusic(const std::string& name, bool loop) override {
+    std::lock_guard lock(mutex_);
+    startMusic(name, loop);
+  }
+
+  void pauseBackgroundMusic() override {
+    std::lock_guard lock(mutex_);
+    pauseMusic();
+  }
+
+  void resumeBackgroundMusic() override {
+    std::lock_guard lock(mutex_);
+    if (music_) music_->resume();
+    if (pendingMusic_) pendingMusic_->paused = false;
+  }
+
+  void stopBackgroundMusic(bool releaseData) override {
+    std::lock_guard lock(mutex_);
+    pendingMusic_.reset();
+    if (!music_) return;
+    music_->reportFailure();
+    music_->stop();
+    if (releaseData) dropMusic();
+  }
+
+  bool isBackgroundMusicPlaying() const override {
+    std::lock_guard lock(mutex_);
+    return music_ && music_->isPlaying();
+  }
+
+  unsigned playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override {
+    std::lock_guard lock(mutex_);
+    if (pitch != 1.0f && !pitchWarned_) {
+      pitchWarned_ = true;
+      tk::log("audio: pitch %.2f is not supported; effects play at pitch 1.0", pitch);
+    }
+    if (device_ != Device::Open || suspended_) return 0;  // nothing new sounds in the background
+    const std::string path = resolve(name);
+    Mix_Chunk* chunk = effect(path);
+    if (!chunk || startVoice(path, chunk, 0, loop, gain, pan) < 0) return 0;
+    return ++lastEffectId_;
+  }
+
+  void pauseAllEffects() override {
+    std::lock_guard lock(mutex_);
+    for (ParkedEffect& e : parked_) e.paused = true;
+    if (device_ == Device::Open) Mix_Pause(-1);
+  }
+
+  void resumeAllEffects() override {
+    std::lock_guard lock(mutex_);
+    for (ParkedEffect& e : parked_) e.paused = false;
+    if (device_ != Device::Open) return;
+    Mix_Resume(-1);
+    startParked();
+  }
+
+  void stopAllEffects() override {
+    std::lock_guard lock(mutex_);
+    parked_.clear();
+    if (device_ == Device::Open) Mix_HaltChannel(-1);
+  }
+
+  void suspend() override {
+    std::lock_guard lock(mutex_);
+    if (suspended_) return;
+    suspended_ = true;
+    if (device_ != Device::Open) return;
+    holdOutput(true);
+    if (kDeviceMayClose) closer_.arm(closeAfter_);
+  }
+
+  void resume() override {
+    closer_.cancel();  // before the lock: a close under way takes it, and is waited for
+    std::lock_guard lock(mutex_);
+    if (!suspended_) return;
+    suspended_ = false;
+    if (device_ == Device::Closed) reopenDevice();
+    else if (device_ == Device::Open) holdOutput(false);
+  }
+
+  AudioSnapshot snapshot() const {
+    std::lock_guard lock(mutex_);
+    AudioSnapshot s;
+    s.deviceOpen = device_ == Device::Open;
+    s.suspended = suspended_;
+    s.musicPlaying = music_ && music_->isPlaying();
+    s.musicPaused = music_ && music_->isPaused();
+    s.musicSeconds = music_ ? music_->positionSeconds() : 0;
+    if (device_ == Device::Open) {
+      const DeviceFormat format = openDeviceFormat();
+      for (int c = 0; c < int(voices_.size()); ++c) {
+        if (!voices_[c] || !Mix_Playing(c)) continue;
+        (Mix_Paused(c) ? s.pausedEffectSeconds : s.playingEffectSeconds).push_back(voices_[c]->seconds(format));
+      }
+    }
+    for (const ParkedEffect& e : parked_) (e.paused ? s.pausedEffectSeconds : s.playingEffectSeconds).push_back(e.seconds);
+    return s;
+  }
+
+ private:
+  enum class Device { Open, Closed, Lost };
+
+  void startMusic(const std::string& name, bool loop) {
     if (device_ == Device::Lost) return;
     if (music_ && name == music_->name() && music_->isPlaying()) return;
     if (!music_ || name != music_->name()) {
@@ -131,53 +278,15 @@ class MixerAudioPlayer : public AudioPlayer {
     music_->play(loop);
   }
 
-  void pauseBackgroundMusic() override {
+  void pauseMusic() {
     if (music_) music_->pause();
     if (pendingMusic_) pendingMusic_->paused = true;
   }
 
-  void resumeBackgroundMusic() override {
-    if (music_) music_->resume();
-    if (pendingMusic_) pendingMusic_->paused = false;
-  }
-
-  void stopBackgroundMusic(bool releaseData) override {
-    pendingMusic_.reset();
-    if (!music_) return;
-    music_->reportFailure();
-    music_->stop();
-    if (releaseData) dropMusic();
-  }
-
-  bool isBackgroundMusicPlaying() const override { return music_ && music_->isPlaying(); }
-
-  unsigned playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override {
-    if (pitch != 1.0f && !pitchWarned_) {
-      pitchWarned_ = true;
-      tk::log("audio: pitch %.2f is not supported; effects play at pitch 1.0", pitch);
-    }
-    if (device_ != Device::Open) return 0;  // nothing new sounds in the background
-    const std::string path = resolve(name);
-    Mix_Chunk* chunk = effect(path);
-    if (!chunk || startVoice(path, chunk, 0, loop, gain, pan) < 0) return 0;
-    return ++lastEffectId_;
-  }
-
-  void pauseAllEffects() override {
-    for (ParkedEffect& e : parked_) e.paused = true;
-    if (device_ == Device::Open) Mix_Pause(-1);
-  }
-
-  void resumeAllEffects() override {
-    for (ParkedEffect& e : parked_) e.paused = false;
-    if (device_ != Device::Open) return;
-    Mix_Resume(-1);
-    startParked();
-  }
-
-  void stopAllEffects() override {
-    parked_.clear();
-    if (device_ == Device::Open) Mix_HaltChannel(-1);
+  // The closer's task, on its thread: the background has lasted.
+  void closeInBackground() {
+    std::lock_guard lock(mutex_);
+    if (suspended_) closeDevice();
   }
 
   void closeDevice() {
@@ -226,32 +335,12 @@ class MixerAudioPlayer : public AudioPlayer {
       music_->attach();
     }
     if (auto pending = std::exchange(pendingMusic_, std::nullopt)) {
-      playBackgroundMusic(pending->name, pending->loop);
-      if (pending->paused) pauseBackgroundMusic();
+      startMusic(pending->name, pending->loop);
+      if (pending->paused) pauseMusic();
     }
     startParked();
     tk::log("audio: device reopened (%s)", describeMusic().c_str());
   }
-
-  AudioSnapshot snapshot() const {
-    AudioSnapshot s;
-    s.deviceOpen = device_ == Device::Open;
-    s.musicPlaying = isBackgroundMusicPlaying();
-    s.musicPaused = music_ && music_->isPaused();
-    s.musicSeconds = music_ ? music_->positionSeconds() : 0;
-    if (device_ == Device::Open) {
-      const DeviceFormat format = openDeviceFormat();
-      for (int c = 0; c < int(voices_.size()); ++c) {
-        if (!voices_[c] || !Mix_Playing(c)) continue;
-        (Mix_Paused(c) ? s.pausedEffectSeconds : s.playingEffectSeconds).push_back(voices_[c]->seconds(format));
-      }
-    }
-    for (const ParkedEffect& e : parked_) (e.paused ? s.pausedEffectSeconds : s.playingEffectSeconds).push_back(e.seconds);
-    return s;
-  }
-
- private:
-  enum class Device { Open, Closed, Lost };
 
   Mix_Chunk* effect(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
@@ -331,7 +420,10 @@ class MixerAudioPlayer : public AudioPlayer {
     return tk::format("music %s %s at %.2f s", music_->name().c_str(), state, music_->positionSeconds());
   }
 
+  mutable std::mutex mutex_;
   Device device_ = Device::Open;
+  bool suspended_ = false;
+  const std::chrono::milliseconds closeAfter_;
   std::unique_ptr<DecodedMusic> music_;
   std::optional<PendingMusic> pendingMusic_;
   std::map<std::string, Mix_Chunk*> chunks_;  // by path; null for a file that did not load
@@ -341,25 +433,18 @@ class MixerAudioPlayer : public AudioPlayer {
   int channels_ = kInitialChannels;
   unsigned lastEffectId_ = 0;
   bool pitchWarned_ = false;
+  DelayedTask closer_;  // last: its thread may call in until it is gone
 };
 
 }  // namespace
 
-std::unique_ptr<AudioPlayer> makeSdlAudioPlayer() {
+std::unique_ptr<AudioPlayer> makeSdlAudioPlayer(std::chrono::milliseconds closeDeviceAfter) {
   Mix_Init(MIX_INIT_MP3);
   if (auto why = openMixer()) {
     tk::log("audio: the audio device did not open (%s); running silent", why->c_str());
     return tk::makeSilentAudioPlayer();
   }
-  return std::make_unique<MixerAudioPlayer>();
-}
-
-void closeAudioDeviceForBackground() {
-  if (live) live->closeDevice();
-}
-
-void reopenAudioDeviceForForeground() {
-  if (live) live->reopenDevice();
+  return std::make_unique<MixerAudioPlayer>(closeDeviceAfter);
 }
 
 AudioSnapshot audioSnapshot() { return live ? live->snapshot() : AudioSnapshot{}; }

@@ -2,6 +2,7 @@
 // asset names (resolved with tk::assetPath) or absolute paths.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -9,20 +10,26 @@
 
 namespace tk::sdl {
 
+// How long a background lasts before the suspended player closes its audio device, so that
+// no audio thread runs in a long one. A quicker trip to the background only pauses the
+// device's output: closing and opening a device costs tens of milliseconds.
+inline constexpr std::chrono::milliseconds kCloseDeviceAfter{2000};
+
 // Opens the audio device and returns the SDL_mixer player; when the device does not open,
 // logs one line and returns the silent player so the game runs on without sound.
-std::unique_ptr<AudioPlayer> makeSdlAudioPlayer();
-
-// While the game is in the background the audio device is closed, so that no audio thread
-// runs. Reopening brings back the music at its place and the effects that were sounding,
-// paused or playing as they were left; a device that does not reopen leaves the game silent,
-// with one log line. Both act on the SDL_mixer player, if there is one.
-void closeAudioDeviceForBackground();
-void reopenAudioDeviceForForeground();
+//
+// Suspended, the player pauses the device's output at once and closes the device on a
+// thread of its own once `closeDeviceAfter` has passed. Resumed, it goes on where it was, or
+// reopens the device and brings back the music at its place and the effects that were
+// sounding, paused or playing as they were left; a device that does not reopen leaves the
+// game silent, with one log line. In a browser the device is never closed: suspending stops
+// the page's audio context, which runs nothing until it is resumed.
+std::unique_ptr<AudioPlayer> makeSdlAudioPlayer(std::chrono::milliseconds closeDeviceAfter = kCloseDeviceAfter);
 
 // What the SDL_mixer player sounds, for tests and the log.
 struct AudioSnapshot {
   bool deviceOpen = false;
+  bool suspended = false;
   bool musicPlaying = false;
   bool musicPaused = false;
   double musicSeconds = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -81,8 +82,12 @@ Harness::Harness(Options options) : options_(std::move(options)) {
   director.textureCache().setRenderer(impl_->renderer.get());
   // Tests never reach a sound card; CTest also sets the driver, which takes precedence.
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  // The device's close in a long background goes by the wall clock, which the harness's
+  // virtual time does not move: here a suspended device stays open, so that no test's log
+  // depends on how fast the machine runs it (the close has tests of its own).
+  constexpr auto kNeverInATest = std::chrono::hours(24);
   director.setAudio(std::make_unique<RecordingAudioPlayer>(
-      &audio_, options_.mixer ? sdl::makeSdlAudioPlayer() : makeSilentAudioPlayer()));
+      &audio_, options_.mixer ? sdl::makeSdlAudioPlayer(kNeverInATest) : makeSilentAudioPlayer()));
   if (options_.createView) director.setView(View::create("Ninepiece"));
 }
 

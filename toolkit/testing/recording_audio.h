@@ -24,6 +24,9 @@ class RecordingAudioPlayer : public AudioPlayer {
   void pauseAllEffects() override;
   void resumeAllEffects() override;
   void stopAllEffects() override;
+  // The device level, not a call of the game's: passed on, not written down.
+  void suspend() override { forward_->suspend(); }
+  void resume() override { forward_->resume(); }
 
   AudioPlayer& forward() { return *forward_; }
 

@@ -1,7 +1,6 @@
 // A child's hands on the test page: touches on the canvas at the places the state hook names,
 // and waits for what the game shows next.
-import assert from 'node:assert/strict';
-import { gameState } from './browser.mjs';
+import { gameState, onPage, waitForState } from './browser.mjs';
 
 export const settled = (scene) => (s) => s.scene === scene && !s.transition;
 
@@ -15,24 +14,13 @@ export class Child {
     return gameState(this.page);
   }
 
-  async waitFor(description, predicate, timeoutMs = 10000) {
-    const until = Date.now() + timeoutMs;
-    let last;
-    while (Date.now() < until) {
-      last = await this.state();
-      if (predicate(last)) return last;
-      await this.page.waitForTimeout(50);
-    }
-    assert.fail(`timed out waiting for ${description}; last state: ${JSON.stringify(last).slice(0, 600)}`);
+  waitFor(description, predicate, timeoutMs = 10000) {
+    return waitForState(this.page, description, predicate, timeoutMs);
   }
 
   // A point of the hook (CSS pixels on the canvas) as a page point.
-  async onPage(at) {
-    const o = await this.page.evaluate(() => {
-      const r = document.getElementById('canvas').getBoundingClientRect();
-      return { x: r.left, y: r.top };
-    });
-    return { x: o.x + at.x, y: o.y + at.y };
+  onPage(at) {
+    return onPage(this.page, at);
   }
 
   async touch(type, points) {

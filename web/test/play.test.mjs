@@ -13,12 +13,11 @@ import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { startServer } from '../server.mjs';
-import { LAUNCH_ARGS, findChromium, gameState, shotDir, testPageDir as pageDir, waitForFirstFrame } from './browser.mjs';
+import {
+  LAUNCH_ARGS, VIEWPORT, browserAudioRule, findChromium, gameState, setPageHidden, shotDir, testPageDir as pageDir,
+  waitForFirstFrame,
+} from './browser.mjs';
 import { Child, settled } from './child.mjs';
-
-// A 9:16 phone, 432 x 768 CSS pixels at one device pixel each (headless Chromium draws WebGL
-// in software: more pixels make every frame, and so every touch of the test, slower).
-const VIEWPORT = { width: 432, height: 768 };
 
 let server;
 let browser;
@@ -26,31 +25,6 @@ let page;
 let child;
 const consoleLines = [];
 let failedEarlier = false;
-
-// Headless Chromium lets an AudioContext run before any gesture. A real browser does not:
-// a context starts suspended and resume() works only once the player has touched, clicked
-// or typed. This puts the page's AudioContext under that rule, so the test sees what a
-// player sees. (The page's own navigator.userActivation is no guide here: the test's
-// evaluate calls count as gestures.)
-function browserAudioRule() {
-  const Real = window.AudioContext || window.webkitAudioContext;
-  if (!Real) return;
-  let gestured = false;
-  for (const type of ['touchstart', 'touchend', 'mousedown', 'keydown', 'pointerdown']) {
-    window.addEventListener(type, (e) => { if (e.isTrusted) gestured = true; }, true);
-  }
-  class GestureGatedAudioContext extends Real {
-    constructor(...args) {
-      super(...args);
-      if (!gestured) super.suspend();
-    }
-    resume() {
-      return gestured ? super.resume() : Promise.resolve();
-    }
-  }
-  window.AudioContext = GestureGatedAudioContext;
-  window.webkitAudioContext = GestureGatedAudioContext;
-}
 
 const state = () => child.state();
 const waitFor = (description, predicate, timeoutMs) => child.waitFor(description, predicate, timeoutMs);
@@ -77,16 +51,6 @@ async function dragWithMouse(from, to, steps = 8) {
     await page.waitForTimeout(35);
   }
   await page.mouse.up();
-}
-
-async function setPageHidden(hidden) {
-  await page.evaluate((h) => {
-    // Headless Chromium keeps every page visible; the page is told what a browser tells it
-    // when the player switches tabs or locks the phone.
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
 }
 
 async function shoot(name) {
@@ -185,7 +149,7 @@ step('a hidden page stops the clock and the music; visible again, both go on', a
   // Wait for a clock tick to pass, so that none is due right at the moment of hiding.
   const start = await state();
   const ticked = await waitFor('a clock tick', (x) => x.play.timeLeft < start.play.timeLeft, 2500);
-  await setPageHidden(true);
+  await setPageHidden(page, true);
   const hidden = await state();
   assert.equal(hidden.background, true);
   assert.equal(hidden.animating, false, 'the frame loop is stopped');
@@ -197,7 +161,7 @@ step('a hidden page stops the clock and the music; visible again, both go on', a
   assert.equal(stillHidden.gameSeconds, hidden.gameSeconds, 'no game time passes while hidden');
 
   const shownAt = Date.now();
-  await setPageHidden(false);
+  await setPageHidden(page, false);
   const back = await waitFor('frames again', (x) => x.frames > stillHidden.frames + 5);
   const sinceShown = (Date.now() - shownAt) / 1000;
   assert.equal(back.animating, true);
