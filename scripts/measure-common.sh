@@ -10,6 +10,11 @@ build_perf() {
   cmake --build "$build" -j "$(nproc)" "$@"
 }
 
+# The platform floor the figures are set beside: a JVM with the launcher's options hosting a
+# bare SDL window that draws a few rectangles at 60 Hz (bench/floor). Argument: its seconds.
+floor=$build/bench/floor/ninepiece-floor
+floor_targets="ninepiece_floor ninepiece_floor_jar"
+
 # Starts Xvfb on a free display, exports DISPLAY and stops the server on exit. The screen is
 # a common desktop's, 1920x1080 (the game's window is then a phone frame shrunk to 559x994);
 # NINEPIECE_XVFB_SCREEN=1200x2100x24 holds a 1080x1920 phone frame at full size.
