@@ -137,6 +137,19 @@ std::vector<Frame> moving(int count, const std::function<Item(int)>& at) {
   return frames;
 }
 
+// Small items spread over the window, more than the damage keeps apart, each drifting a little
+// every frame, under a still item; frame i leaves out item `gone(i)` (none: -1).
+Frame drifting(int frame, int count, int gone = -1) {
+  std::vector<Item> items{kBackdrop};
+  for (int k = 0; k < count; ++k) {
+    if (k == gone) continue;
+    const float x = 10 + float(k % 9) * 62.3f + 1.7f * float(frame), y = 30 + float(k / 9) * 97.1f + 0.9f * float(frame);
+    items.push_back({kPieceC, {{x, y}, {26, 26}}});
+  }
+  items.push_back({kPieceB, {{240.5f, 380.2f}, {128, 128}}});
+  return Frame(std::move(items));
+}
+
 struct Case {
   std::string name;
   std::vector<Frame> frames;
@@ -183,6 +196,8 @@ std::vector<Case> cases() {
                    {{{kBackdrop, a}}, {{kBackdrop, a, b}}, {{kBackdrop, a, b}}, {{kBackdrop, a}}, {{kBackdrop, c}},
                     {{kBackdrop, a, c}}, {{kBackdrop, c, a}}}});
   }
+  all.push_back({"many drifting, one born or gone mid-list",
+                 {drifting(0, 80), drifting(1, 80, 30), drifting(2, 80), drifting(3, 81, 5), drifting(4, 80)}});
   {
     Case c{"fade", {}};
     for (int i = 0; i < 8; ++i) {
@@ -239,6 +254,12 @@ TEST(PartialRedraw, SmallChangesRedrawLittleAndAVeilRedrawsAll) {
   screen.show(frames[1]);
   EXPECT_GT(screen.renderer().pixelsRedrawn(), 0u);
   EXPECT_LT(screen.renderer().pixelsRedrawn(), all / 50);
+  // Many small drifting items, some coming and going, redraw no more than their own places.
+  screen.show(drifting(0, 80));
+  for (int i = 1; i < 4; ++i) {
+    screen.show(drifting(i, 80, i % 2 ? 40 : -1));
+    EXPECT_LT(screen.renderer().pixelsRedrawn(), all / 3) << "frame " << i;
+  }
   Frame veiled = frames[2];
   veiled.fill = tk::Color4B{0, 0, 0, 100};
   screen.show(veiled);

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace tk::sdl {
 namespace {
 
-// Beyond this many separate parts, one box around them all costs less to redraw.
-constexpr std::size_t kMaxRects = 8;
+// Each separate part costs its own clipped draws and its own copy to the window; beyond this
+// many, a new part joins the one it grows least (the title's sixty bubbles stay apart).
+constexpr std::size_t kMaxRects = 64;
 // Parts that cover at least this share of the picture are redrawn as one whole frame.
 constexpr double kWholeShare = 0.75;
 
@@ -70,12 +72,19 @@ void Damage::add(const SDL_Rect& rect) {
       break;
     }
   }
-  rects.push_back(grown);
-  if (rects.size() > kMaxRects) {
-    SDL_Rect box = rects.front();
-    for (const SDL_Rect& r : rects) box = unite(box, r);
-    rects.assign(1, box);
+  if (rects.size() < kMaxRects) {
+    rects.push_back(grown);
+    return;
   }
+  const auto growth = [&](const SDL_Rect& r) {
+    const SDL_Rect u = unite(r, grown);
+    return std::int64_t(u.w) * u.h - std::int64_t(r.w) * r.h;
+  };
+  const auto nearest = std::min_element(rects.begin(), rects.end(),
+                                        [&](const SDL_Rect& a, const SDL_Rect& b) { return growth(a) < growth(b); });
+  grown = unite(*nearest, grown);
+  rects.erase(nearest);
+  add(grown);  // the joined part may now overlap others
 }
 
 Damage frameDamage(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after,
@@ -84,14 +93,24 @@ Damage frameDamage(const std::vector<DrawCommand>& before, const std::vector<Dra
   const auto hasFill = [](const std::vector<DrawCommand>& list) {
     return std::any_of(list.begin(), list.end(), [](const DrawCommand& c) { return c.isFill(); });
   };
-  if (before.size() != after.size() || hasFill(before) || hasFill(after)) {
+  if (hasFill(before) || hasFill(after)) {
     damage.whole = true;
     return damage;
   }
-  for (std::size_t i = 0; i < after.size(); ++i) {
-    if (after[i].drawsLike(before[i])) continue;
-    damage.add(before[i].bounds);
-    damage.add(after[i].bounds);
+  const std::size_t common = std::min(before.size(), after.size());
+  if (before.size() == after.size()) {
+    for (std::size_t i = 0; i < common; ++i) {
+      if (after[i].drawsLike(before[i])) continue;
+      damage.add(before[i].bounds);
+      damage.add(after[i].bounds);
+    }
+  } else {
+    // A command came or went (a particle born or gone): up to the first difference the lists
+    // draw alike, and from there on any command of either list may have moved in the order.
+    std::size_t first = 0;
+    while (first < common && after[first].drawsLike(before[first])) ++first;
+    for (std::size_t i = first; i < before.size(); ++i) damage.add(before[i].bounds);
+    for (std::size_t i = first; i < after.size(); ++i) damage.add(after[i].bounds);
   }
   double area = 0;
   for (const SDL_Rect& r : damage.rects) area += double(r.w) * r.h;

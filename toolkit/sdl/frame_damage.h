@@ -51,7 +51,8 @@ SDL_Rect boundsIn(const DrawCommand& command, const PixelMapping& mapping, const
 // The parts of the output to redraw so that a picture of `before` becomes one of `after`
 // (both with their bounds set for the same mapping and picture). A pixel can only change if
 // it lies in the old or new bounds of a command that differs at the same place in the lists;
-// lists of different lengths or with a fill in them are redrawn whole.
+// for lists of different lengths, in the bounds of any command from the first difference on.
+// Lists with a fill in them are redrawn whole.
 struct Damage {
   bool whole = false;
   std::vector<SDL_Rect> rects;  // disjoint; empty and not whole: nothing changed
