@@ -26,7 +26,7 @@ fail() {
 }
 # Polls `$@` every 0.1 s for at most $within seconds (bounds on a failure, not waits: under a
 # loaded machine or a sanitizer build the game starts slowly).
-within=30
+within=60
 until_true() {
   local end=$((SECONDS + within))
   while [ "$SECONDS" -le "$end" ]; do "$@" && return 0; sleep 0.1; done
