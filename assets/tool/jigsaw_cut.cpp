@@ -59,72 +59,92 @@ Polyline tabProfile(double length, double centre, double depth) {
   return p;
 }
 
-}  // namespace
+using EdgeSet = std::array<Polyline, 6>;
 
-JigsawCut::JigsawCut(int level) {
-  Shuffle shuffle{std::uint32_t(level)};
-  // Edges between columns: index r * 2 + (c - 1), drawn from top to bottom at x = c * cell.
-  // A tab pointing right sits in the upper part of the edge, one pointing left in the lower
-  // part, so two pieces lying side by side in the tray never meet tab to tab.
-  std::array<Polyline, 6> betweenColumns;
+// Edges between columns: index r * 2 + (c - 1), drawn from top to bottom at x = c * cell.
+// A tab pointing right sits in the upper part of the edge, one pointing left in the lower
+// part, so two pieces lying side by side in the tray never meet tab to tab.
+EdgeSet cutBetweenColumns(Shuffle& shuffle) {
+  EdgeSet edges;
   for (int r = 0; r < kRows; ++r)
     for (int c = 1; c < kColumns; ++c) {
       const int sign = shuffle.coin() ? 1 : -1;  // +1: the tab belongs to the left piece
       const double centre = kCellHeight * ((sign > 0 ? 0.38 : 0.62) + shuffle.uniform(-0.02, 0.02));
-      const double depth = kSideTabDepth * shuffle.uniform(0.95, 1.0);
+      const double depth = JigsawCut::kSideTabDepth * shuffle.uniform(0.95, 1.0);
       Polyline edge;
       for (const Point& q : tabProfile(kCellHeight, centre, depth))
         edge.push_back({c * kCellWidth + sign * q.y, r * kCellHeight + q.x});
-      betweenColumns[r * 2 + c - 1] = edge;
+      edges[r * 2 + c - 1] = edge;
     }
-  // Edges between rows: index (r - 1) * 3 + c, drawn from left to right at y = r * cell.
-  std::array<Polyline, 6> betweenRows;
+  return edges;
+}
+
+// Edges between rows: index (r - 1) * 3 + c, drawn from left to right at y = r * cell.
+EdgeSet cutBetweenRows(Shuffle& shuffle) {
+  EdgeSet edges;
   for (int r = 1; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       const int sign = shuffle.coin() ? 1 : -1;  // +1: the tab belongs to the upper piece
       const double centre = kCellWidth * (0.5 + shuffle.uniform(-0.05, 0.05));
-      const double depth = kUpDownTabDepth * shuffle.uniform(0.95, 1.0);
+      const double depth = JigsawCut::kUpDownTabDepth * shuffle.uniform(0.95, 1.0);
       Polyline edge;
       for (const Point& q : tabProfile(kCellWidth, centre, depth))
         edge.push_back({c * kCellWidth + q.x, r * kCellHeight + sign * q.y});
-      betweenRows[(r - 1) * 3 + c] = edge;
+      edges[(r - 1) * 3 + c] = edge;
     }
+  return edges;
+}
+
+void append(Polyline& out, const Polyline& edge, bool reversed) {
+  if (reversed)
+    out.insert(out.end(), edge.rbegin(), edge.rend());
+  else
+    out.insert(out.end(), edge.begin(), edge.end());
+}
+
+// Neighbouring edges share their corner points; drop the repeats.
+Polyline withoutRepeats(const Polyline& outline) {
+  Polyline unique;
+  for (const Point& q : outline)
+    if (unique.empty() || std::hypot(q.x - unique.back().x, q.y - unique.back().y) > 1e-9) unique.push_back(q);
+  return unique;
+}
+
+// The piece at row r, column c, clockwise from its top left corner: a cut edge wherever it
+// has a neighbour, a straight side of the picture elsewhere.
+Polyline pieceOutline(int r, int c, const EdgeSet& betweenColumns, const EdgeSet& betweenRows) {
+  const double x0 = c * kCellWidth, x1 = (c + 1) * kCellWidth;
+  const double y0 = r * kCellHeight, y1 = (r + 1) * kCellHeight;
+  Polyline o;
+  if (r > 0)
+    append(o, betweenRows[(r - 1) * 3 + c], false);
+  else
+    o.insert(o.end(), {{x0, y0}, {x1, y0}});
+  if (c < kColumns - 1)
+    append(o, betweenColumns[r * 2 + c], false);
+  else
+    o.insert(o.end(), {{x1, y0}, {x1, y1}});
+  if (r < kRows - 1)
+    append(o, betweenRows[r * 3 + c], true);
+  else
+    o.insert(o.end(), {{x1, y1}, {x0, y1}});
+  if (c > 0)
+    append(o, betweenColumns[r * 2 + c - 1], true);
+  else
+    o.insert(o.end(), {{x0, y1}, {x0, y0}});
+  return withoutRepeats(o);
+}
+
+}  // namespace
+
+JigsawCut::JigsawCut(int level) {
+  Shuffle shuffle{std::uint32_t(level)};
+  const EdgeSet betweenColumns = cutBetweenColumns(shuffle);
+  const EdgeSet betweenRows = cutBetweenRows(shuffle);
   for (const auto& e : betweenColumns) edges_.push_back(e);
   for (const auto& e : betweenRows) edges_.push_back(e);
-
-  auto append = [](Polyline& out, const Polyline& edge, bool reversed) {
-    if (reversed)
-      out.insert(out.end(), edge.rbegin(), edge.rend());
-    else
-      out.insert(out.end(), edge.begin(), edge.end());
-  };
   for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c) {
-      const double x0 = c * kCellWidth, x1 = (c + 1) * kCellWidth;
-      const double y0 = r * kCellHeight, y1 = (r + 1) * kCellHeight;
-      Polyline& o = outlines_[r * kColumns + c];
-      if (r > 0)
-        append(o, betweenRows[(r - 1) * 3 + c], false);
-      else
-        o.insert(o.end(), {{x0, y0}, {x1, y0}});
-      if (c < kColumns - 1)
-        append(o, betweenColumns[r * 2 + c], false);
-      else
-        o.insert(o.end(), {{x1, y0}, {x1, y1}});
-      if (r < kRows - 1)
-        append(o, betweenRows[r * 3 + c], true);
-      else
-        o.insert(o.end(), {{x1, y1}, {x0, y1}});
-      if (c > 0)
-        append(o, betweenColumns[r * 2 + c - 1], true);
-      else
-        o.insert(o.end(), {{x0, y1}, {x0, y0}});
-      // Neighbouring edges share their corner points; drop the repeats.
-      Polyline unique;
-      for (const Point& q : o)
-        if (unique.empty() || std::hypot(q.x - unique.back().x, q.y - unique.back().y) > 1e-9) unique.push_back(q);
-      o = unique;
-    }
+    for (int c = 0; c < kColumns; ++c) outlines_[r * kColumns + c] = pieceOutline(r, c, betweenColumns, betweenRows);
 }
 
 Box JigsawCut::bounds(int piece) const {
