@@ -48,6 +48,17 @@ struct Options {
   std::exit(2);
 }
 
+// Adds the levels of a comma-separated list such as "1,5,24".
+void addLevels(const std::string& list, std::vector<int>& levels) {
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t comma = std::min(list.find(',', at), list.size());
+    const int level = std::stoi(list.substr(at, comma - at));
+    if (level < 1 || level > 24) usage("levels run from 1 to 24");
+    levels.push_back(level);
+    at = comma + 1;
+  }
+}
+
 Options parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
@@ -65,16 +76,8 @@ Options parse(int argc, char** argv) {
     else if (arg == "--no-sounds") o.sounds = false;
     else if (arg == "--no-ui") o.ui = false;
     else if (arg == "--jobs") o.jobs = unsigned(std::max(1, std::stoi(value())));
-    else if (arg == "--levels") {
-      std::string list = value();
-      for (std::size_t at = 0; at < list.size();) {
-        const std::size_t comma = std::min(list.find(',', at), list.size());
-        const int level = std::stoi(list.substr(at, comma - at));
-        if (level < 1 || level > 24) usage("levels run from 1 to 24");
-        o.levels.push_back(level);
-        at = comma + 1;
-      }
-    } else usage("unknown argument " + arg);
+    else if (arg == "--levels") addLevels(value(), o.levels);
+    else usage("unknown argument " + arg);
   }
   if (o.source.empty() || o.out.empty() || o.work.empty()) usage("--source, --out and --work are needed");
   if (o.levels.empty())
