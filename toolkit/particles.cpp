@@ -203,90 +203,96 @@ ParticleSystem::~ParticleSystem() = default;
 
 std::size_t ParticleSystem::particleCount() const { return particles_.size(); }
 
+float ParticleSystem::random11() {
+  return static_cast<float>(random_() / static_cast<double>(std::mt19937::max())) * 2 - 1;
+}
+
+ParticleSystem::Particle ParticleSystem::newParticle() {
+  const ParticleConfig& c = config_;
+  Particle p;
+  p.timeToLive = std::max(0.0f, c.lifespan + c.lifespanVariance * random11());
+  if (p.timeToLive <= 0) return p;
+  p.pos = {c.sourcePositionVariance.x * random11(), c.sourcePositionVariance.y * random11()};
+  for (int i = 0; i < 4; ++i) {
+    float start = std::clamp(c.startColor[i] + c.startColorVariance[i] * random11(), 0.0f, 1.0f);
+    float end = std::clamp(c.finishColor[i] + c.finishColorVariance[i] * random11(), 0.0f, 1.0f);
+    p.color[i] = start;
+    p.deltaColor[i] = (end - start) / p.timeToLive;
+  }
+  const float startSize = std::max(0.0f, c.startSize + c.startSizeVariance * random11());
+  const float endSize =
+      c.finishSize == -1 ? startSize : std::max(0.0f, c.finishSize + c.finishSizeVariance * random11());
+  p.size = startSize;
+  p.deltaSize = (endSize - startSize) / p.timeToLive;
+  const float startRot = c.rotationStart + c.rotationStartVariance * random11();
+  const float endRot = c.rotationEnd + c.rotationEndVariance * random11();
+  p.rotation = startRot;
+  p.deltaRotation = (endRot - startRot) / p.timeToLive;
+  const float a = (c.angle + c.angleVariance * random11()) * kDegToRad;
+  if (c.emitterType == 0) {
+    const float speed = c.speed + c.speedVariance * random11();
+    p.dir = {std::cos(a) * speed, std::sin(a) * speed};
+    p.radialAccel = c.radialAcceleration + c.radialAccelVariance * random11();
+    p.tangentialAccel = c.tangentialAcceleration + c.tangentialAccelVariance * random11();
+  } else {
+    const float startRadius = c.maxRadius + c.maxRadiusVariance * random11();
+    p.radius = startRadius;
+    p.deltaRadius = (c.minRadius - startRadius) / p.timeToLive;
+    p.angle = a;
+    p.degreesPerSecond = (c.rotatePerSecond + c.rotatePerSecondVariance * random11()) * kDegToRad;
+  }
+  return p;
+}
+
+void ParticleSystem::emit(float dt) {
+  const ParticleConfig& c = config_;
+  const float rate = 1 / c.emissionRate;
+  if (particles_.size() < static_cast<std::size_t>(c.maxParticles)) emitCounter_ += dt;
+  while (particles_.size() < static_cast<std::size_t>(c.maxParticles) && emitCounter_ > rate) {
+    emitCounter_ -= rate;
+    const Particle p = newParticle();
+    if (p.timeToLive > 0) particles_.push_back(p);
+  }
+  elapsed_ += dt;
+  if (c.duration != -1 && elapsed_ > c.duration) active_ = false;
+}
+
+bool ParticleSystem::advance(Particle& p, float dt) const {
+  const ParticleConfig& c = config_;
+  p.timeToLive -= dt;
+  if (p.timeToLive <= 0) return false;
+  if (c.emitterType == 0) {
+    Vec2 radial{0, 0};
+    const float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
+    if (len > 0) radial = {p.pos.x / len, p.pos.y / len};
+    const Vec2 tangential{-radial.y * p.tangentialAccel, radial.x * p.tangentialAccel};
+    p.dir.x += (radial.x * p.radialAccel + tangential.x + c.gravity.x) * dt;
+    p.dir.y += (radial.y * p.radialAccel + tangential.y + c.gravity.y) * dt;
+    p.pos.x += p.dir.x * dt;
+    p.pos.y += p.dir.y * dt;
+  } else {
+    p.angle += p.degreesPerSecond * dt;
+    p.radius += p.deltaRadius * dt;
+    p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+  }
+  for (int k = 0; k < 4; ++k) p.color[k] = std::clamp(p.color[k] + p.deltaColor[k] * dt, 0.0f, 1.0f);
+  p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+  p.rotation += p.deltaRotation * dt;
+  // Runaway values (huge accelerations) end the particle rather than poison the maths.
+  return std::isfinite(p.pos.x) && std::isfinite(p.pos.y) && std::fabs(p.pos.x) <= 1e7f && std::fabs(p.pos.y) <= 1e7f;
+}
+
 void ParticleSystem::update(float dt) {
   if (!(dt > 0)) return;
   dt = std::min(dt, 1.0f);  // a long stall does not fling particles across the screen
-  auto random11 = [this] {
-    return static_cast<float>(random_() / static_cast<double>(std::mt19937::max())) * 2 - 1;
-  };
-  const ParticleConfig& c = config_;
-
-  if (active_ && c.emissionRate > 0) {
-    const float rate = 1 / c.emissionRate;
-    if (particles_.size() < static_cast<std::size_t>(c.maxParticles)) emitCounter_ += dt;
-    while (particles_.size() < static_cast<std::size_t>(c.maxParticles) && emitCounter_ > rate) {
-      emitCounter_ -= rate;
-      Particle p;
-      p.timeToLive = std::max(0.0f, c.lifespan + c.lifespanVariance * random11());
-      if (p.timeToLive <= 0) continue;
-      p.pos = {c.sourcePositionVariance.x * random11(), c.sourcePositionVariance.y * random11()};
-      for (int i = 0; i < 4; ++i) {
-        float start = std::clamp(c.startColor[i] + c.startColorVariance[i] * random11(), 0.0f, 1.0f);
-        float end = std::clamp(c.finishColor[i] + c.finishColorVariance[i] * random11(), 0.0f, 1.0f);
-        p.color[i] = start;
-        p.deltaColor[i] = (end - start) / p.timeToLive;
-      }
-      const float startSize = std::max(0.0f, c.startSize + c.startSizeVariance * random11());
-      const float endSize =
-          c.finishSize == -1 ? startSize : std::max(0.0f, c.finishSize + c.finishSizeVariance * random11());
-      p.size = startSize;
-      p.deltaSize = (endSize - startSize) / p.timeToLive;
-      const float startRot = c.rotationStart + c.rotationStartVariance * random11();
-      const float endRot = c.rotationEnd + c.rotationEndVariance * random11();
-      p.rotation = startRot;
-      p.deltaRotation = (endRot - startRot) / p.timeToLive;
-      const float a = (c.angle + c.angleVariance * random11()) * kDegToRad;
-      if (c.emitterType == 0) {
-        const float speed = c.speed + c.speedVariance * random11();
-        p.dir = {std::cos(a) * speed, std::sin(a) * speed};
-        p.radialAccel = c.radialAcceleration + c.radialAccelVariance * random11();
-        p.tangentialAccel = c.tangentialAcceleration + c.tangentialAccelVariance * random11();
-      } else {
-        const float startRadius = c.maxRadius + c.maxRadiusVariance * random11();
-        p.radius = startRadius;
-        p.deltaRadius = (c.minRadius - startRadius) / p.timeToLive;
-        p.angle = a;
-        p.degreesPerSecond = (c.rotatePerSecond + c.rotatePerSecondVariance * random11()) * kDegToRad;
-      }
-      particles_.push_back(p);
-    }
-    elapsed_ += dt;
-    if (c.duration != -1 && elapsed_ > c.duration) active_ = false;
-  }
-
+  if (active_ && config_.emissionRate > 0) emit(dt);
   for (std::size_t i = 0; i < particles_.size();) {
-    Particle& p = particles_[i];
-    p.timeToLive -= dt;
-    if (p.timeToLive <= 0) {
-      p = particles_.back();
-      particles_.pop_back();
-      continue;
-    }
-    if (c.emitterType == 0) {
-      Vec2 radial{0, 0};
-      const float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
-      if (len > 0) radial = {p.pos.x / len, p.pos.y / len};
-      const Vec2 tangential{-radial.y * p.tangentialAccel, radial.x * p.tangentialAccel};
-      p.dir.x += (radial.x * p.radialAccel + tangential.x + c.gravity.x) * dt;
-      p.dir.y += (radial.y * p.radialAccel + tangential.y + c.gravity.y) * dt;
-      p.pos.x += p.dir.x * dt;
-      p.pos.y += p.dir.y * dt;
+    if (advance(particles_[i], dt)) {
+      ++i;
     } else {
-      p.angle += p.degreesPerSecond * dt;
-      p.radius += p.deltaRadius * dt;
-      p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
-    }
-    for (int k = 0; k < 4; ++k) p.color[k] = std::clamp(p.color[k] + p.deltaColor[k] * dt, 0.0f, 1.0f);
-    p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-    p.rotation += p.deltaRotation * dt;
-    // Runaway values (huge accelerations) end the particle rather than poison the maths.
-    if (!std::isfinite(p.pos.x) || !std::isfinite(p.pos.y) || std::fabs(p.pos.x) > 1e7f ||
-        std::fabs(p.pos.y) > 1e7f) {
-      p = particles_.back();
+      particles_[i] = particles_.back();
       particles_.pop_back();
-      continue;
     }
-    ++i;
   }
 }
 
