@@ -71,17 +71,11 @@ bool parseNumber(const char* s, double& out) {
   return v.has_value();
 }
 
-}  // namespace
+using Values = std::map<std::string, Value>;
 
-std::optional<ParticleConfig> parseParticleConfig(const std::string& xmlText) {
-  pugi::xml_document doc;
-  if (!doc.load_buffer(xmlText.data(), xmlText.size(), pugi::parse_default, pugi::encoding_utf8))
-    return std::nullopt;
-  pugi::xml_node plist = doc.child("plist");
-  pugi::xml_node dict = plist ? plist.child("dict") : doc.child("dict");
-  if (!dict) return std::nullopt;
-
-  std::map<std::string, Value> values;
+// The dictionary's keys with the values that follow them; values of other types are skipped.
+Values readValues(const pugi::xml_node& dict) {
+  Values values;
   for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
     pugi::xml_node v = key.next_sibling();
     if (!v) break;
@@ -100,21 +94,28 @@ std::optional<ParticleConfig> parseParticleConfig(const std::string& xmlText) {
     }
     values[key.child_value()] = std::move(value);
   }
+  return values;
+}
 
+// Sets `field` from the number called `name`, if there is one.
+template <class T>
+bool readNumber(const Values& values, const std::string& name, T& field) {
+  auto it = values.find(name);
+  if (it == values.end() || !it->second.isNumber) return false;
+  double v = it->second.number;
+  if constexpr (std::is_integral_v<T>) {
+    if (!std::isfinite(v)) return false;
+    field = static_cast<T>(std::clamp(v, -1e9, 1e9));
+  } else {
+    field = static_cast<T>(std::clamp(v, -1e30, 1e30));
+  }
+  return true;
+}
+
+// Every setting but the emission rate, as the file gives it.
+ParticleConfig readSettings(const Values& values) {
   ParticleConfig c;
-  auto num = [&](const char* name, auto& field) {
-    auto it = values.find(name);
-    if (it == values.end() || !it->second.isNumber) return false;
-    double v = it->second.number;
-    using T = std::decay_t<decltype(field)>;
-    if constexpr (std::is_integral_v<T>) {
-      if (!std::isfinite(v)) return false;
-      field = static_cast<T>(std::clamp(v, -1e9, 1e9));
-    } else {
-      field = static_cast<T>(std::clamp(v, -1e30, 1e30));
-    }
-    return true;
-  };
+  auto num = [&](const std::string& name, auto& field) { readNumber(values, name, field); };
   num("maxParticles", c.maxParticles);
   num("duration", c.duration);
   num("emitterType", c.emitterType);
@@ -150,14 +151,29 @@ std::optional<ParticleConfig> parseParticleConfig(const std::string& xmlText) {
   static const char* channels[4] = {"Red", "Green", "Blue", "Alpha"};
   for (int i = 0; i < 4; ++i) {
     const std::string ch = channels[i];
-    num(("startColor" + ch).c_str(), c.startColor[i]);
-    num(("startColorVariance" + ch).c_str(), c.startColorVariance[i]);
-    num(("finishColor" + ch).c_str(), c.finishColor[i]);
-    num(("finishColorVariance" + ch).c_str(), c.finishColorVariance[i]);
+    num("startColor" + ch, c.startColor[i]);
+    num("startColorVariance" + ch, c.startColorVariance[i]);
+    num("finishColor" + ch, c.finishColor[i]);
+    num("finishColorVariance" + ch, c.finishColorVariance[i]);
   }
   if (auto it = values.find("textureFileName"); it != values.end()) c.textureFileName = it->second.text;
-  c = clamped(c);
-  if (!num("emissionRate", c.emissionRate) || !(c.emissionRate > 0))
+  return c;
+}
+
+}  // namespace
+
+std::optional<ParticleConfig> parseParticleConfig(const std::string& xmlText) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(xmlText.data(), xmlText.size(), pugi::parse_default, pugi::encoding_utf8))
+    return std::nullopt;
+  pugi::xml_node plist = doc.child("plist");
+  pugi::xml_node dict = plist ? plist.child("dict") : doc.child("dict");
+  if (!dict) return std::nullopt;
+
+  const Values values = readValues(dict);
+  ParticleConfig c = clamped(readSettings(values));
+  // Without a usable rate of its own, the effect keeps its particles topped up.
+  if (!readNumber(values, "emissionRate", c.emissionRate) || !(c.emissionRate > 0))
     c.emissionRate = c.lifespan > 0 ? c.maxParticles / c.lifespan : 0;
   return clamped(c);
 }
