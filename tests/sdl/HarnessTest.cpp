@@ -108,11 +108,13 @@ TEST_F(HarnessTest, InjectedInputArrivesInWorldPointsOneFrameEach) {
   harness.queueTouch(3, 4, {1, 2});
   harness.keyPress(6);
   harness.keyRelease(6);
+  // Fingers go through the desktop's translator, which numbers them as it numbers a
+  // player's: the lowest number no finger holds, from 1.
   EXPECT_EQ(seen, (std::vector<std::string>{
-                      "began 0 100,200 frame 0", "ended 0 100,200 frame 1",
-                      "began 2 10,10 frame 2", "moved 2 20,30 frame 3", "moved 2 30,50 frame 4",
-                      "ended 2 30,50 frame 5",
-                      "began 4 1,2 frame 6", "cancelled 4 1,2 frame 6", "down 6", "up 6"}));
+                      "began 1 100,200 frame 0", "ended 1 100,200 frame 1",
+                      "began 1 10,10 frame 2", "moved 1 20,30 frame 3", "moved 1 30,50 frame 4",
+                      "ended 1 30,50 frame 5",
+                      "began 1 1,2 frame 6", "cancelled 1 1,2 frame 6", "down 6", "up 6"}));
   EXPECT_EQ(harness.toView({100, 200}), (tk::Vec2{100, 824}));
 }
 

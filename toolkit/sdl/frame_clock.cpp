@@ -1,20 +1,50 @@
 #include "toolkit/sdl/frame_clock.h"
 
+#include <algorithm>
+
 namespace tk::sdl {
 
-double FrameClock::beginFrame(Clock::time_point now) {
-  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(nominal_));
-  double delta = nominal_;
+void FrameClock::restart(double now) {
   if (started_) {
-    delta = std::chrono::duration<double>(now - last_).count();
+    closeInterval(now);
+    owed_ += std::max(0.0, now - last_ - heldTime_);
+  }
+  started_ = false;
+  heldTime_ = 0;
+}
+
+void FrameClock::closeInterval(double now) {
+  if (started_ && held_) heldTime_ += std::max(0.0, now - mark_);
+  mark_ = now;
+}
+
+void FrameClock::hold(double now, bool held) {
+  closeInterval(now);
+  held_ = held;
+}
+
+double FrameClock::beginFrame(double now, bool paused) {
+  closeInterval(now);
+  // After a (re)start one nominal frame stands for the time since.
+  const double elapsed = started_ ? now - last_ : nominal_;
+  const double running = started_ ? std::max(0.0, elapsed - heldTime_) : nominal_;
+  double delta = elapsed;
+  if (paused) {
+    owed_ += started_ ? running : 0;
+  } else {
+    delta = running + owed_;
+    owed_ = 0;
+  }
+  if (started_) {
     // Keep the cadence of due times when a sleep overshoots a little; start afresh when
     // the loop fell more than a frame behind.
-    due_ += period;
-    if (due_ < now) due_ = now + period;
+    due_ += nominal_;
+    if (due_ < now) due_ = now + nominal_;
   } else {
-    due_ = now + period;
+    due_ = now + nominal_;
   }
   started_ = true;
+  heldTime_ = 0;
   last_ = now;
   return delta;
 }

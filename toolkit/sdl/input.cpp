@@ -130,6 +130,14 @@ std::optional<InputEvent> InputTranslator::translate(const SDL_Event& event) {
   }
 }
 
+std::optional<InputEvent> InputTranslator::cancelFinger(std::int64_t finger, Vec2 normalised) {
+  const auto it = fingers_.find(finger);
+  if (it == fingers_.end()) return std::nullopt;
+  const int id = it->second;
+  fingers_.erase(it);
+  return touch(TouchPhase::Cancelled, id, fromNormalised(normalised.x, normalised.y));
+}
+
 bool deliver(const InputEvent& event, Director& director, Application* application) {
   switch (event.kind) {
     case InputEvent::Kind::Touch:

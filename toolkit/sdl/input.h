@@ -38,10 +38,16 @@ class InputTranslator {
   // it; a touch that begins on a bar is no touch (nor are its moves and its end).
   InputTranslator(const View& view, Size windowSize) : view_(&view), window_(windowSize) {}
   void setWindowSize(Size windowSize) { window_ = windowSize; }
+  // The view whose frame touches are mapped to (the director's view was replaced).
+  void setView(const View& view) { view_ = &view; }
 
   // The toolkit event for one SDL event, or nothing for events the game does not see
   // (mouse moves without a button, mouse events SDL made from touches, other keys, repeats).
   std::optional<InputEvent> translate(const SDL_Event& event);
+
+  // A finger the system took away, which no SDL event reports (SDL has no cancelled touch):
+  // its cancel at `normalised` (0..1 of the frame), or nothing for a finger not down.
+  std::optional<InputEvent> cancelFinger(std::int64_t finger, Vec2 normalised);
 
   bool inBackground() const { return background_; }
 

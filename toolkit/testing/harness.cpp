@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <functional>
+#include <limits>
 
 #include "toolkit/application.h"
 #include "toolkit/director.h"
@@ -13,6 +17,8 @@
 #include "toolkit/files.h"
 #include "toolkit/log.h"
 #include "toolkit/scene.h"
+#include "toolkit/sdl/frame_loop.h"
+#include "toolkit/sdl/input.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/sdl/sdl_renderer.h"
 #include "toolkit/testing/recording_audio.h"
@@ -27,13 +33,43 @@ namespace {
 
 bool harnessExists = false;
 
+// The fingers of the harness's touch screen (any device but SDL's mouse-made one).
+constexpr SDL_TouchID kTouchDevice = 1;
+
+// One input as it waits for the loop: an SDL event, or a finger the system takes away.
 struct QueuedInput {
-  bool isKey = false;
-  TouchPhase phase = TouchPhase::Began;
-  int id = 0;
-  Vec2 view;
-  int key = 0;
-  bool pressed = false;
+  SDL_Event event{};
+  bool cancel = false;
+};
+
+// The harness's clock, waits and events: time moves only when the loop waits or a test steps
+// a frame, and a wait never outlasts the slice of time the test asked the loop to run.
+class HarnessHost : public sdl::FrameHost {
+ public:
+  HarnessHost(double& now, std::function<void(const QueuedInput&)> cancel) : now_(now), cancel_(std::move(cancel)) {}
+  double now() override { return now_; }
+  bool poll(SDL_Event& event) override {
+    while (!queued.empty()) {
+      const QueuedInput in = queued.front();
+      queued.pop_front();
+      if (!in.cancel) return event = in.event, true;
+      cancel_(in);
+    }
+    return false;
+  }
+  void waitForEvent(double deadline) override {
+    if (queued.empty()) moveTo(deadline);
+  }
+  void sleepUntil(double deadline) override { moveTo(deadline); }
+  bool ended() override { return now_ >= end; }
+
+  std::deque<QueuedInput> queued;
+  double end = -std::numeric_limits<double>::infinity();
+
+ private:
+  void moveTo(double deadline) { now_ = std::max(now_, std::min(deadline, end)); }
+  double& now_;
+  std::function<void(const QueuedInput&)> cancel_;
 };
 
 }  // namespace
@@ -42,9 +78,16 @@ struct Harness::Impl {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* software = nullptr;
   std::unique_ptr<sdl::SdlRenderer> renderer;
-  std::vector<QueuedInput> queued;
+  // The translator maps touches to the director's view, or to this one while there is none.
+  View fallbackView;
+  sdl::InputTranslator input;
+  HarnessHost host;
+  std::unique_ptr<sdl::FrameLoop> loop;
 
-  explicit Impl(Size frame) {
+  Impl(Size frame, double& now)
+      : fallbackView("Ninepiece", frame),
+        input(fallbackView, frame),
+        host(now, [this](const QueuedInput& in) { cancel(in); }) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, int(frame.width), int(frame.height), 32, SDL_PIXELFORMAT_RGBA32);
     software = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!software) {
@@ -54,9 +97,24 @@ struct Harness::Impl {
     renderer = std::make_unique<sdl::SdlRenderer>(software, sdl::SdlRenderer::Mode::Lazy, surface);
   }
   ~Impl() {
+    loop.reset();
     renderer.reset();
     SDL_DestroyRenderer(software);
     SDL_FreeSurface(surface);
+  }
+
+  // The loop of the application registered now, following the director's view.
+  sdl::FrameLoop& frameLoop() {
+    Director& director = Director::instance();
+    input.setView(director.view() ? *director.view() : fallbackView);
+    if (!loop) loop = std::make_unique<sdl::FrameLoop>(host, director, input, Application::instance(),
+                                                       sdl::FrameLoop::Options{});
+    return *loop;
+  }
+
+  void cancel(const QueuedInput& in) {
+    if (auto cancelled = input.cancelFinger(in.event.tfinger.fingerId, {in.event.tfinger.x, in.event.tfinger.y}))
+      frameLoop().deliver(*cancelled);
   }
 };
 
@@ -77,7 +135,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
   Director& director = Director::instance();
   tk::setAssetRoot(options_.assetRoot.empty() ? buildAssetRoot() : options_.assetRoot);
   View::setDefaultFrameSize(options_.frame);
-  impl_ = std::make_unique<Impl>(options_.frame);
+  impl_ = std::make_unique<Impl>(options_.frame, now_);
   director.setRenderer(impl_->renderer.get());
   director.textureCache().setRenderer(impl_->renderer.get());
   // Tests never reach a sound card; CTest also sets the driver, which takes precedence.
@@ -117,9 +175,16 @@ bool Harness::launch() {
 // --- time ---
 
 void Harness::step(float dt) {
-  deliverQueued();
-  Director::instance().mainLoop(dt);
+  sdl::FrameLoop& loop = impl_->frameLoop();
+  SDL_Event event;
+  while (impl_->host.poll(event)) loop.handle(event);
   now_ += dt;
+  loop.stepFrame();
+}
+
+void Harness::play(double seconds) {
+  impl_->host.end = now_ + seconds;
+  impl_->frameLoop().run();
 }
 
 float Harness::nextFrameSeconds() {
@@ -149,29 +214,46 @@ Vec2 Harness::toView(Vec2 world) const {
 }
 
 void Harness::queueTouch(int phase, int id, Vec2 world) {
+  // Every touch is a finger of the touch screen: its point in 0..1 of the frame, as SDL has it.
+  const View& view = Director::instance().view() ? *Director::instance().view() : impl_->fallbackView;
+  const Vec2 viewPoint = toView(world);
+  const Size frame = view.frameSize();
   QueuedInput in;
-  in.phase = TouchPhase(phase);
-  in.id = id;
-  in.view = toView(world);
-  impl_->queued.push_back(in);
+  static constexpr Uint32 kTypes[] = {SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP, SDL_FINGERUP};
+  in.event.type = kTypes[phase & 3];
+  in.event.tfinger.touchId = kTouchDevice;
+  in.event.tfinger.fingerId = id;
+  in.event.tfinger.x = viewPoint.x * view.scale() / frame.width;
+  in.event.tfinger.y = viewPoint.y * view.scale() / frame.height;
+  in.event.tfinger.pressure = 1;
+  in.cancel = phase == 3;
+  impl_->host.queued.push_back(in);
 }
 
 void Harness::queueKey(int code, bool pressed) {
   QueuedInput in;
-  in.isKey = true;
-  in.key = code;
-  in.pressed = pressed;
-  impl_->queued.push_back(in);
+  in.event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+  in.event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+  // The device's Back key, or a key the game has no use for.
+  in.event.key.keysym.scancode = code == KEY_BACK ? SDL_SCANCODE_AC_BACK : SDL_SCANCODE_A;
+  impl_->host.queued.push_back(in);
 }
 
-void Harness::deliverQueued() {
-  auto queued = std::move(impl_->queued);
-  impl_->queued.clear();
-  EventDispatcher& events = Director::instance().eventDispatcher();
-  for (const QueuedInput& in : queued) {
-    if (in.isKey) events.dispatchKey(in.key, in.pressed);
-    else events.dispatchTouch(in.phase, in.id, in.view);
-  }
+void Harness::queueWindowEvent(int windowEvent) {
+  QueuedInput in;
+  in.event.type = SDL_WINDOWEVENT;
+  in.event.window.event = Uint8(windowEvent);
+  impl_->host.queued.push_back(in);
+}
+
+void Harness::queueMouseMotion(Vec2 world) {
+  const float scale = Director::instance().view() ? Director::instance().view()->scale() : impl_->fallbackView.scale();
+  const Vec2 viewPoint = toView(world);
+  QueuedInput in;
+  in.event.type = SDL_MOUSEMOTION;
+  in.event.motion.x = int(viewPoint.x * scale);
+  in.event.motion.y = int(viewPoint.y * scale);
+  impl_->host.queued.push_back(in);
 }
 
 void Harness::touchBegin(int id, Vec2 world) { queueTouch(0, id, world), step(nextFrameSeconds()); }
@@ -201,15 +283,8 @@ void Harness::drag(const std::vector<Vec2>& path, int id, int stepsBetween) {
 void Harness::keyPress(int code) { queueKey(code, true), step(nextFrameSeconds()); }
 void Harness::keyRelease(int code) { queueKey(code, false), step(nextFrameSeconds()); }
 
-void Harness::enterBackground() {
-  if (Application* app = Application::instance()) app->applicationDidEnterBackground();
-  step(nextFrameSeconds());
-}
-
-void Harness::enterForeground() {
-  if (Application* app = Application::instance()) app->applicationWillEnterForeground();
-  step(nextFrameSeconds());
-}
+void Harness::enterBackground() { queueWindowEvent(SDL_WINDOWEVENT_MINIMIZED), step(nextFrameSeconds()); }
+void Harness::enterForeground() { queueWindowEvent(SDL_WINDOWEVENT_RESTORED), step(nextFrameSeconds()); }
 
 // --- what the game did ---
 

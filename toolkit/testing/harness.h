@@ -1,6 +1,7 @@
 // The headless harness: the real toolkit core and SDL backend (software renderer into an
-// image, SDL_image, SDL_ttf, SDL_mixer on the dummy driver) with a virtual clock and
-// injected input. Tests step time by hand and never sleep.
+// image, SDL_image, SDL_ttf, SDL_mixer on the dummy driver) and the desktop's frame loop,
+// with a virtual clock. Input goes in as SDL events (fingers, keys, window events) through
+// the desktop's input translator. Tests step time by hand and never sleep.
 #pragma once
 
 #include <cstddef>
@@ -56,7 +57,12 @@ class Harness {
   bool launch();
 
   // --- time ---
-  void step(float dt = 1.0f / 60);      // one frame (queued input first)
+  // One frame of the frame loop, `dt` after the queued input was handled.
+  void step(float dt = 1.0f / 60);
+  // Runs the frame loop as a device does for `seconds`: it paces its frames, and sleeps
+  // until the next timer or input when nothing would change (the sleep moves the clock).
+  // Queued input wakes it at once. A slice that ends in a sleep takes it up on the next call.
+  void play(double seconds);
   // Frames totalling exactly `seconds`, using the frame pattern (1/60 s frames by default);
   // the last frame is shortened to land on the total.
   void advance(float seconds);
@@ -64,7 +70,8 @@ class Harness {
   double now() const { return now_; }   // virtual seconds since the harness began
 
   // --- input (world design points, origin bottom left; each event is followed by the next
-  // frame of the frame pattern) ---
+  // frame of the frame pattern). Touch `id`s are fingers of a touch screen; the translator
+  // numbers them 1 and up, the lowest free number first, as it does a player's fingers. ---
   void touchBegin(int id, Vec2 world);
   void touchMove(int id, Vec2 world);
   void touchEnd(int id, Vec2 world);
@@ -75,12 +82,14 @@ class Harness {
   void drag(const std::vector<Vec2>& path, int id = 0, int stepsBetween = 0);
   void keyPress(int code);
   void keyRelease(int code);
-  void enterBackground();  // the application's background call, frame loop stops
-  void enterForeground();
+  void enterBackground();  // the window is minimised: the application's background call
+  void enterForeground();  // and restored
   // Input without the frame that normally follows it: delivered, in order, at the start of
   // the next frame (several events in one frame).
   void queueTouch(int phase, int id, Vec2 world);  // phase: 0 began, 1 moved, 2 ended, 3 cancelled
-  void queueKey(int code, bool pressed);
+  void queueKey(int code, bool pressed);  // KEY_BACK is the device's Back key
+  void queueWindowEvent(int windowEvent);   // an SDL_WINDOWEVENT_... of the game's window
+  void queueMouseMotion(Vec2 world);        // a pointer moving with no button down
   // A world point as the view reports it (design points, origin top left).
   Vec2 toView(Vec2 world) const;
 
@@ -108,7 +117,6 @@ class Harness {
 
  private:
   float nextFrameSeconds();
-  void deliverQueued();
   void ensureDrawn();
 
   std::unique_ptr<Impl> impl_;
