@@ -167,7 +167,7 @@ BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMicrosecond);
 void BM_TitleScreenFrame(benchmark::State& state) {
   tk::testing::Harness harness(tk::testing::Harness::Options{.frame = kFrame, .mixer = false});
   ImmediateDrawing drawing(harness);
-  std::make_unique<GameApplication>().release();  // the registry owns it; the harness ends it
+  tk::Application::install(std::make_unique<GameApplication>());  // the harness ends it
   harness.launch();
   harness.advance(3.0f);  // past the title's drop, particles flowing
   double redrawn = 0;

@@ -177,7 +177,7 @@ class HeadlessScreen : public Screen {
     tk::Director::instance().setRenderer(timing_.get());
   }
   void launch() override {
-    std::make_unique<GameApplication>().release();  // the registry owns it
+    tk::Application::install(std::make_unique<GameApplication>());
     harness_.launch();
   }
   void frame() override {
@@ -233,7 +233,7 @@ class WindowScreen : public Screen {
     director.setView(tk::View::create("Ninepiece"));
     director.setRenderer(timing_.get());
     director.setAudio(tk::sdl::makeSdlAudioPlayer());
-    auto* app = std::make_unique<GameApplication>().release();
+    auto* app = tk::Application::install(std::make_unique<GameApplication>());
     app->initSurfaceAttributes();
     app->applicationDidFinishLaunching();
   }

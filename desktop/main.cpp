@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
   if (line.exitCode) return *line.exitCode;
   tk::sdl::RunOptions& options = line.options;
   if (options.assetRoot.empty()) options.assetRoot = NINEPIECE_ASSET_DIR;
-  // Constructing the application registers it; the registry releases it at the end.
-  std::make_unique<StartApplication>().release();
+  tk::Application::install(std::make_unique<StartApplication>());
   const int code = tk::sdl::runApplication(options);
   tk::Application::destroyInstance();
   return code;

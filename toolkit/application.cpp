@@ -1,24 +1,20 @@
 #include "toolkit/application.h"
 
-#include <memory>
-
 namespace tk {
 namespace {
-Application* registered = nullptr;
+std::unique_ptr<Application>& installed() {
+  static std::unique_ptr<Application> application;
+  return application;
+}
+}  // namespace
+
+void Application::installOwned(std::unique_ptr<Application> application) {
+  installed().reset();
+  installed() = std::move(application);
 }
 
-Application::Application() { registered = this; }
+Application* Application::instance() { return installed().get(); }
 
-Application::~Application() {
-  if (registered == this) registered = nullptr;
-}
-
-Application* Application::instance() { return registered; }
-
-void Application::destroyInstance() {
-  // The registered application is heap-allocated by the platform entry and owned from here.
-  std::unique_ptr<Application> owned(registered);
-  registered = nullptr;
-}
+void Application::destroyInstance() { installed().reset(); }
 
 }  // namespace tk

@@ -1,7 +1,8 @@
 // The application base: the one object the platform glue calls at the four moments of the
-// game's life. Constructing one registers it as the running application.
+// game's life. The platform entry installs one, handing over its ownership.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,22 @@ namespace tk {
 
 class Application {
  public:
-  Application();
-  virtual ~Application();
+  Application() = default;
+  virtual ~Application() = default;
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // The registered application, or nullptr.
+  // Makes `application` the running application, owned from here on (one installed before
+  // is destroyed first). Returns it.
+  template <class T>
+  static T* install(std::unique_ptr<T> application) {
+    T* installed = application.get();
+    installOwned(std::move(application));
+    return installed;
+  }
+  // The installed application, or nullptr.
   static Application* instance();
-  // Destroys the registered application (platform teardown and tests).
+  // Destroys the installed application (platform teardown and tests).
   static void destroyInstance();
 
   // Asked before the surface is created; the answer goes to View::setSurfaceAttributes.
@@ -30,6 +39,9 @@ class Application {
   virtual bool applicationDidFinishLaunching() = 0;
   virtual void applicationDidEnterBackground() = 0;
   virtual void applicationWillEnterForeground() = 0;
+
+ private:
+  static void installOwned(std::unique_ptr<Application> application);
 };
 
 }  // namespace tk

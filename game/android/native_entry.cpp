@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/GameApplication.h"
-#include "toolkit/jni/native_entry.h"
+#include "toolkit/sdl/native_entry.h"
 
 void ninepiece_android_app_init(JNIEnv* /*env*/) {
   // Host builds of liblog drop debug lines unless told otherwise.
@@ -13,6 +13,5 @@ void ninepiece_android_app_init(JNIEnv* /*env*/) {
     __android_log_set_minimum_priority(ANDROID_LOG_DEBUG);
   __android_log_print(ANDROID_LOG_DEBUG, "main", "%s", __func__);
 
-  // The application registers itself; the toolkit's registry owns it from here on.
-  std::make_unique<GameApplication>().release();
+  tk::Application::install(std::make_unique<GameApplication>());
 }

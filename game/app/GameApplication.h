@@ -1,6 +1,6 @@
 // The game's application object: surface format, design resolution, first scene, and the
-// frame loop and audio around background periods. One instance per process; constructing it
-// registers it with the toolkit, which calls it at start-up and around background periods.
+// frame loop and audio around background periods. One instance per process, installed in the
+// toolkit, which calls it at start-up and around background periods.
 #pragma once
 
 #include "toolkit/application.h"

@@ -25,7 +25,6 @@ void callHostVoid(const char* method) {
   if (!findHostMethod(info, method, "()V")) return;
   info.env->CallStaticVoidMethod(info.classID, info.methodID);
   settleHostCall(info, method, "()V");
-  info.env->DeleteLocalRef(info.classID);
 }
 
 }  // namespace
@@ -50,7 +49,6 @@ bool AdCall_Jni::isFull_PageAdAvailable() {
                                      "()Z"))
     answer = JNI_FALSE;
   if (answer == JNI_TRUE) tk::log(" Full Page is Loaded ");
-  info.env->DeleteLocalRef(info.classID);
   return answer == JNI_TRUE;
 }
 
@@ -72,7 +70,6 @@ void AdCall_Jni::Open_Share_Sheet() {
   if (fileName != nullptr) info.env->CallStaticVoidMethod(info.classID, info.methodID, fileName);
   settleHostCall(info, "SaveImageAndroidJNI", signature);
   if (fileName != nullptr) info.env->DeleteLocalRef(fileName);
-  info.env->DeleteLocalRef(info.classID);
 }
 
 void SaveImageAndroidJNI(bool flag) {
@@ -82,5 +79,4 @@ void SaveImageAndroidJNI(bool flag) {
   info.env->CallStaticVoidMethod(info.classID, info.methodID,
                                  static_cast<jboolean>(flag ? JNI_TRUE : JNI_FALSE));
   settleHostCall(info, "SaveImageAndroidJNI", signature);
-  info.env->DeleteLocalRef(info.classID);
 }

@@ -116,11 +116,10 @@ ScriptedGame::ScriptedGame(const std::string& assetRoot, bool mixer) {
   options.assetRoot = assetRoot;
   options.mixer = mixer;
   harness_ = std::make_unique<tk::testing::Harness>(options);
-  app_ = std::make_unique<GameApplication>();
+  app_ = tk::Application::install(std::make_unique<GameApplication>());
 }
 
 ScriptedGame::~ScriptedGame() {
-  app_.reset();
   harness_.reset();
   MUSIC = 1;
   IMG_CHANGE = 0;

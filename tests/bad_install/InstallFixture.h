@@ -53,7 +53,7 @@ class ScriptedGame {
   std::string frame(float dt = 1.0f / 60);
   std::string tapNode(const tk::Node* node);
   std::unique_ptr<tk::testing::Harness> harness_;
-  std::unique_ptr<GameApplication> app_;
+  GameApplication* app_ = nullptr;  // installed: the application registry owns it
 };
 
 }  // namespace reliability

@@ -89,9 +89,9 @@ TEST(GameLibrary, JavaHostLoadsItRunsTheEntryAndTheGame) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   // liblog's host format: tag, priority letter, time, pid, tid, message.
   EXPECT_THAT(run.output, ContainsRegex("main D [^\n]* ninepiece_android_app_init"));
-  // With no application registered the loop would refuse to start; a drawn frame shows
+  // With no application installed the loop would refuse to start; a drawn frame shows
   // the native entry's GameApplication launched and ran.
-  EXPECT_THAT(run.output, Not(HasSubstr("no application is registered")));
+  EXPECT_THAT(run.output, Not(HasSubstr("no application is installed")));
   EXPECT_TRUE(std::filesystem::exists(screenshot)) << run.output;
   EXPECT_THAT(run.output, Not(HasSubstr("WARNING in native method")));
   EXPECT_THAT(run.output, Not(HasSubstr("JNI local refs")));

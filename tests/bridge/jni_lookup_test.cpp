@@ -16,6 +16,7 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr const char* kHost = "org/ninepiece/AppActivity";
 
@@ -42,7 +43,6 @@ TEST_F(JniLookupTest, FindsTheHostClassThroughTheCapturedLoader) {
     jclass expected = host->hostClass(mainEnv());
     EXPECT_TRUE(mainEnv()->IsSameObject(info.classID, expected));
     mainEnv()->DeleteLocalRef(expected);
-    mainEnv()->DeleteLocalRef(info.classID);
   }
   recordingHost().install();
 }
@@ -75,7 +75,6 @@ TEST_F(JniLookupTest, WithoutAGivenLoaderUsesTheContextClassLoader) {
   jclass expected = throwingHost().hostClass(env);
   EXPECT_TRUE(env->IsSameObject(info.classID, expected));
   env->DeleteLocalRef(expected);
-  env->DeleteLocalRef(info.classID);
 
   jobject ours = swapContextClassLoader(env, previous);
   env->DeleteLocalRef(ours);
@@ -123,7 +122,6 @@ TEST_F(JniLookupTest, ServesAThreadTheVmDidNotCreateAndLetsItGo) {
     tk::jni::StaticMethodInfo info;
     // The host jar is on no class path: only the captured loader can find it here.
     found = tk::jni::getStaticMethodInfo(info, kHost, "showInterstitial", "()V");
-    if (found) info.env->DeleteLocalRef(info.classID);
   });
   worker.join();
   EXPECT_TRUE(found);
@@ -139,17 +137,28 @@ TEST_F(JniLookupTest, CheckJniWatchSeesLeaksAndUncheckedExceptions) {
   ASSERT_EQ(env->PushLocalFrame(1), JNI_OK);
   for (int i = 0; i < 40; ++i) {
     tk::jni::StaticMethodInfo info;
-    ASSERT_TRUE(tk::jni::getStaticMethodInfo(info, kHost, "clear", "()V"));  // never deleted
+    ASSERT_TRUE(tk::jni::getStaticMethodInfo(info, kHost, "clear", "()V"));
+    info.release();  // never deleted
   }
   env->PopLocalFrame(nullptr);
   EXPECT_THAT(takeVmOutput(), HasSubstr("WARNING: JNI local refs"));
+
+  // The same lookups, each one deleting its own class reference when it ends.
+  ASSERT_EQ(env->PushLocalFrame(1), JNI_OK);
+  for (int i = 0; i < 40; ++i) {
+    tk::jni::StaticMethodInfo info;
+    ASSERT_TRUE(tk::jni::getStaticMethodInfo(info, kHost, "clear", "()V"));
+    tk::jni::StaticMethodInfo again;
+    again = std::move(info);  // a moved lookup still deletes it once
+  }
+  env->PopLocalFrame(nullptr);
+  EXPECT_THAT(takeVmOutput(), Not(HasSubstr("WARNING: JNI local refs")));
 
   tk::jni::StaticMethodInfo info;
   ASSERT_TRUE(tk::jni::getStaticMethodInfo(info, kHost, "clear", "()V"));
   env->CallStaticVoidMethod(info.classID, info.methodID);
   jclass unchecked = env->FindClass("java/lang/Object");  // no exception check before it
   env->DeleteLocalRef(unchecked);
-  env->DeleteLocalRef(info.classID);
   EXPECT_FALSE(env->ExceptionCheck());
   EXPECT_THAT(takeVmOutput(), HasSubstr("WARNING in native method"));
 }

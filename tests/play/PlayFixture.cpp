@@ -36,14 +36,13 @@ PlayFixture::PlayFixture(const Device& device) : pattern_(steadyFrames().frames)
   tk::testing::Harness::Options options;
   options.frame = device.frame;
   harness_ = std::make_unique<tk::testing::Harness>(options);
-  app_ = std::make_unique<GameApplication>();
+  app_ = tk::Application::install(std::make_unique<GameApplication>());
   auto view = std::make_unique<tk::View>("Ninepiece", device.frame);
   view->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, tk::ResolutionPolicy::FixedHeight);
   tk::Director::instance().setView(std::move(view));
 }
 
 PlayFixture::~PlayFixture() {
-  app_.reset();
   harness_.reset();
   resetGameState();
 }

@@ -99,7 +99,7 @@ class PlayFixture {
   tk::Node* firstLayer() const;
   std::unique_ptr<tk::testing::Harness> harness_;
   // Registered so that background and foreground reach the game's own handling.
-  std::unique_ptr<GameApplication> app_;
+  GameApplication* app_ = nullptr;  // installed: the application registry owns it
   std::vector<float> pattern_;
   std::size_t patternIndex_ = 0;
 };

@@ -33,21 +33,20 @@ class ScreenTest : public ::testing::Test {
     LOAD_ADD = 0;
   }
 
-  // Builds the harness for a device frame and registers a fresh application; launch() is
+  // Builds the harness for a device frame and installs a fresh application; launch() is
   // left to the test unless `launchNow`.
   void start(tk::Size frame = kPhone, bool createView = true, bool launchNow = true) {
     tk::testing::Harness::Options options;
     options.frame = frame;
     options.createView = createView;
     harness_ = std::make_unique<tk::testing::Harness>(options);
-    app_ = std::make_unique<GameApplication>();
+    app_ = tk::Application::install(std::make_unique<GameApplication>());
     if (launchNow) {
       ASSERT_TRUE(harness_->launch());
     }
   }
 
   void TearDown() override {
-    app_.reset();  // unregisters itself before the harness tears the director down
     harness_.reset();
   }
 
@@ -119,7 +118,7 @@ class ScreenTest : public ::testing::Test {
   }
 
   std::unique_ptr<tk::testing::Harness> harness_;
-  std::unique_ptr<GameApplication> app_;
+  GameApplication* app_ = nullptr;  // installed: the application registry owns it
 };
 
 // Readable names for tests run once per device shape.

@@ -308,7 +308,7 @@ TEST(AudioLifecycle, DeliveredBackgroundPausesThenSuspendsAndForegroundResumesTh
     }
     bool suspendedAtPause = true, suspendedAtResume = true;
   };
-  SoundApp* app = std::make_unique<SoundApp>().release();  // the application registry owns it
+  SoundApp* app = tk::Application::install(std::make_unique<SoundApp>());
   ASSERT_TRUE(harness.launch());
   tk::Director& director = tk::Director::instance();
   director.audio().playBackgroundMusic("tune.wav", true);

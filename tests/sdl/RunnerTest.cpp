@@ -162,7 +162,7 @@ class QuittingApp : public sdltest::ProbeApp {
 TEST(Runner, RunsFramesUntilQuitAndWritesAScreenshot) {
   sdltest::TempDir dir;
   LogCapture log;
-  auto* app = std::make_unique<QuittingApp>().release();  // the registry owns it
+  auto* app = tk::Application::install(std::make_unique<QuittingApp>());
   RunOptions options;
   options.frame = {600, 800};
   options.pace = false;
@@ -212,7 +212,7 @@ class TickingApp : public sdltest::ProbeApp {
 
 TEST(Runner, IdleLoopSleepsUntilTheNextTimerIsDue) {
   LogCapture log;
-  auto* app = std::make_unique<TickingApp>().release();
+  auto* app = tk::Application::install(std::make_unique<TickingApp>());
   RunOptions options;
   options.frame = {600, 800};
   options.quitAfterSeconds = 5;

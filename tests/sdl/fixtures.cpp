@@ -87,6 +87,6 @@ void ProbeApp::applicationWillEnterForeground() {
   tk::Director::instance().startAnimation();
 }
 
-ProbeApp* registerProbeApp() { return std::make_unique<ProbeApp>().release(); }
+ProbeApp* registerProbeApp() { return tk::Application::install(std::make_unique<ProbeApp>()); }
 
 }  // namespace sdltest

@@ -54,7 +54,7 @@ class ProbeApp : public tk::Application {
   std::string viewNameAtLaunch;
 };
 
-// A heap-allocated ProbeApp handed to the application registry, which owns it from then on
+// A ProbeApp installed as the application, which the registry owns from then on
 // (tk::Application::destroyInstance, called by the harness).
 ProbeApp* registerProbeApp();
 

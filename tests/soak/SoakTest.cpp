@@ -102,11 +102,10 @@ class Soak : public ::testing::Test {
     tk::testing::Harness::Options options;
     options.frame = {270, 480};
     harness_ = std::make_unique<tk::testing::Harness>(options);
-    app_ = std::make_unique<GameApplication>();
+    app_ = tk::Application::install(std::make_unique<GameApplication>());
     ASSERT_TRUE(harness_->launch());
   }
   void TearDown() override {
-    app_.reset();
     harness_.reset();
     setTrayRandomSource({});
     MUSIC = 1;
@@ -279,7 +278,7 @@ class Soak : public ::testing::Test {
   }
 
   std::unique_ptr<tk::testing::Harness> harness_;
-  std::unique_ptr<GameApplication> app_;
+  GameApplication* app_ = nullptr;  // installed: the application registry owns it
   int changes_ = 0;
   long residentAfter100_ = 0, heapAfter100_ = 0;  // first title-screen sample after 100 changes
   long residentEnd_ = 0, heapEnd_ = 0;             // the last one

@@ -44,13 +44,12 @@ class BackgroundInEveryState : public ::testing::TestWithParam<StateCase> {
     tk::testing::Harness::Options options;
     options.frame = {270, 480};
     harness_ = std::make_unique<tk::testing::Harness>(options);
-    app_ = std::make_unique<GameApplication>();
+    app_ = tk::Application::install(std::make_unique<GameApplication>());
     ASSERT_TRUE(harness_->launch());
     tk::Director::instance().runWithScene(LevelScene1::createScene());
     step();
   }
   void TearDown() override {
-    app_.reset();
     harness_.reset();
     setTrayRandomSource({});
     MUSIC = 1;
@@ -88,7 +87,7 @@ class BackgroundInEveryState : public ::testing::TestWithParam<StateCase> {
   }
 
   std::unique_ptr<tk::testing::Harness> harness_;
-  std::unique_ptr<GameApplication> app_;
+  GameApplication* app_ = nullptr;  // installed: the application registry owns it
 };
 
 TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {

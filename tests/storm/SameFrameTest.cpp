@@ -36,13 +36,12 @@ class LeaveAndPauseInOneFrame : public ::testing::TestWithParam<SameFrameCase> {
     tk::testing::Harness::Options options;
     options.frame = {270, 480};
     harness_ = std::make_unique<tk::testing::Harness>(options);
-    app_ = std::make_unique<GameApplication>();
+    app_ = tk::Application::install(std::make_unique<GameApplication>());
     ASSERT_TRUE(harness_->launch());
     tk::Director::instance().runWithScene(LevelScene1::createScene());
     harness_->step();
   }
   void TearDown() override {
-    app_.reset();
     harness_.reset();
     MUSIC = 1;
     IMG_CHANGE = 0;
@@ -52,7 +51,7 @@ class LeaveAndPauseInOneFrame : public ::testing::TestWithParam<SameFrameCase> {
     return node->parent()->convertToWorldSpace({box.midX(), box.midY()});
   }
   std::unique_ptr<tk::testing::Harness> harness_;
-  std::unique_ptr<GameApplication> app_;
+  GameApplication* app_ = nullptr;  // installed: the application registry owns it
 };
 
 TEST_P(LeaveAndPauseInOneFrame, NextSceneRunsItsClockAndAnimations) {

@@ -60,11 +60,10 @@ class Storm {
     h.frame = options.frame;
     h.echoLog = options.echoLog;
     harness_ = std::make_unique<tk::testing::Harness>(h);
-    app_ = std::make_unique<GameApplication>();
+    app_ = tk::Application::install(std::make_unique<GameApplication>());
   }
 
   ~Storm() {
-    app_.reset();
     harness_.reset();
     setTrayRandomSource({});
     MUSIC = 1;
@@ -418,7 +417,7 @@ class Storm {
   StormOptions options_;
   std::mt19937_64 random_;
   std::unique_ptr<tk::testing::Harness> harness_;
-  std::unique_ptr<GameApplication> app_;
+  GameApplication* app_ = nullptr;  // installed: the application registry owns it
   std::map<int, Finger> fingers_;
   std::vector<Input> queued_;
   Mood mood_ = Mood::Chaos;

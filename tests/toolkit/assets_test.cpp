@@ -424,11 +424,28 @@ class CountingApp : public Application {
   void applicationWillEnterForeground() override {}
 };
 
-TEST(ApplicationBase, ConstructionRegistersAndDestroyInstanceReleases) {
+// A counting application that notes its own destruction.
+class NotingApp : public CountingApp {
+ public:
+  explicit NotingApp(int& destroyed) : destroyed_(destroyed) {}
+  ~NotingApp() override { ++destroyed_; }
+
+ private:
+  int& destroyed_;
+};
+
+TEST(ApplicationBase, InstallTakesOwnershipAndDestroyInstanceEndsIt) {
   EXPECT_EQ(Application::instance(), nullptr);
-  auto* app = std::make_unique<CountingApp>().release();  // owned by the registration
-  EXPECT_EQ(Application::instance(), app);
+  CountingApp constructed;  // constructing one installs nothing
+  EXPECT_EQ(Application::instance(), nullptr);
+  int destroyed = 0;
+  auto* first = Application::install(std::make_unique<NotingApp>(destroyed));
+  EXPECT_EQ(Application::instance(), first);
+  auto* second = Application::install(std::make_unique<NotingApp>(destroyed));
+  EXPECT_EQ(destroyed, 1) << "installing another destroys the first";
+  EXPECT_EQ(Application::instance(), second);
   Application::destroyInstance();
+  EXPECT_EQ(destroyed, 2);
   EXPECT_EQ(Application::instance(), nullptr);
 }
 

@@ -198,7 +198,7 @@ JNIEnv* currentEnv() {
 
 bool getStaticMethodInfo(StaticMethodInfo& info, const char* classPath, const char* methodName,
                          const char* signature) {
-  info = StaticMethodInfo{};
+  info.reset();
   if (classPath == nullptr || methodName == nullptr || signature == nullptr) {
     logLookupFailure(classPath, methodName, signature, "incomplete request");
     return false;
@@ -216,7 +216,7 @@ bool getStaticMethodInfo(StaticMethodInfo& info, const char* classPath, const ch
   }
   jmethodID methodID = env->GetStaticMethodID(classID, methodName, signature);
   if (clearedException(env) || methodID == nullptr) {
-    env->DeleteLocalRef(classID);
+    env->DeleteLocalRef(classID);  // not handed out: nobody else owns it
     logLookupFailure(classPath, methodName, signature, "method not found");
     return false;
   }

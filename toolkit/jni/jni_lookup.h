@@ -9,11 +9,45 @@
 
 #include <jni.h>
 
+#include <utility>
+
 namespace tk::jni {
 
+// A static method found for a call. It owns its class reference (a local reference of the
+// thread that looked it up) and deletes it when it ends or is found again; use it on that
+// thread only.
 struct StaticMethodInfo {
+  StaticMethodInfo() = default;
+  ~StaticMethodInfo() { reset(); }
+  StaticMethodInfo(StaticMethodInfo&& other) noexcept { *this = std::move(other); }
+  StaticMethodInfo& operator=(StaticMethodInfo&& other) noexcept {
+    if (this != &other) {
+      reset();
+      env = std::exchange(other.env, nullptr);
+      classID = std::exchange(other.classID, nullptr);
+      methodID = std::exchange(other.methodID, nullptr);
+    }
+    return *this;
+  }
+  StaticMethodInfo(const StaticMethodInfo&) = delete;
+  StaticMethodInfo& operator=(const StaticMethodInfo&) = delete;
+
+  // Deletes the class reference and forgets the method.
+  void reset() {
+    if (env != nullptr && classID != nullptr) env->DeleteLocalRef(classID);
+    env = nullptr;
+    classID = nullptr;
+    methodID = nullptr;
+  }
+  // Hands the class reference over to the caller, who deletes it from then on.
+  jclass release() {
+    env = nullptr;
+    methodID = nullptr;
+    return std::exchange(classID, nullptr);
+  }
+
   JNIEnv* env = nullptr;
-  jclass classID = nullptr;  // a local reference: the caller deletes it
+  jclass classID = nullptr;
   jmethodID methodID = nullptr;
 };
 
@@ -31,7 +65,7 @@ JNIEnv* currentEnv();
 
 // Fills `info` for the static method `methodName` with JNI `signature` of the class at the
 // slash-separated `classPath`. On failure: one log line naming class, method and
-// signature, no Java exception left pending, and `info` left without a class reference.
+// signature, no Java exception left pending, and `info` left empty.
 bool getStaticMethodInfo(StaticMethodInfo& info, const char* classPath, const char* methodName,
                          const char* signature);
 

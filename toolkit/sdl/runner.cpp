@@ -72,7 +72,7 @@ void quit() {
 int runApplication(const RunOptions& options) {
   Application* app = Application::instance();
   if (!app) {
-    tk::log("runner: no application is registered");
+    tk::log("runner: no application is installed");
     return 1;
   }
   quitRequested = false;

@@ -81,7 +81,7 @@ WebLoopStats webLoopStats() {
 int runInBrowser(const WebRunOptions& options) {
   Application* app = Application::instance();
   if (!app) {
-    tk::log("runner: no application is registered");
+    tk::log("runner: no application is installed");
     return 1;
   }
   if (page) {

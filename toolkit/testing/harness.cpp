@@ -103,7 +103,7 @@ struct Harness::Impl {
     SDL_FreeSurface(surface);
   }
 
-  // The loop of the application registered now, following the director's view.
+  // The loop of the application installed now, following the director's view.
   sdl::FrameLoop& frameLoop() {
     Director& director = Director::instance();
     input.setView(director.view() ? *director.view() : fallbackView);
@@ -163,7 +163,7 @@ Harness::~Harness() {
 bool Harness::launch() {
   Application* app = Application::instance();
   if (!app) {
-    tk::log("harness: no application is registered");
+    tk::log("harness: no application is installed");
     return false;
   }
   app->initSurfaceAttributes();

@@ -46,13 +46,12 @@ class Harness {
   // false). Only one harness may exist at a time.
   Harness();
   explicit Harness(Options options);
-  // Resets the director again and destroys the registered application, which must have
-  // been allocated on the heap (as the platform entry does) and handed to the registry.
+  // Resets the director again and destroys the installed application.
   ~Harness();
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;
 
-  // Calls initSurfaceAttributes and applicationDidFinishLaunching on the registered
+  // Calls initSurfaceAttributes and applicationDidFinishLaunching on the installed
   // application (creating the view first unless Options::createView is false). No frame runs.
   bool launch();
 

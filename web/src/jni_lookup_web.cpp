@@ -17,7 +17,7 @@ JNIEnv* currentEnv() { return nullptr; }
 
 bool getStaticMethodInfo(StaticMethodInfo& info, const char* classPath, const char* methodName,
                          const char* signature) {
-  info = StaticMethodInfo{};
+  info.reset();
   tk::log("Failed to find static method %s of class %s with signature %s (%s)",
           methodName ? methodName : "(null)", classPath ? classPath : "(null)",
           signature ? signature : "(null)", "no Java VM");

@@ -24,7 +24,7 @@ std::set<std::string> streamedAssets() {
 
 int main() {
   tk::setArrivingAssets(streamedAssets());
-  // Constructing the application registers it; it lives as long as the page.
-  std::make_unique<GameApplication>().release();
+  // The application lives as long as the page.
+  tk::Application::install(std::make_unique<GameApplication>());
   return tk::sdl::runInBrowser(tk::sdl::WebRunOptions{});
 }

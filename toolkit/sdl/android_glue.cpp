@@ -9,7 +9,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/jni/jni_lookup.h"
-#include "toolkit/jni/native_entry.h"
+#include "toolkit/sdl/native_entry.h"
 #include "toolkit/log.h"
 #include "toolkit/sdl/runner.h"
 
@@ -54,7 +54,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 extern "C" JNIEXPORT jint JNICALL Java_org_ninepiece_AppActivity_runFrameLoop(JNIEnv* env, jclass,
                                                                              jobjectArray args) {
   if (tk::Application::instance() == nullptr) {
-    tk::log("runFrameLoop: no application is registered");
+    tk::log("runFrameLoop: no application is installed");
     return 1;
   }
   std::vector<std::string> arguments = toArguments(env, args);
