@@ -1,5 +1,7 @@
 #include "StormDriver.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -321,37 +323,20 @@ class Storm {
     ++result_.backgroundPeriods;
     const int frames = below(4);
     note("background for " + std::to_string(frames) + " frames");
-    if (tk::Application* app = tk::Application::instance()) app->applicationDidEnterBackground();
+    harness_->queueWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     for (int i = 0; i < frames; ++i) {
       frame(chance(0.5) ? 1.0f / 60 : 2.0f);
       if (!result_.ok()) return;
     }
-    if (tk::Application* app = tk::Application::instance()) app->applicationWillEnterForeground();
+    harness_->queueWindowEvent(SDL_WINDOWEVENT_RESTORED);
     frame(frameLength());
   }
 
   // --- input, frames and checks ---
-  struct Input {
-    bool key;
-    int phase;  // touch phase, or 1 for a key press and 0 for a release
-    int id;
-    Vec2 world;
-  };
-  void queueTouch(int phase, int id, Vec2 world) { queued_.push_back({false, phase, id, world}); }
-  void queueKey(int code, bool pressed) { queued_.push_back({true, pressed ? 1 : 0, code, {}}); }
-
-  // Delivers this frame's input the way the harness does, in order, before the frame.
-  void deliver() {
-    tk::Director& director = tk::Director::instance();
-    tk::EventDispatcher& events = director.eventDispatcher();
-    std::vector<Input> inputs = std::move(queued_);
-    queued_.clear();
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-      const Input& in = inputs[i];
-      if (in.key) events.dispatchKey(in.id, in.phase == 1);
-      else events.dispatchTouch(tk::TouchPhase(in.phase), in.id, harness_->toView(in.world));
-    }
-  }
+  // Input waits in the harness for the next frame, which hands it to the frame loop as SDL
+  // events through the desktop's translator.
+  void queueTouch(int phase, int id, Vec2 world) { harness_->queueTouch(phase, id, world); }
+  void queueKey(int code, bool pressed) { harness_->queueKey(code, pressed); }
 
   void frame(float dt) {
     const tk::Scene* before = tk::Director::instance().runningScene();
@@ -364,7 +349,6 @@ class Storm {
     }
     const bool wasPaused = tk::Director::instance().isPaused();
 
-    deliver();
     harness_->step(dt);
 
     const tk::Scene* after = tk::Director::instance().runningScene();
@@ -419,7 +403,6 @@ class Storm {
   std::unique_ptr<tk::testing::Harness> harness_;
   GameApplication* app_ = nullptr;  // installed: the application registry owns it
   std::map<int, Finger> fingers_;
-  std::vector<Input> queued_;
   Mood mood_ = Mood::Chaos;
   std::deque<std::string> recent_;
   StormResult result_;

@@ -12,6 +12,14 @@
 namespace tk::sdl {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr const char* kAccelerated = "WebGL";
+constexpr const char* kNoSurface = "no drawing surface";
+#else
+constexpr const char* kAccelerated = "accelerated";
+constexpr const char* kNoSurface = "no display";
+#endif
+
 void applySurfaceAttributes(const SurfaceAttributes& a) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
@@ -52,7 +60,7 @@ SDL_Window* openWindow(const BackendOptions& options) {
 SDL_Renderer* openRenderer(SDL_Window* window) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) {
-    tk::log("window: no accelerated renderer (%s); drawing in software", SDL_GetError());
+    tk::log("window: no %s renderer (%s); drawing in software", kAccelerated, SDL_GetError());
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   return renderer;
@@ -84,7 +92,7 @@ std::unique_ptr<Backend> Backend::start(const BackendOptions& options) {
   backend->window_ = openWindow(options);
   backend->sdlRenderer_ = backend->window_ ? openRenderer(backend->window_) : nullptr;
   if (!backend->sdlRenderer_) {
-    tk::log("runner: no display (%s)", SDL_GetError());
+    tk::log("runner: %s (%s)", kNoSurface, SDL_GetError());
     return nullptr;
   }
 
