@@ -1,5 +1,5 @@
-// The desktop frame loop over SDL2: a window shaped like a phone or tablet, the renderer,
-// audio, input and the lifecycle calls of the installed tk::Application.
+// The desktop host of the frame loop: a window shaped like a phone or tablet, SDL's event
+// wait and the wall clock, and the lifecycle calls of the installed tk::Application.
 #pragma once
 
 #include <optional>

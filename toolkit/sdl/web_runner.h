@@ -1,7 +1,7 @@
-// The browser frame loop over SDL2 (emscripten builds only): the page's canvas as the window,
-// one frame per animation frame of the browser, the page's hidden / visible changes as the
-// application's background / foreground calls, and the same renderer, audio and input
-// translation as the desktop runner.
+// The browser host of the frame loop (emscripten builds only): the page's canvas as the
+// window, one turn of the loop per animation frame of the browser, the page's hidden / visible
+// changes as the application's background / foreground calls, and the same backend start-up
+// and input translation as the desktop.
 #pragma once
 
 #include <string>
