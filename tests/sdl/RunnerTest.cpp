@@ -264,7 +264,7 @@ TEST(Runner, RefusesAnAssetFolderThatIsNotTheApplications) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
     LogCapture log;
-    auto* app = std::make_unique<FolderApp>().release();
+    auto* app = tk::Application::install(std::make_unique<FolderApp>());
     RunOptions options;
     options.assetRoot = c.folder;
     options.pace = false;
