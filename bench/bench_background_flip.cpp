@@ -26,7 +26,7 @@ namespace {
 class TitleScreen {
  public:
   TitleScreen() : harness_(tk::testing::Harness::Options{.frame = {1080, 1920}}), drawing_(harness_) {
-    app_ = std::make_unique<GameApplication>().release();  // the registry owns it
+    app_ = tk::Application::install(std::make_unique<GameApplication>());
     harness_.launch();
     harness_.advance(1.0f);
   }

@@ -399,7 +399,7 @@ TEST(AudioLifecycle, TwoHundredQuickFlipsThroughTheRunnerKeepTheDeviceAndTheMusi
   std::vector<std::string> log;
   tk::setLogSink([&](const std::string& line) { log.push_back(line); });
   tk::setLogToStderr(false);
-  auto* app = std::make_unique<FlippingApp>().release();  // the registry owns it
+  auto* app = tk::Application::install(std::make_unique<FlippingApp>());
   tk::sdl::RunOptions options;
   options.frame = {600, 800};
   options.assetRoot = dir.path().string();

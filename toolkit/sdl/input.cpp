@@ -135,7 +135,7 @@ std::optional<InputEvent> InputTranslator::cancelFinger(std::int64_t finger, Vec
   if (it == fingers_.end()) return std::nullopt;
   const int id = it->second;
   fingers_.erase(it);
-  return touch(TouchPhase::Cancelled, id, fromNormalised(normalised.x, normalised.y));
+  return touch(TouchPhase::Cancelled, id, fromWindow(fingerInWindow(normalised.x, normalised.y)));
 }
 
 bool deliver(const InputEvent& event, Director& director, Application* application) {

@@ -46,7 +46,7 @@ class InputTranslator {
   std::optional<InputEvent> translate(const SDL_Event& event);
 
   // A finger the system took away, which no SDL event reports (SDL has no cancelled touch):
-  // its cancel at `normalised` (0..1 of the frame), or nothing for a finger not down.
+  // its cancel at `normalised` (0..1 of the window), or nothing for a finger not down.
   std::optional<InputEvent> cancelFinger(std::int64_t finger, Vec2 normalised);
 
   bool inBackground() const { return background_; }

@@ -214,7 +214,8 @@ Vec2 Harness::toView(Vec2 world) const {
 }
 
 void Harness::queueTouch(int phase, int id, Vec2 world) {
-  // Every touch is a finger of the touch screen: its point in 0..1 of the frame, as SDL has it.
+  // Every touch is a finger of the touch screen: its point in 0..1 of the window (the frame
+  // here), as SDL has it.
   const View& view = Director::instance().view() ? *Director::instance().view() : impl_->fallbackView;
   const Vec2 viewPoint = toView(world);
   const Size frame = view.frameSize();
