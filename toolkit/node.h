@@ -139,6 +139,8 @@ class Node {
   std::uint8_t opacity_ = 255;
   Color3B color_;
   bool listenersPaused_ = false;
+  // One count for every node.
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static inline std::uint64_t changes_ = 0;
 };
 

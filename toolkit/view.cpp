@@ -4,8 +4,11 @@
 
 namespace tk {
 namespace {
+// What the next view is made with, set by the host before the first scene.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 Size defaultFrame{1080, 1920};
 SurfaceAttributes surfaceAttrs;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 }  // namespace
 
 std::unique_ptr<View> View::create(const std::string& name) {

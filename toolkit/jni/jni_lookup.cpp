@@ -16,7 +16,10 @@ struct Captured {
   jmethodID loadClass = nullptr;
 };
 
+// One JVM per process: what captureJavaVM kept is the process's.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::mutex capturedMutex;
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 Captured captured;
 
 Captured snapshot() {
@@ -31,6 +34,8 @@ struct ThreadAttachment {
     if (vm != nullptr && vm == javaVM()) vm->DetachCurrentThread();
   }
 };
+// One for each thread.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 thread_local ThreadAttachment threadAttachment;
 
 // Clears a pending exception; true when there was one.
@@ -40,34 +45,35 @@ bool clearedException(JNIEnv* env) {
   return true;
 }
 
-// The calling thread's context class loader, else the system class loader (a local
-// reference), or null when neither can be had.
-jobject defaultClassLoader(JNIEnv* env) {
-  jobject loader = nullptr;
+// The calling thread's context class loader (a local reference), or null.
+jobject contextClassLoader(JNIEnv* env) {
   jclass threadClass = env->FindClass("java/lang/Thread");
-  if (!clearedException(env) && threadClass != nullptr) {
-    jmethodID current =
-        env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
-    if (clearedException(env)) current = nullptr;
-    jmethodID getLoader =
-        current == nullptr
-            ? nullptr
-            : env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
-    if (clearedException(env)) getLoader = nullptr;
-    if (getLoader != nullptr) {
-      jobject thread = env->CallStaticObjectMethod(threadClass, current);
-      if (!clearedException(env) && thread != nullptr) {
-        loader = env->CallObjectMethod(thread, getLoader);
-        if (clearedException(env)) loader = nullptr;
-      }
-      if (thread != nullptr) env->DeleteLocalRef(thread);
+  if (clearedException(env) || threadClass == nullptr) return nullptr;
+  jobject loader = nullptr;
+  jmethodID current = env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+  if (clearedException(env)) current = nullptr;
+  jmethodID getLoader =
+      current == nullptr
+          ? nullptr
+          : env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
+  if (clearedException(env)) getLoader = nullptr;
+  if (getLoader != nullptr) {
+    jobject thread = env->CallStaticObjectMethod(threadClass, current);
+    if (!clearedException(env) && thread != nullptr) {
+      loader = env->CallObjectMethod(thread, getLoader);
+      if (clearedException(env)) loader = nullptr;
     }
-    env->DeleteLocalRef(threadClass);
+    if (thread != nullptr) env->DeleteLocalRef(thread);
   }
-  if (loader != nullptr) return loader;
+  env->DeleteLocalRef(threadClass);
+  return loader;
+}
 
+// The system class loader (a local reference), or null.
+jobject systemClassLoader(JNIEnv* env) {
   jclass loaderClass = env->FindClass("java/lang/ClassLoader");
   if (clearedException(env) || loaderClass == nullptr) return nullptr;
+  jobject loader = nullptr;
   jmethodID getSystem =
       env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
   if (!clearedException(env) && getSystem != nullptr) {
@@ -76,6 +82,13 @@ jobject defaultClassLoader(JNIEnv* env) {
   }
   env->DeleteLocalRef(loaderClass);
   return loader;
+}
+
+// The calling thread's context class loader, else the system class loader (a local
+// reference), or null when neither can be had.
+jobject defaultClassLoader(JNIEnv* env) {
+  jobject loader = contextClassLoader(env);
+  return loader != nullptr ? loader : systemClassLoader(env);
 }
 
 // A local reference to the class at `classPath`, through the captured class loader.

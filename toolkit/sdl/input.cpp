@@ -58,76 +58,90 @@ int InputTranslator::fingerTouchId(std::int64_t finger, bool allocate) {
 std::optional<InputEvent> InputTranslator::translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      const auto& b = event.button;
-      if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return std::nullopt;
-      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      if (down == mouseDown_) return std::nullopt;
-      const Vec2 point{float(b.x), float(b.y)};
-      if (down && !onPicture(point, picture())) return std::nullopt;  // a press on a bar
-      mouseDown_ = down;
-      return touch(down ? TouchPhase::Began : TouchPhase::Ended, 0, fromWindow(point));
-    }
-    case SDL_MOUSEMOTION: {
-      const auto& m = event.motion;
-      if (m.which == SDL_TOUCH_MOUSEID || !mouseDown_) return std::nullopt;
-      return touch(TouchPhase::Moved, 0, fromWindow({float(m.x), float(m.y)}));
-    }
+    case SDL_MOUSEBUTTONUP:
+      return mouseButton(event);
+    case SDL_MOUSEMOTION:
+      return mouseMotion(event);
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const auto& f = event.tfinger;
-      if (f.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;  // made from the mouse, seen above
-      const bool down = event.type == SDL_FINGERDOWN;
-      const Vec2 inWindow = fingerInWindow(f.x, f.y);
-      if (down && !onPicture(inWindow, picture())) return std::nullopt;  // a finger down on a bar
-      const int id = fingerTouchId(f.fingerId, down);
-      if (id < 0) return std::nullopt;  // a finger that went down before we saw it, or on a bar
-      const Vec2 point = fromWindow(inWindow);
-      if (event.type == SDL_FINGERUP) {
-        fingers_.erase(f.fingerId);
-        return touch(TouchPhase::Ended, id, point);
-      }
-      return touch(down ? TouchPhase::Began : TouchPhase::Moved, id, point);
-    }
+    case SDL_FINGERUP:
+      return finger(event);
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const auto& k = event.key;
-      if (!isBackKey(k.keysym.scancode) || k.repeat) return std::nullopt;
-      InputEvent e = simple(InputEvent::Kind::Key);
-      e.key = KEY_BACK;
-      e.pressed = event.type == SDL_KEYDOWN;
-      return e;
-    }
+    case SDL_KEYUP:
+      return key(event);
     case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-          if (background_) return std::nullopt;
-          background_ = true;
-          return simple(InputEvent::Kind::Background);
-        case SDL_WINDOWEVENT_RESTORED:
-          if (!background_) return std::nullopt;  // also sent after un-maximising
-          background_ = false;
-          return simple(InputEvent::Kind::Foreground);
-        case SDL_WINDOWEVENT_CLOSE:
-          return simple(InputEvent::Kind::Quit);
-        default:
-          return std::nullopt;
-      }
+      return windowEvent(event);
     case SDL_APP_WILLENTERBACKGROUND:
-      if (background_) return std::nullopt;
-      background_ = true;
-      return simple(InputEvent::Kind::Background);
+      return lifecycle(true);
     case SDL_APP_DIDENTERFOREGROUND:
-      if (!background_) return std::nullopt;
-      background_ = false;
-      return simple(InputEvent::Kind::Foreground);
+      return lifecycle(false);
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
       return simple(InputEvent::Kind::Quit);
     default:
       return std::nullopt;
   }
+}
+
+std::optional<InputEvent> InputTranslator::mouseButton(const SDL_Event& event) {
+  const auto& b = event.button;
+  if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return std::nullopt;
+  const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+  if (down == mouseDown_) return std::nullopt;
+  const Vec2 point{float(b.x), float(b.y)};
+  if (down && !onPicture(point, picture())) return std::nullopt;  // a press on a bar
+  mouseDown_ = down;
+  return touch(down ? TouchPhase::Began : TouchPhase::Ended, 0, fromWindow(point));
+}
+
+std::optional<InputEvent> InputTranslator::mouseMotion(const SDL_Event& event) const {
+  const auto& m = event.motion;
+  if (m.which == SDL_TOUCH_MOUSEID || !mouseDown_) return std::nullopt;
+  return touch(TouchPhase::Moved, 0, fromWindow({float(m.x), float(m.y)}));
+}
+
+std::optional<InputEvent> InputTranslator::finger(const SDL_Event& event) {
+  const auto& f = event.tfinger;
+  if (f.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;  // made from the mouse, seen above
+  const bool down = event.type == SDL_FINGERDOWN;
+  const Vec2 inWindow = fingerInWindow(f.x, f.y);
+  if (down && !onPicture(inWindow, picture())) return std::nullopt;  // a finger down on a bar
+  const int id = fingerTouchId(f.fingerId, down);
+  if (id < 0) return std::nullopt;  // a finger that went down before we saw it, or on a bar
+  const Vec2 point = fromWindow(inWindow);
+  if (event.type == SDL_FINGERUP) {
+    fingers_.erase(f.fingerId);
+    return touch(TouchPhase::Ended, id, point);
+  }
+  return touch(down ? TouchPhase::Began : TouchPhase::Moved, id, point);
+}
+
+std::optional<InputEvent> InputTranslator::key(const SDL_Event& event) {
+  const auto& k = event.key;
+  if (!isBackKey(k.keysym.scancode) || k.repeat) return std::nullopt;
+  InputEvent e = simple(InputEvent::Kind::Key);
+  e.key = KEY_BACK;
+  e.pressed = event.type == SDL_KEYDOWN;
+  return e;
+}
+
+std::optional<InputEvent> InputTranslator::windowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+      return lifecycle(true);
+    case SDL_WINDOWEVENT_RESTORED:
+      return lifecycle(false);  // also sent after un-maximising: then nothing changes
+    case SDL_WINDOWEVENT_CLOSE:
+      return simple(InputEvent::Kind::Quit);
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<InputEvent> InputTranslator::lifecycle(bool toBackground) {
+  if (background_ == toBackground) return std::nullopt;
+  background_ = toBackground;
+  return simple(toBackground ? InputEvent::Kind::Background : InputEvent::Kind::Foreground);
 }
 
 std::optional<InputEvent> InputTranslator::cancelFinger(std::int64_t finger, Vec2 normalised) {

@@ -56,6 +56,14 @@ class InputTranslator {
   Vec2 fromWindow(Vec2 point) const;
   Vec2 fingerInWindow(float x, float y) const;
   int fingerTouchId(std::int64_t finger, bool allocate);
+  // translate(), one kind of SDL event at a time.
+  std::optional<InputEvent> mouseButton(const SDL_Event& event);
+  std::optional<InputEvent> mouseMotion(const SDL_Event& event) const;
+  std::optional<InputEvent> finger(const SDL_Event& event);
+  static std::optional<InputEvent> key(const SDL_Event& event);
+  std::optional<InputEvent> windowEvent(const SDL_Event& event);
+  // Background or foreground, once for each change of state.
+  std::optional<InputEvent> lifecycle(bool toBackground);
 
   const View* view_;
   Size window_;

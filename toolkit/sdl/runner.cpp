@@ -23,6 +23,8 @@
 namespace tk::sdl {
 namespace {
 
+// Set by quit() from any thread, the host's among them.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::atomic<bool> quitRequested{false};
 
 // The desktop's clock, SDL's event wait and a sleep for pacing. The end of a --quit-after

@@ -133,7 +133,9 @@ void holdOutput(bool hold) {
 }
 
 class MixerAudioPlayer;
-MixerAudioPlayer* live = nullptr;  // SDL_mixer has one device: the player that holds it
+// SDL_mixer has one device: the player that holds it.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+MixerAudioPlayer* live = nullptr;
 
 // Every call takes the player's lock: in a long background the device is closed on the
 // closer's thread, while the frame thread may still call in.

@@ -7,6 +7,8 @@
 
 namespace tk::sdl {
 namespace {
+// Serials unique in the process.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::atomic<std::uint64_t> lastSerial{0};
 
 // Smaller textures are made quickly enough.

@@ -31,6 +31,8 @@
 namespace tk::testing {
 namespace {
 
+// One harness at a time.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool harnessExists = false;
 
 // The fingers of the harness's touch screen (any device but SDL's mouse-made one).
