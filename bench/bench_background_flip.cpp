@@ -2,8 +2,8 @@
 // screen with its music playing, a minimise and a restore handed over as the runner hands
 // them (the application's own calls and the audio device's), beside one ordinary frame of
 // the same screen, drawn as the desktop runner draws it; and the rarer return from a long
-// background, which opens the audio device again. Run with SDL_AUDIODRIVER set to the driver to measure (scripts/measure-bench
-// uses dummy); prints how many flips cost what one frame costs.
+// background, which opens the audio device again. Run with SDL_AUDIODRIVER set to the driver to
+// measure (scripts/measure-bench uses dummy); prints how many flips cost what one frame costs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,7 +25,8 @@ namespace {
 // The title screen of a launched game on a 9:16 phone, its music started.
 class TitleScreen {
  public:
-  TitleScreen() : harness_(tk::testing::Harness::Options{.frame = {1080, 1920}}), drawing_(harness_) {
+  TitleScreen()
+      : harness_(tk::testing::Harness::Options{.frame = {1080, 1920}}), drawing_(harness_) {
     app_ = tk::Application::install(std::make_unique<GameApplication>());
     harness_.launch();
     harness_.advance(1.0f);
@@ -56,7 +57,8 @@ void BM_BackgroundFlip(benchmark::State& state) {
     title.deliver(tk::sdl::InputEvent::Kind::Background);
     title.deliver(tk::sdl::InputEvent::Kind::Foreground);
   }
-  if (!tk::Director::instance().audio().isBackgroundMusicPlaying()) state.SkipWithError("the music stopped");
+  if (!tk::Director::instance().audio().isBackgroundMusicPlaying())
+    state.SkipWithError("the music stopped");
 }
 BENCHMARK(BM_BackgroundFlip)->Unit(benchmark::kMicrosecond);
 
@@ -70,7 +72,8 @@ void BM_ReturnAfterLongBackground(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     title.deliver(tk::sdl::InputEvent::Kind::Background);
-    while (tk::sdl::audioSnapshot().deviceOpen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (tk::sdl::audioSnapshot().deviceOpen)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     state.ResumeTiming();
     title.deliver(tk::sdl::InputEvent::Kind::Foreground);
   }

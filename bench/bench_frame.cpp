@@ -45,7 +45,8 @@ struct BenchSprite {
 class BenchImages {
  public:
   BenchImages() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ninepiece-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "ninepiece-bench-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
     write("background.png", 576, 1024, {90, 170, 230, 255});
     write("piece.png", 128, 128, {240, 180, 40, 200});
@@ -99,7 +100,8 @@ void toolkitFrames(benchmark::State& state, bool whole) {
   tk::testing::Harness harness(
       tk::testing::Harness::Options{.frame = kFrame, .assetRoot = images.root(), .mixer = false});
   ImmediateDrawing drawing(harness);
-  tk::Director::instance().view()->setDesignResolutionSize(768, kDesignHeight, tk::ResolutionPolicy::FixedHeight);
+  tk::Director::instance().view()->setDesignResolutionSize(768, kDesignHeight,
+                                                           tk::ResolutionPolicy::FixedHeight);
   tk::Director::instance().runWithScene(buildBenchScene());
   harness.step();  // decodes the textures
   double redrawn = 0;
@@ -120,8 +122,8 @@ BENCHMARK(BM_ToolkitFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainSdlFrame(benchmark::State& state) {
   BenchImages images;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(kFrame.width), int(kFrame.height), 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(kFrame.width), int(kFrame.height),
+                                                        32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   std::map<std::string, SDL_Texture*> textures;
   const float s = kFrame.height / kDesignHeight;
@@ -138,9 +140,10 @@ void BM_PlainSdlFrame(benchmark::State& state) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       SDL_FreeSurface(img);
     }
-    draws.push_back({t, {(item.centre.x - item.size.width / 2) * s,
-                         (kDesignHeight - item.centre.y - item.size.height / 2) * s, item.size.width * s,
-                         item.size.height * s}});
+    draws.push_back({t,
+                     {(item.centre.x - item.size.width / 2) * s,
+                      (kDesignHeight - item.centre.y - item.size.height / 2) * s,
+                      item.size.width * s, item.size.height * s}});
   }
   auto picture = std::make_unique<PlainPicture>(renderer);
   for (auto _ : state) {
@@ -187,10 +190,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("toolkit frame drawn whole (forced) / plain SDL whole frame", "BM_ToolkitFrameWhole",
-                      "BM_PlainSdlFrame", " (limit 1.2)");
-  reporter.printRatio("toolkit frame as it draws it (changed parts only) / plain SDL whole frame", "BM_ToolkitFrame",
-                      "BM_PlainSdlFrame");
+  reporter.printRatio("toolkit frame drawn whole (forced) / plain SDL whole frame",
+                      "BM_ToolkitFrameWhole", "BM_PlainSdlFrame", " (limit 1.2)");
+  reporter.printRatio("toolkit frame as it draws it (changed parts only) / plain SDL whole frame",
+                      "BM_ToolkitFrame", "BM_PlainSdlFrame");
   benchmark::Shutdown();
   return 0;
 }

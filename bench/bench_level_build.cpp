@@ -35,8 +35,10 @@ constexpr int kLevel = 5;
 
 std::vector<std::string> levelImages(int level) {
   std::vector<std::string> names{tk::format("L%d_bg.png", level)};
-  for (int k = 1; k <= 9; ++k) names.push_back(tk::format("L%d_puzzle_small_parts_%02d.png", level, k));
-  for (int k = 1; k <= 9; ++k) names.push_back(tk::format("L%d_puzzle_big_parts_%02d.png", level, k));
+  for (int k = 1; k <= 9; ++k)
+    names.push_back(tk::format("L%d_puzzle_small_parts_%02d.png", level, k));
+  for (int k = 1; k <= 9; ++k)
+    names.push_back(tk::format("L%d_puzzle_big_parts_%02d.png", level, k));
   return names;
 }
 
@@ -104,7 +106,8 @@ void BM_DecodeLevelPngs(benchmark::State& state) {
   const std::vector<std::string> names = levelImages(kLevel);
   for (auto _ : state) {
     std::vector<std::shared_ptr<tk::Texture>> textures;
-    for (const std::string& name : names) textures.push_back(bench.harness.renderer().loadImage(tk::assetPath(name)));
+    for (const std::string& name : names)
+      textures.push_back(bench.harness.renderer().loadImage(tk::assetPath(name)));
     benchmark::DoNotOptimize(textures.data());
     state.PauseTiming();
     textures.clear();
@@ -121,7 +124,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* name : {"BM_LevelBuildColdCache", "BM_LevelBuildAfterLevel", "BM_LevelBuildUntilDrawn"})
+  for (const char* name :
+       {"BM_LevelBuildColdCache", "BM_LevelBuildAfterLevel", "BM_LevelBuildUntilDrawn"})
     reporter.printRatio((std::string(name + 3) + " / decoding the level's 19 PNGs").c_str(), name,
                         "BM_DecodeLevelPngs", " (limit 1.1)");
   benchmark::Shutdown();

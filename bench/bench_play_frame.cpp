@@ -47,9 +47,11 @@ class CapturingRenderer : public tk::Renderer {
   explicit CapturingRenderer(tk::sdl::SdlRenderer& inner) : inner_(inner) {}
   std::vector<PlainDraw> draws;
 
-  std::shared_ptr<tk::Texture> loadImage(const std::string& path) override { return inner_.loadImage(path); }
-  std::shared_ptr<tk::Texture> renderText(const std::string& text, const std::string& font, float size,
-                                          tk::Color3B color) override {
+  std::shared_ptr<tk::Texture> loadImage(const std::string& path) override {
+    return inner_.loadImage(path);
+  }
+  std::shared_ptr<tk::Texture> renderText(const std::string& text, const std::string& font,
+                                          float size, tk::Color3B color) override {
     return inner_.renderText(text, font, size, color);
   }
   void beginFrame(tk::Size visible) override {
@@ -57,8 +59,8 @@ class CapturingRenderer : public tk::Renderer {
     draws.clear();
     inner_.beginFrame(visible);
   }
-  void drawTexture(const tk::Texture& texture, const tk::Rect& dest, float rotation, tk::Color4B tint,
-                   tk::BlendMode blend) override {
+  void drawTexture(const tk::Texture& texture, const tk::Rect& dest, float rotation,
+                   tk::Color4B tint, tk::BlendMode blend) override {
     inner_.drawTexture(texture, dest, rotation, tint, blend);
     auto* own = dynamic_cast<const tk::sdl::SdlTexture*>(&texture);
     if (!own || !own->handle() || tint.a == 0) return;
@@ -68,7 +70,9 @@ class CapturingRenderer : public tk::Renderer {
     draws.push_back({own->handle(),
                      {dest.minX() * s, (visible_.height - dest.maxY()) * s, dest.size.width * s,
                       dest.size.height * s},
-                     rotation, tint, blend == tk::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND});
+                     rotation,
+                     tint,
+                     blend == tk::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND});
   }
   void fillFrame(tk::Color4B color) override {
     inner_.fillFrame(color);
@@ -85,7 +89,8 @@ class CapturingRenderer : public tk::Renderer {
 class DraggingPlayScene {
  public:
   DraggingPlayScene()
-      : harness_(tk::testing::Harness::Options{.frame = kFrame, .mixer = false}), drawing_(harness_) {
+      : harness_(tk::testing::Harness::Options{.frame = kFrame, .mixer = false}),
+        drawing_(harness_) {
     tk::Director::instance().view()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
                                                              tk::ResolutionPolicy::FixedHeight);
     start();
@@ -177,8 +182,10 @@ void BM_PlainSdlSameDraws(benchmark::State& state) {
       SDL_SetTextureColorMod(d.texture, d.tint.r, d.tint.g, d.tint.b);
       SDL_SetTextureAlphaMod(d.texture, d.tint.a);
       SDL_SetTextureBlendMode(d.texture, d.blend);
-      if (d.rotation == 0) SDL_RenderCopyF(sdl, d.texture, nullptr, &d.dest);
-      else SDL_RenderCopyExF(sdl, d.texture, nullptr, &d.dest, d.rotation, nullptr, SDL_FLIP_NONE);
+      if (d.rotation == 0)
+        SDL_RenderCopyF(sdl, d.texture, nullptr, &d.dest);
+      else
+        SDL_RenderCopyExF(sdl, d.texture, nullptr, &d.dest, d.rotation, nullptr, SDL_FLIP_NONE);
     }
     picture.show();
     SDL_RenderFlush(sdl);
@@ -194,10 +201,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("play-scene drag frame drawn whole (forced) / plain SDL whole frame", "BM_PlaySceneDragFrameWhole",
-                      "BM_PlainSdlSameDraws", " (limit 1.2)");
-  reporter.printRatio("play-scene drag frame as the game draws it (changed parts only) / plain SDL whole frame",
-                      "BM_PlaySceneDragFrame", "BM_PlainSdlSameDraws");
+  reporter.printRatio("play-scene drag frame drawn whole (forced) / plain SDL whole frame",
+                      "BM_PlaySceneDragFrameWhole", "BM_PlainSdlSameDraws", " (limit 1.2)");
+  reporter.printRatio(
+      "play-scene drag frame as the game draws it (changed parts only) / plain SDL whole frame",
+      "BM_PlaySceneDragFrame", "BM_PlainSdlSameDraws");
   benchmark::Shutdown();
   return 0;
 }

@@ -63,10 +63,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 1.0 / 60;
-constexpr int kWindowFrames = 60;  // a scene change's second, and the steady windows compared with it
+constexpr int kWindowFrames =
+    60;  // a scene change's second, and the steady windows compared with it
 constexpr tk::Size kDeviceFrame{1080, 1920};
 
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // "VmRSS" or "VmHWM" of this process, in MiB.
 double residentMiB(const char* field) {
@@ -90,7 +93,8 @@ auto timed(double& total, F&& work) {
 // Adds the time of every copy into a texture to `ms`.
 class TimedUpload : public tk::TextureUpload {
  public:
-  TimedUpload(std::unique_ptr<tk::TextureUpload> inner, double& ms) : inner_(std::move(inner)), ms_(ms) {}
+  TimedUpload(std::unique_ptr<tk::TextureUpload> inner, double& ms)
+      : inner_(std::move(inner)), ms_(ms) {}
   std::size_t copy(std::size_t maxBytes) override {
     return timed(ms_, [&] { return inner_->copy(maxBytes); });
   }
@@ -117,16 +121,16 @@ class TimingRenderer : public tk::Renderer {
   std::shared_ptr<tk::Texture> loadImage(const std::string& path) override {
     return timed(makeMs, [&] { return inner_.loadImage(path); });
   }
-  std::shared_ptr<tk::Texture> renderText(const std::string& text, const std::string& fontPath, float pointSize,
-                                          tk::Color3B color) override {
+  std::shared_ptr<tk::Texture> renderText(const std::string& text, const std::string& fontPath,
+                                          float pointSize, tk::Color3B color) override {
     return timed(makeMs, [&] { return inner_.renderText(text, fontPath, pointSize, color); });
   }
   void beginFrame(tk::Size visible) override {
     drawStart = Clock::now();
     inner_.beginFrame(visible);
   }
-  void drawTexture(const tk::Texture& texture, const tk::Rect& dest, float rotationDegrees, tk::Color4B tint,
-                   tk::BlendMode blend) override {
+  void drawTexture(const tk::Texture& texture, const tk::Rect& dest, float rotationDegrees,
+                   tk::Color4B tint, tk::BlendMode blend) override {
     inner_.drawTexture(texture, dest, rotationDegrees, tint, blend);
   }
   void fillFrame(tk::Color4B color) override { inner_.fillFrame(color); }
@@ -138,7 +142,9 @@ class TimingRenderer : public tk::Renderer {
   std::optional<tk::Size> imageSize(const std::string& path) override {
     return timed(headerMs, [&] { return inner_.imageSize(path); });
   }
-  std::unique_ptr<tk::DecodedImage> decodeImage(const std::string& path) override { return inner_.decodeImage(path); }
+  std::unique_ptr<tk::DecodedImage> decodeImage(const std::string& path) override {
+    return inner_.decodeImage(path);
+  }
   std::shared_ptr<tk::Texture> textureFromImage(const tk::DecodedImage& image) override {
     return timed(makeMs, [&] { return inner_.textureFromImage(image); });
   }
@@ -201,8 +207,8 @@ class WindowScreen : public Screen {
       std::fprintf(stderr, "bench_playthrough: no display (%s)\n", SDL_GetError());
       std::exit(1);
     }
-    window_ = SDL_CreateWindow("Ninepiece bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow("Ninepiece bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               540, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (window_ && !sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_) {
@@ -211,8 +217,8 @@ class WindowScreen : public Screen {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_, &info);
-    std::printf("window 540x960 for a %gx%g device, %s video, %s renderer, %s\n", kDeviceFrame.width,
-                kDeviceFrame.height, SDL_GetCurrentVideoDriver(), info.name,
+    std::printf("window 540x960 for a %gx%g device, %s video, %s renderer, %s\n",
+                kDeviceFrame.width, kDeviceFrame.height, SDL_GetCurrentVideoDriver(), info.name,
                 whole ? "every frame drawn whole" : "only what changed redrawn");
     renderer_ = std::make_unique<tk::sdl::SdlRenderer>(sdl_);
     timing_ = std::make_unique<TimingRenderer>(*renderer_);
@@ -239,8 +245,7 @@ class WindowScreen : public Screen {
   }
   void frame() override {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-    }
+    while (SDL_PollEvent(&event)) {}
     if (whole_) renderer_->requestFullRedraw();
     const std::size_t before = renderer_->framesPresented();
     tk::Director::instance().mainLoop(float(kFrameSeconds));
@@ -272,8 +277,9 @@ struct FrameCost {
 struct Frame {
   FrameCost cost;
   bool presented = false;  // something was put on screen
-  std::string window;  // "next 7": the 7th next of the run; "steady 12": 12th second without a change
-  int offset = 0;      // frames into its window
+  std::string
+      window;      // "next 7": the 7th next of the run; "steady 12": 12th second without a change
+  int offset = 0;  // frames into its window
 };
 
 struct LevelMemory {
@@ -302,12 +308,14 @@ class PlayThrough {
   void writeFrames(const char* path) const {
     std::FILE* out = std::fopen(path, "w");
     if (!out) return;
-    std::fprintf(out, "run,window,offset,presented,total,input,header,update,draw,wait,make,present\n");
+    std::fprintf(out,
+                 "run,window,offset,presented,total,input,header,update,draw,wait,make,present\n");
     for (std::size_t r = 0; r < frames_.size(); ++r)
       for (const Frame& f : frames_[r]) {
         const FrameCost& c = f.cost;
-        std::fprintf(out, "%zu,%s,%d,%d,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", r, f.window.c_str(), f.offset,
-                     f.presented ? 1 : 0, c.total, c.input, c.header, c.update, c.draw, c.wait, c.make, c.present);
+        std::fprintf(out, "%zu,%s,%d,%d,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", r,
+                     f.window.c_str(), f.offset, f.presented ? 1 : 0, c.total, c.input, c.header,
+                     c.update, c.draw, c.wait, c.make, c.present);
       }
     std::fclose(out);
   }
@@ -322,9 +330,11 @@ class PlayThrough {
       }
     std::sort(shown.begin(), shown.end());
     const double median = shown[shown.size() / 2];
-    std::printf("%zu runs of %zu frames, %zu of %zu put on screen: median %.2f ms, 95th percentile %.2f ms, longest %.2f ms\n",
-                frames_.size(), frames_.front().size(), shown.size(), count, median, shown[shown.size() * 95 / 100],
-                shown.back());
+    std::printf(
+        "%zu runs of %zu frames, %zu of %zu put on screen: median %.2f ms, 95th percentile %.2f "
+        "ms, longest %.2f ms\n",
+        frames_.size(), frames_.front().size(), shown.size(), count, median,
+        shown[shown.size() * 95 / 100], shown.back());
 
     // Per window (the same second of every run), its longest frame in each run.
     std::map<std::string, std::vector<const Frame*>> longest;
@@ -344,16 +354,21 @@ class PlayThrough {
     };
     std::map<std::string, Kind> kinds;
     for (auto& [window, perRun] : longest) {
-      std::sort(perRun.begin(), perRun.end(), [](const Frame* a, const Frame* b) { return a->cost.total < b->cost.total; });
+      std::sort(perRun.begin(), perRun.end(),
+                [](const Frame* a, const Frame* b) { return a->cost.total < b->cost.total; });
       const Frame* mid = perRun[perRun.size() / 2];
       Kind& k = kinds[window.substr(0, window.rfind(' '))];
       ++k.windows;
       k.medians.push_back(mid->cost.total);
-      if (!k.worst || mid->cost.total > k.worst->cost.total) k.worst = mid, k.worstMin = perRun.front()->cost.total;
+      if (!k.worst || mid->cost.total > k.worst->cost.total)
+        k.worst = mid, k.worstMin = perRun.front()->cost.total;
     }
-    std::printf("\nlongest frame of each second after a tap, at its median over the runs; the worst second of each kind:\n");
-    std::printf("%-26s %5s %9s %7s %9s %9s %3s | %6s %6s %6s %6s %6s %6s %7s\n", "scene change", "count", "worst",
-                "/median", "best run", "typical", "at", "input", "header", "update", "draw", "wait", "make", "present");
+    std::printf(
+        "\nlongest frame of each second after a tap, at its median over the runs; the worst second "
+        "of each kind:\n");
+    std::printf("%-26s %5s %9s %7s %9s %9s %3s | %6s %6s %6s %6s %6s %6s %7s\n", "scene change",
+                "count", "worst", "/median", "best run", "typical", "at", "input", "header",
+                "update", "draw", "wait", "make", "present");
     bool ok = true;
     for (const auto& [kind, k] : kinds) {
       std::vector<double> m = k.medians;
@@ -362,35 +377,47 @@ class PlayThrough {
       const bool steady = kind == "steady";
       const bool notAChange = steady || kind[0] == '(';
       const double ratio = c.total / median;
-      std::printf("%-26s %5d %6.2f ms %7.2f %6.2f ms %6.2f ms %3d | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %7.2f%s\n",
-                  steady ? "(no scene change)" : kind.c_str(), k.windows, c.total, ratio, k.worstMin, m[m.size() / 2],
-                  k.worst->offset, c.input, c.header, c.update, c.draw, c.wait, c.make, c.present,
-                  steady ? "  the machine's own noise" : ratio <= 2 || notAChange ? "" : "  over the limit of 2");
+      std::printf(
+          "%-26s %5d %6.2f ms %7.2f %6.2f ms %6.2f ms %3d | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f "
+          "%7.2f%s\n",
+          steady ? "(no scene change)" : kind.c_str(), k.windows, c.total, ratio, k.worstMin,
+          m[m.size() / 2], k.worst->offset, c.input, c.header, c.update, c.draw, c.wait, c.make,
+          c.present,
+          steady                     ? "  the machine's own noise"
+          : ratio <= 2 || notAChange ? ""
+                                     : "  over the limit of 2");
       if (!steady && kind[0] != '(') ok = ok && ratio <= 2;
     }
-    std::printf("(count: seconds of that kind in one run; typical: the median second of the kind; at: frames after\n"
-                " the tap; ms of the worst frame: input with the builds it starts, of which header reads; update\n"
-                " with textures made ahead; draw, of which waiting for decodes; make: textures made in update and draw)\n");
+    std::printf(
+        "(count: seconds of that kind in one run; typical: the median second of the kind; at: "
+        "frames after\n"
+        " the tap; ms of the worst frame: input with the builds it starts, of which header reads; "
+        "update\n"
+        " with textures made ahead; draw, of which waiting for decodes; make: textures made in "
+        "update and draw)\n");
     std::printf("scene changes without a hitch: %s\n\n", ok ? "yes" : "no");
 
     std::printf("last run, at the level-complete popup of every level:\n");
-    std::printf("%-6s %14s %9s %16s %11s %13s %12s\n", "level", "texture bytes", "textures", "prefetch bytes",
-                "prefetched", "spare bytes", "resident");
+    std::printf("%-6s %14s %9s %16s %11s %13s %12s\n", "level", "texture bytes", "textures",
+                "prefetch bytes", "prefetched", "spare bytes", "resident");
     const int lastRun = memory_.back().run;
     for (const LevelMemory& m : memory_)
       if (m.run == lastRun)
-        std::printf("%-6d %14zu %9zu %16zu %11zu %13zu %8.1f MiB\n", m.level, m.textureBytes, m.textures,
-                    m.prefetchedBytes, m.prefetched, m.spareBytes, m.residentMiB);
+        std::printf("%-6d %14zu %9zu %16zu %11zu %13zu %8.1f MiB\n", m.level, m.textureBytes,
+                    m.textures, m.prefetchedBytes, m.prefetched, m.spareBytes, m.residentMiB);
     std::size_t lo = memory_.front().textureBytes, hi = lo, prefetchHi = 0, spareHi = 0;
     for (const LevelMemory& m : memory_) {
       lo = std::min(lo, m.textureBytes), hi = std::max(hi, m.textureBytes);
       prefetchHi = std::max(prefetchHi, m.prefetchedBytes);
       spareHi = std::max(spareHi, m.spareBytes);
     }
-    std::printf("texture memory from level to level, every run: %.1f to %.1f MiB; held for the prefetch (pixels and textures) at most %.1f MiB\n",
-                lo / 1048576.0, hi / 1048576.0, prefetchHi / 1048576.0);
-    std::printf("freed textures kept for reuse (not in the texture memory above): at most %.1f MiB\n",
-                spareHi / 1048576.0);
+    std::printf(
+        "texture memory from level to level, every run: %.1f to %.1f MiB; held for the prefetch "
+        "(pixels and textures) at most %.1f MiB\n",
+        lo / 1048576.0, hi / 1048576.0, prefetchHi / 1048576.0);
+    std::printf(
+        "freed textures kept for reuse (not in the texture memory above): at most %.1f MiB\n",
+        spareHi / 1048576.0);
     double peak = residentMiB("VmHWM");
     for (const LevelMemory& m : memory_) peak = std::max(peak, m.residentMiB);
     std::printf("peak resident memory: %.1f MiB\n", peak);
@@ -400,7 +427,9 @@ class PlayThrough {
   template <class T>
   T* layer() const {
     tk::Scene* scene = tk::Director::instance().runningScene();
-    T* found = scene && !scene->children().empty() ? dynamic_cast<T*>(scene->children().front().get()) : nullptr;
+    T* found = scene && !scene->children().empty()
+                   ? dynamic_cast<T*>(scene->children().front().get())
+                   : nullptr;
     if (!found) {
       std::fprintf(stderr, "bench_playthrough: the script lost its way\n");
       std::exit(1);
@@ -421,8 +450,9 @@ class PlayThrough {
       solve();
       LevelScene1* play = layer<LevelScene1>();
       const tk::TextureCache& cache = tk::Director::instance().textureCache();
-      memory_.push_back({run_, level, cache.byteSize(), cache.count(), cache.prefetchedBytes(), cache.prefetched().size(),
-                         screen_.spareTextureBytes(), residentMiB("VmRSS")});
+      memory_.push_back({run_, level, cache.byteSize(), cache.count(), cache.prefetchedBytes(),
+                         cache.prefetched().size(), screen_.spareTextureBytes(),
+                         residentMiB("VmRSS")});
       if (level == 1) {
         tapMenuItem(play->popupSecondButton, "replay");
         frames(60);
@@ -447,13 +477,16 @@ class PlayThrough {
     const auto waitedBefore = director.textureCache().timeWaitedForDecodes();
     const auto start = Clock::now();
     const float height = director.visibleSize().height;
-    for (const auto& [phase, at] : input_) director.eventDispatcher().dispatchTouch(phase, 0, {at.x, height - at.y});
+    for (const auto& [phase, at] : input_)
+      director.eventDispatcher().dispatchTouch(phase, 0, {at.x, height - at.y});
     input_.clear();
     const auto inputEnd = Clock::now();
     timing.drawStart = timing.presentStart = timing.presentEnd = Clock::time_point{};
     screen_.frame();
     const auto end = Clock::now();
-    auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+      return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     FrameCost c;
     c.total = ms(start, end);
     c.input = ms(start, inputEnd);
@@ -464,7 +497,9 @@ class PlayThrough {
     } else {
       c.update = ms(inputEnd, end);  // nothing drawn
     }
-    c.wait = std::chrono::duration<double, std::milli>(director.textureCache().timeWaitedForDecodes() - waitedBefore).count();
+    c.wait = std::chrono::duration<double, std::milli>(
+                 director.textureCache().timeWaitedForDecodes() - waitedBefore)
+                 .count();
     c.make = timing.makeMs;
     c.header = timing.headerMs;
 
@@ -481,8 +516,10 @@ class PlayThrough {
       f.offset = kWindowFrames - steadyLeft_--;
     }
     frames_.back().push_back(std::move(f));
-    next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
-    if (next_ < Clock::now()) next_ = Clock::now();  // a late frame does not make the next ones rush
+    next_ +=
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    if (next_ < Clock::now())
+      next_ = Clock::now();  // a late frame does not make the next ones rush
     std::this_thread::sleep_until(next_);
   }
 
@@ -515,11 +552,13 @@ class PlayThrough {
     LevelScene1* play = layer<LevelScene1>();
     for (int k = 0; k < 9; ++k) {
       const tk::Vec2 from = play->smallParts[k]->position();
-      const tk::Vec2 to{BOARD_POSITIONS[k].x * play->screenScaleX, BOARD_POSITIONS[k].y * play->screenScaleY};
+      const tk::Vec2 to{BOARD_POSITIONS[k].x * play->screenScaleX,
+                        BOARD_POSITIONS[k].y * play->screenScaleY};
       input_.push_back({tk::TouchPhase::Began, from});
       frame();
       for (int i = 1; i <= 8; ++i) {
-        input_.push_back({tk::TouchPhase::Moved, {from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8}});
+        input_.push_back({tk::TouchPhase::Moved,
+                          {from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8}});
         frame();
       }
       input_.push_back({tk::TouchPhase::Ended, to});
@@ -550,19 +589,26 @@ int main(int argc, char** argv) {
   int runs = 3;
   const char* framesPath = nullptr;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--window") == 0) window = true;
-    else if (std::strcmp(argv[i], "--whole") == 0) whole = true;
-    else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-    else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) framesPath = argv[++i];
+    if (std::strcmp(argv[i], "--window") == 0)
+      window = true;
+    else if (std::strcmp(argv[i], "--whole") == 0)
+      whole = true;
+    else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+      runs = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+      framesPath = argv[++i];
     else {
-      std::fprintf(stderr, "usage: bench_playthrough [--window [--whole]] [--runs N] [--frames FILE.csv]\n");
+      std::fprintf(
+          stderr, "usage: bench_playthrough [--window [--whole]] [--runs N] [--frames FILE.csv]\n");
       return 2;
     }
   }
   if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::unique_ptr<Screen> screen;
-  if (window) screen = std::make_unique<WindowScreen>(whole);
-  else screen = std::make_unique<HeadlessScreen>();
+  if (window)
+    screen = std::make_unique<WindowScreen>(whole);
+  else
+    screen = std::make_unique<HeadlessScreen>();
   PlayThrough play(*screen);
   play.run(runs);
   play.report();

@@ -14,7 +14,8 @@
 class ImmediateDrawing {
  public:
   explicit ImmediateDrawing(tk::testing::Harness& harness)
-      : harness_(harness), renderer_(dynamic_cast<tk::sdl::SdlRenderer&>(harness.renderer()).handle()) {
+      : harness_(harness),
+        renderer_(dynamic_cast<tk::sdl::SdlRenderer&>(harness.renderer()).handle()) {
     tk::Director::instance().setRenderer(&renderer_);
   }
   ~ImmediateDrawing() { tk::Director::instance().setRenderer(&harness_.renderer()); }

@@ -58,7 +58,8 @@ Output readOutput(const std::string& path) {
   in.seekg(0, std::ios::end);
   out.samples.resize(std::size_t(in.tellg()) / sizeof(std::int16_t));
   in.seekg(0);
-  in.read(reinterpret_cast<char*>(out.samples.data()), std::streamsize(out.samples.size() * sizeof(std::int16_t)));
+  in.read(reinterpret_cast<char*>(out.samples.data()),
+          std::streamsize(out.samples.size() * sizeof(std::int16_t)));
   return out;
 }
 
@@ -88,8 +89,10 @@ std::vector<Biquad> kWeighting() {
   }
   {
     const double f = 38.13547087602444, q = 0.5003270373238773;
-    const double w = 2 * pi * f / kRate, alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
-    stages.push_back({(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0});
+    const double w = 2 * pi * f / kRate, alpha = std::sin(w) / (2 * q), c = std::cos(w),
+                 a0 = 1 + alpha;
+    stages.push_back(
+        {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0});
   }
   return stages;
 }
@@ -99,7 +102,8 @@ std::vector<double> weightedPower(const Output& out, long from, long to) {
   std::vector<Biquad> left = kWeighting(), right = kWeighting();
   std::vector<double> power;
   for (long i = std::max(0L, from); i < std::min(to, out.frames()); ++i) {
-    double l = out.samples[std::size_t(i) * 2] / 32768.0, r = out.samples[std::size_t(i) * 2 + 1] / 32768.0;
+    double l = out.samples[std::size_t(i) * 2] / 32768.0,
+           r = out.samples[std::size_t(i) * 2 + 1] / 32768.0;
     for (Biquad& b : left) l = b(l);
     for (Biquad& b : right) r = b(r);
     power.push_back(l * l + r * r);
@@ -123,7 +127,8 @@ Loudness loudness(const Output& out, long from, long to) {
     if (i >= window) sum -= p[i - window];
     if (i + 1 >= window) loudest = std::max(loudest, sum);
   }
-  return {lufs(all / double(std::max<std::size_t>(1, p.size()))), lufs(loudest / double(std::max<std::size_t>(1, window)))};
+  return {lufs(all / double(std::max<std::size_t>(1, p.size()))),
+          lufs(loudest / double(std::max<std::size_t>(1, window)))};
 }
 
 struct Peak {
@@ -162,7 +167,8 @@ int main(int argc, char** argv) {
   const char* file = std::getenv("SDL_DISKAUDIOFILE");
   const char* driver = std::getenv("SDL_AUDIODRIVER");
   if (argc != 2 || !file || !driver || std::string(driver) != "disk") {
-    std::fprintf(stderr, "usage: SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=OUT.raw mix_session ASSET_DIR\n");
+    std::fprintf(stderr,
+                 "usage: SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=OUT.raw mix_session ASSET_DIR\n");
     return 2;
   }
   tk::setAssetRoot(argv[1]);
@@ -170,11 +176,13 @@ int main(int argc, char** argv) {
   auto player = tk::sdl::makeSdlAudioPlayer();
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&rate, &format, &channels) || rate != kRate || channels != kChannels || format != AUDIO_S16LSB) {
+  if (!Mix_QuerySpec(&rate, &format, &channels) || rate != kRate || channels != kChannels ||
+      format != AUDIO_S16LSB) {
     std::fprintf(stderr, "mix_session: the device did not open as 44.1 kHz 16-bit stereo\n");
     return 1;
   }
-  const double tap = seconds(SOUND_TAP), bell = seconds(SOUND_BELL), fanfare = seconds(SOUND_LEVEL_COMPLETE);
+  const double tap = seconds(SOUND_TAP), bell = seconds(SOUND_BELL),
+               fanfare = seconds(SOUND_LEVEL_COMPLETE);
   const double loop = seconds(SOUND_MUSIC);
 
   // The session. Events over the music sit at uneven spacings, so that they meet the music at
@@ -187,13 +195,17 @@ int main(int argc, char** argv) {
       {"music, one whole loop", {{0, Sound::Music}}, loop + 0.5, false},
   };
   for (int i = 0; i < 10; ++i) events.push_back({"music + tap", {{0, Sound::Tap}}, tap, false});
-  for (int i = 0; i < 6; ++i) events.push_back({"music + double tap (pause)", {{0, Sound::DoubleTap}}, tap, false});
+  for (int i = 0; i < 6; ++i)
+    events.push_back({"music + double tap (pause)", {{0, Sound::DoubleTap}}, tap, false});
   for (int i = 0; i < 4; ++i) events.push_back({"music + bell", {{0, Sound::Bell}}, bell, false});
   for (int i = 0; i < 2; ++i) {
-    events.push_back({"music + bell + double tap", {{0, Sound::Bell}, {0.05, Sound::DoubleTap}}, bell, false});
+    events.push_back(
+        {"music + bell + double tap", {{0, Sound::Bell}, {0.05, Sound::DoubleTap}}, bell, false});
     events.push_back({"music + tap + bell", {{0, Sound::Tap}, {0.06, Sound::Bell}}, bell, false});
     events.push_back({"music + last bell, fanfare, tap",
-                      {{0, Sound::Bell}, {0.9, Sound::Fanfare}, {0.9 + 1.1, Sound::Tap}}, fanfare - 1.1, false});
+                      {{0, Sound::Bell}, {0.9, Sound::Fanfare}, {0.9 + 1.1, Sound::Tap}},
+                      fanfare - 1.1,
+                      false});
   }
 
   using Clock = std::chrono::steady_clock;
@@ -214,20 +226,29 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_until(at + std::chrono::duration<double>(c.after));
       if (from < 0) from = framesWritten();
       switch (c.sound) {
-        case Sound::Tap: player->playEffect(SOUND_TAP, false, 1.0f, 0.0f, 1.0f); break;
+        case Sound::Tap:
+          player->playEffect(SOUND_TAP, false, 1.0f, 0.0f, 1.0f);
+          break;
         case Sound::DoubleTap:  // the pause control and the popup it opens: two taps in one touch
           player->playEffect(SOUND_TAP, false, 1.0f, 0.0f, 1.0f);
           player->playEffect(SOUND_TAP, false, 1.0f, 0.0f, 1.0f);
           break;
-        case Sound::Bell: player->playEffect(SOUND_BELL, false, 1.0f, 0.0f, 1.0f); break;
-        case Sound::Fanfare: player->playEffect(SOUND_LEVEL_COMPLETE, false, 1.0f, 0.0f, 1.0f); break;
-        case Sound::Music: player->playBackgroundMusic(SOUND_MUSIC, true); break;
+        case Sound::Bell:
+          player->playEffect(SOUND_BELL, false, 1.0f, 0.0f, 1.0f);
+          break;
+        case Sound::Fanfare:
+          player->playEffect(SOUND_LEVEL_COMPLETE, false, 1.0f, 0.0f, 1.0f);
+          break;
+        case Sound::Music:
+          player->playBackgroundMusic(SOUND_MUSIC, true);
+          break;
       }
     }
     const double last = e.calls.back().after;
     const long to = framesWritten() + long((e.seconds + 0.05) * kRate) + 2 * kDeviceFrames;
     windows.push_back({from, to});
-    at += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(last + e.seconds + 0.3 + gap));
+    at += std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(last + e.seconds + 0.3 + gap));
     gap = gap > 0.8 ? 0.21 : gap + 0.13;
   }
   std::this_thread::sleep_until(at);
@@ -242,10 +263,13 @@ int main(int argc, char** argv) {
     const Event& e = events[i];
     Window w = windows[i];
     const bool isMusic = e.calls[0].sound == Sound::Music;
-    if (isMusic) w = {w.from + kDeviceFrames, w.from + kDeviceFrames + long(loop * kRate)};  // exactly one loop
+    if (isMusic)
+      w = {w.from + kDeviceFrames,
+           w.from + kDeviceFrames + long(loop * kRate)};  // exactly one loop
     const Peak p = peak(out, w.from, w.to);
     clippedAll += p.clipped;
-    std::printf("%-34s %10.2f %8.1f %9ld", e.label.c_str(), double(w.from) / kRate, p.dbfs, p.clipped);
+    std::printf("%-34s %10.2f %8.1f %9ld", e.label.c_str(), double(w.from) / kRate, p.dbfs,
+                p.clipped);
     if (e.solo || isMusic) {
       const Loudness l = loudness(out, w.from, w.to);
       // An effect's loudness is its loudest 400 ms; the music's is the whole loop's.
@@ -259,8 +283,9 @@ int main(int argc, char** argv) {
     std::printf("\n");
   }
   const Peak whole = peak(out, 0, out.frames());
-  std::printf("\nwhole session: %.1f s, peak %.1f dBFS, %ld clipped samples\n", double(out.frames()) / kRate,
-              whole.dbfs, whole.clipped);
-  std::printf("quietest effect (loudest 400 ms) is %.1f LU above the music (whole loop)\n", effectQuietest - music);
+  std::printf("\nwhole session: %.1f s, peak %.1f dBFS, %ld clipped samples\n",
+              double(out.frames()) / kRate, whole.dbfs, whole.clipped);
+  std::printf("quietest effect (loudest 400 ms) is %.1f LU above the music (whole loop)\n",
+              effectQuietest - music);
   return clippedAll == 0 && whole.clipped == 0 ? 0 : 1;
 }

@@ -21,12 +21,15 @@ bool DemoApplication::applicationDidFinishLaunching() {
   auto* dot = scene->addChild(tk::Sprite::create("dot.png"), 1);
   dot->setPosition(visible.width / 2, 200);
   dot->setScale(2);
-  dot->runAction(tk::RepeatForever::create(tk::Sequence::create(
-      tk::MoveTo::create(1.5f, {visible.width / 2, 800}), tk::MoveTo::create(1.5f, {visible.width / 2, 200}))));
+  dot->runAction(tk::RepeatForever::create(
+      tk::Sequence::create(tk::MoveTo::create(1.5f, {visible.width / 2, 800}),
+                           tk::MoveTo::create(1.5f, {visible.width / 2, 200}))));
   director.runWithScene(std::move(scene));
   return true;
 }
 
 void DemoApplication::applicationDidEnterBackground() { tk::Director::instance().stopAnimation(); }
 
-void DemoApplication::applicationWillEnterForeground() { tk::Director::instance().startAnimation(); }
+void DemoApplication::applicationWillEnterForeground() {
+  tk::Director::instance().startAnimation();
+}

@@ -32,15 +32,17 @@ struct Backend {
   std::unique_ptr<tk::sdl::SdlRenderer> renderer;
 };
 
-// A phone refuses an allocation of hundreds of megabytes; so does SDL here, above 32 MB (ten times the largest image of the game), so
-// that a header claiming a huge canvas exercises the decoders' out-of-memory paths instead
-// of exhausting the machine.
+// A phone refuses an allocation of hundreds of megabytes; so does SDL here, above 32 MB (ten times
+// the largest image of the game), so that a header claiming a huge canvas exercises the decoders'
+// out-of-memory paths instead of exhausting the machine.
 constexpr std::size_t kMaxAllocation = std::size_t{32} << 20;
 void* cappedMalloc(std::size_t n) { return n > kMaxAllocation ? nullptr : std::malloc(n); }
 void* cappedCalloc(std::size_t count, std::size_t n) {
   return n != 0 && count > kMaxAllocation / n ? nullptr : std::calloc(count, n);
 }
-void* cappedRealloc(void* p, std::size_t n) { return n > kMaxAllocation ? nullptr : std::realloc(p, n); }
+void* cappedRealloc(void* p, std::size_t n) {
+  return n > kMaxAllocation ? nullptr : std::realloc(p, n);
+}
 
 Backend& backend() {
   static Backend* b = [] {
@@ -48,13 +50,15 @@ Backend& backend() {
     tk::setLogToStderr(false);
     auto* made = new Backend;
     const char* dir = std::getenv("TMPDIR");
-    made->file = std::string(dir ? dir : "/tmp") + "/ninepiece-fuzz-image-" + std::to_string(getpid()) + ".png";
+    made->file = std::string(dir ? dir : "/tmp") + "/ninepiece-fuzz-image-" +
+                 std::to_string(getpid()) + ".png";
     static std::string* file = &made->file;
     std::atexit([] { std::remove(file->c_str()); });
     made->target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
     made->software = made->target ? SDL_CreateSoftwareRenderer(made->target) : nullptr;
     if (!made->software) std::abort();
-    made->renderer = std::make_unique<tk::sdl::SdlRenderer>(made->software, tk::sdl::SdlRenderer::Mode::Lazy);
+    made->renderer =
+        std::make_unique<tk::sdl::SdlRenderer>(made->software, tk::sdl::SdlRenderer::Mode::Lazy);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     return made;
   }();
@@ -67,7 +71,8 @@ std::vector<std::uint8_t> withCrcsMended(const std::uint8_t* data, std::size_t s
   std::vector<std::uint8_t> out(data, data + size);
   for (std::size_t at = 8; at + 12 <= size;) {
     const std::uint8_t* p = out.data() + at;
-    const std::uint32_t length = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    const std::uint32_t length =
+        std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
     if (length > size - at - 12) break;
     const auto crc = std::uint32_t(crc32(0, p + 4, uInt(4 + length)));
     for (int i = 0; i < 4; ++i) out[at + 8 + length + i] = std::uint8_t(crc >> (24 - 8 * i));

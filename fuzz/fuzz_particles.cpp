@@ -58,14 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::optional<tk::ParticleConfig> config = tk::parseParticleConfig(text);
   if (!config) return 0;
-  if (config->maxParticles < 0 || config->maxParticles > 4000 || !std::isfinite(config->emissionRate))
+  if (config->maxParticles < 0 || config->maxParticles > 4000 ||
+      !std::isfinite(config->emissionRate))
     std::abort();
   {
     tk::ParticleSystem system(*config, static_cast<std::uint32_t>(size));
     const float frames[] = {1.0f / 60, 0.5f, 0.0f, 1.0f / 30, 5.0f, -1.0f, 0.25f, 1.0f / 60};
     for (float dt : frames) {
       system.update(dt);
-      if (system.particleCount() > static_cast<std::size_t>(system.config().maxParticles)) std::abort();
+      if (system.particleCount() > static_cast<std::size_t>(system.config().maxParticles))
+        std::abort();
       system.draw(r, tk::Affine{}, 255);
     }
   }

@@ -37,9 +37,7 @@ void FiniteTimeAction::step(float dt) {
   update(progress(elapsed_, duration_));
 }
 
-bool FiniteTimeAction::isDone() const {
-  return !firstTick_ && progress(elapsed_, duration_) >= 1;
-}
+bool FiniteTimeAction::isDone() const { return !firstTick_ && progress(elapsed_, duration_) >= 1; }
 
 // --- ScaleTo ---
 
@@ -243,8 +241,9 @@ void ActionManager::removeAllFor(const Node* target) {
 }
 
 std::size_t ActionManager::countFor(const Node* target) const {
-  return static_cast<std::size_t>(std::count_if(
-      entries_.begin(), entries_.end(), [target](const Entry& e) { return !e.dead && e.target == target; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [target](const Entry& e) { return !e.dead && e.target == target; }));
 }
 
 std::size_t ActionManager::count() const {

@@ -20,6 +20,8 @@ class SilentAudioPlayer : public AudioPlayer {
 
 }  // namespace
 
-std::unique_ptr<AudioPlayer> makeSilentAudioPlayer() { return std::make_unique<SilentAudioPlayer>(); }
+std::unique_ptr<AudioPlayer> makeSilentAudioPlayer() {
+  return std::make_unique<SilentAudioPlayer>();
+}
 
 }  // namespace tk

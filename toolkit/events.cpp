@@ -136,8 +136,8 @@ struct EventDispatcher::Impl {
 EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
 EventDispatcher::~EventDispatcher() = default;
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(std::unique_ptr<EventListener> listener,
-                                                             Node* target) {
+void EventDispatcher::addEventListenerWithSceneGraphPriority(
+    std::unique_ptr<EventListener> listener, Node* target) {
   if (!listener || !target) return;
   auto entry = std::make_unique<Impl::Entry>();
   listener->target_ = target;
@@ -171,8 +171,10 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 location
   Impl& im = *impl_;
   ++im.depth;
   Touch touch(touchId, locationInView);
-  if (phase == TouchPhase::Began) im.offerNewTouch(touch);
-  else im.deliverToClaimers(phase, touch);
+  if (phase == TouchPhase::Began)
+    im.offerNewTouch(touch);
+  else
+    im.deliverToClaimers(phase, touch);
   --im.depth;
   im.sweep();
 }
@@ -182,7 +184,8 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   if (Director::instance().isInTransition()) return;
   Impl& im = *impl_;
   ++im.depth;
-  std::vector<Impl::Entry*> listeners = im.prioritised([](const Impl::Entry* e) { return e->keyboard; });
+  std::vector<Impl::Entry*> listeners =
+      im.prioritised([](const Impl::Entry* e) { return e->keyboard; });
   for (Impl::Entry* e : listeners) {
     if (!Impl::active(e)) continue;
     KeyboardListener* l = e->keyboard;

@@ -83,7 +83,8 @@ class EventDispatcher {
   ~EventDispatcher();
 
   // The listener lives until its target node dies (or removeListenersFor).
-  void addEventListenerWithSceneGraphPriority(std::unique_ptr<EventListener> listener, Node* target);
+  void addEventListenerWithSceneGraphPriority(std::unique_ptr<EventListener> listener,
+                                              Node* target);
   void removeListenersFor(const Node* target);
   std::size_t listenerCount() const;
 

@@ -46,17 +46,20 @@ std::string assetPath(const std::string& name) {
   return pathBelow(state().root, name);
 }
 
-std::string assetFolderProblem(const std::string& folder, const std::vector<std::string>& expected) {
+std::string assetFolderProblem(const std::string& folder,
+                               const std::vector<std::string>& expected) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::file_status status = fs::status(folder, error);
   if (!fs::exists(status)) return format("asset folder \"%s\" does not exist", folder.c_str());
-  if (!fs::is_directory(status)) return format("asset folder \"%s\" is not a folder", folder.c_str());
+  if (!fs::is_directory(status))
+    return format("asset folder \"%s\" is not a folder", folder.c_str());
   for (const std::string& name : expected)
     if (fs::exists(fs::path(folder) / name, error)) return "";
   std::string names;
   for (const std::string& name : expected) names += (names.empty() ? "" : ", ") + name;
-  return format("asset folder \"%s\" holds none of the game's files (%s)", folder.c_str(), names.c_str());
+  return format("asset folder \"%s\" holds none of the game's files (%s)", folder.c_str(),
+                names.c_str());
 }
 
 void setArrivingAssets(std::set<std::string> names) {

@@ -35,7 +35,9 @@ bool showsOnScreen(const Node* node) {
 
 // --- MenuItem ---
 
-MenuItem::MenuItem(Callback callback) : callback_(std::move(callback)) { setAnchorPoint({0.5f, 0.5f}); }
+MenuItem::MenuItem(Callback callback) : callback_(std::move(callback)) {
+  setAnchorPoint({0.5f, 0.5f});
+}
 
 void MenuItem::activate() {
   if (enabled_ && callback_) callback_(this);
@@ -44,7 +46,8 @@ void MenuItem::activate() {
 // --- MenuItemImage ---
 
 std::unique_ptr<MenuItemImage> MenuItemImage::create(const std::string& normalImage,
-                                                     const std::string& selectedImage, Callback callback) {
+                                                     const std::string& selectedImage,
+                                                     Callback callback) {
   return std::make_unique<MenuItemImage>(normalImage, selectedImage, std::move(callback));
 }
 
@@ -136,7 +139,8 @@ void Menu::registerListener() {
     if (stillMine(selected_)) selected_->unselected();
     selected_ = nullptr;
   };
-  Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(std::move(listener), this);
+  Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(std::move(listener),
+                                                                                this);
 }
 
 }  // namespace tk

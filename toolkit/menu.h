@@ -38,7 +38,8 @@ class MenuItemImage : public MenuItem {
   // Normal and pressed images are asset names; the item's size is the normal image's.
   static std::unique_ptr<MenuItemImage> create(const std::string& normalImage,
                                                const std::string& selectedImage, Callback callback);
-  MenuItemImage(const std::string& normalImage, const std::string& selectedImage, Callback callback);
+  MenuItemImage(const std::string& normalImage, const std::string& selectedImage,
+                Callback callback);
   void selected() override;
   void unselected() override;
   Sprite* normalImage() const { return normal_; }

@@ -69,7 +69,8 @@ void Node::removeFromParent() {
   Node* p = parent_;
   if (!p) return;
   auto& list = p->children_;
-  auto it = std::find_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
   if (it == list.end()) return;
   std::unique_ptr<Node> self = std::move(*it);
   list.erase(it);
@@ -137,7 +138,9 @@ void Node::scheduleOnce(const std::string& key, std::function<void(float)> callb
   Director::instance().scheduler().schedule(this, key, std::move(callback), 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+  Director::instance().scheduler().unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
   return Director::instance().scheduler().isScheduled(this, key);

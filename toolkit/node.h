@@ -50,20 +50,45 @@ class Node {
   int localZOrder() const { return z_; }
 
   // --- geometry ---
-  void setPosition(Vec2 p) { position_ = p; ++changes_; }
-  void setPosition(float x, float y) { position_ = {x, y}; ++changes_; }
+  void setPosition(Vec2 p) {
+    position_ = p;
+    ++changes_;
+  }
+  void setPosition(float x, float y) {
+    position_ = {x, y};
+    ++changes_;
+  }
   Vec2 position() const { return position_; }
-  void setScale(float s) { scaleX_ = scaleY_ = s; ++changes_; }
-  void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; ++changes_; }
-  void setScaleX(float sx) { scaleX_ = sx; ++changes_; }
-  void setScaleY(float sy) { scaleY_ = sy; ++changes_; }
+  void setScale(float s) {
+    scaleX_ = scaleY_ = s;
+    ++changes_;
+  }
+  void setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    ++changes_;
+  }
+  void setScaleX(float sx) {
+    scaleX_ = sx;
+    ++changes_;
+  }
+  void setScaleY(float sy) {
+    scaleY_ = sy;
+    ++changes_;
+  }
   float scaleX() const { return scaleX_; }
   float scaleY() const { return scaleY_; }
   // Normalised anchor: (0.5, 0.5) centres the content on the position (sprites, labels,
   // menu items); (0, 0) puts the content's bottom-left corner there (scenes, layers, menus).
-  void setAnchorPoint(Vec2 a) { anchor_ = a; ++changes_; }
+  void setAnchorPoint(Vec2 a) {
+    anchor_ = a;
+    ++changes_;
+  }
   Vec2 anchorPoint() const { return anchor_; }
-  void setContentSize(Size s) { contentSize_ = s; ++changes_; }
+  void setContentSize(Size s) {
+    contentSize_ = s;
+    ++changes_;
+  }
   virtual Size contentSize() const { return contentSize_; }
 
   // The content box times the scale, placed by position and anchor, in the parent's space.
@@ -77,11 +102,20 @@ class Node {
   Vec2 convertToWorldSpace(Vec2 local) const;
 
   // --- look ---
-  void setVisible(bool v) { visible_ = v; ++changes_; }
+  void setVisible(bool v) {
+    visible_ = v;
+    ++changes_;
+  }
   bool isVisible() const { return visible_; }
-  void setOpacity(std::uint8_t o) { opacity_ = o; ++changes_; }
+  void setOpacity(std::uint8_t o) {
+    opacity_ = o;
+    ++changes_;
+  }
   std::uint8_t opacity() const { return opacity_; }
-  void setColor(Color3B c) { color_ = c; ++changes_; }
+  void setColor(Color3B c) {
+    color_ = c;
+    ++changes_;
+  }
   Color3B color() const { return color_; }
 
   // --- actions (run by the director's action manager; stopped when the node dies) ---

@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 #include <pugixml.hpp>
-#include <type_traits>
 #include <sstream>
+#include <type_traits>
 
 #include "toolkit/director.h"
 #include "toolkit/files.h"
@@ -34,12 +34,29 @@ ParticleConfig clamped(ParticleConfig c) {
   c.duration = sane(c.duration, -1, kMaxMagnitude, -1);
   if (c.duration < 0) c.duration = -1;
   if (c.emitterType != 1) c.emitterType = 0;
-  for (float* v : {&c.angle, &c.angleVariance, &c.speed, &c.speedVariance, &c.gravity.x, &c.gravity.y,
-                   &c.sourcePositionVariance.x, &c.sourcePositionVariance.y, &c.radialAcceleration,
-                   &c.radialAccelVariance, &c.tangentialAcceleration, &c.tangentialAccelVariance,
-                   &c.startSizeVariance, &c.finishSizeVariance, &c.rotationStart,
-                   &c.rotationStartVariance, &c.rotationEnd, &c.rotationEndVariance, &c.maxRadius,
-                   &c.maxRadiusVariance, &c.minRadius, &c.rotatePerSecond, &c.rotatePerSecondVariance})
+  for (float* v : {&c.angle,
+                   &c.angleVariance,
+                   &c.speed,
+                   &c.speedVariance,
+                   &c.gravity.x,
+                   &c.gravity.y,
+                   &c.sourcePositionVariance.x,
+                   &c.sourcePositionVariance.y,
+                   &c.radialAcceleration,
+                   &c.radialAccelVariance,
+                   &c.tangentialAcceleration,
+                   &c.tangentialAccelVariance,
+                   &c.startSizeVariance,
+                   &c.finishSizeVariance,
+                   &c.rotationStart,
+                   &c.rotationStartVariance,
+                   &c.rotationEnd,
+                   &c.rotationEndVariance,
+                   &c.maxRadius,
+                   &c.maxRadiusVariance,
+                   &c.minRadius,
+                   &c.rotatePerSecond,
+                   &c.rotatePerSecondVariance})
     *v = magnitude(*v);
   c.lifespan = sane(c.lifespan, 0, kMaxLifespan, 1);
   c.lifespanVariance = sane(c.lifespanVariance, -kMaxLifespan, kMaxLifespan, 0);
@@ -156,7 +173,8 @@ ParticleConfig readSettings(const Values& values) {
     num("finishColor" + ch, c.finishColor[i]);
     num("finishColorVariance" + ch, c.finishColorVariance[i]);
   }
-  if (auto it = values.find("textureFileName"); it != values.end()) c.textureFileName = it->second.text;
+  if (auto it = values.find("textureFileName"); it != values.end())
+    c.textureFileName = it->second.text;
   return c;
 }
 
@@ -236,8 +254,9 @@ ParticleSystem::Particle ParticleSystem::newParticle() {
     p.deltaColor[i] = (end - start) / p.timeToLive;
   }
   const float startSize = std::max(0.0f, c.startSize + c.startSizeVariance * random11());
-  const float endSize =
-      c.finishSize == -1 ? startSize : std::max(0.0f, c.finishSize + c.finishSizeVariance * random11());
+  const float endSize = c.finishSize == -1
+                            ? startSize
+                            : std::max(0.0f, c.finishSize + c.finishSizeVariance * random11());
   p.size = startSize;
   p.deltaSize = (endSize - startSize) / p.timeToLive;
   const float startRot = c.rotationStart + c.rotationStartVariance * random11();
@@ -291,11 +310,13 @@ bool ParticleSystem::advance(Particle& p, float dt) const {
     p.radius += p.deltaRadius * dt;
     p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
   }
-  for (int k = 0; k < 4; ++k) p.color[k] = std::clamp(p.color[k] + p.deltaColor[k] * dt, 0.0f, 1.0f);
+  for (int k = 0; k < 4; ++k)
+    p.color[k] = std::clamp(p.color[k] + p.deltaColor[k] * dt, 0.0f, 1.0f);
   p.size = std::max(0.0f, p.size + p.deltaSize * dt);
   p.rotation += p.deltaRotation * dt;
   // Runaway values (huge accelerations) end the particle rather than poison the maths.
-  return std::isfinite(p.pos.x) && std::isfinite(p.pos.y) && std::fabs(p.pos.x) <= 1e7f && std::fabs(p.pos.y) <= 1e7f;
+  return std::isfinite(p.pos.x) && std::isfinite(p.pos.y) && std::fabs(p.pos.x) <= 1e7f &&
+         std::fabs(p.pos.y) <= 1e7f;
 }
 
 void ParticleSystem::update(float dt) {
@@ -315,18 +336,21 @@ void ParticleSystem::update(float dt) {
 void ParticleSystem::draw(Renderer& renderer, const Affine& toWorld, std::uint8_t opacity) {
   Texture* image = texture_ && !particles_.empty() ? texture_->drawable() : nullptr;
   if (!image) return;
-  const bool additive = (config_.blendSource == 770 || config_.blendSource == 1) && config_.blendDestination == 1;
+  const bool additive =
+      (config_.blendSource == 770 || config_.blendSource == 1) && config_.blendDestination == 1;
   const BlendMode blend = additive ? BlendMode::Additive : BlendMode::Alpha;
   for (const Particle& p : particles_) {
     if (p.size <= 0) continue;
     const Vec2 centre = toWorld.apply(p.pos);
     const float w = p.size * std::fabs(toWorld.sx), h = p.size * std::fabs(toWorld.sy);
-    auto channel = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    auto channel = [](float v) {
+      return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
+    };
     Color4B tint{channel(p.color[0]), channel(p.color[1]), channel(p.color[2]),
                  static_cast<std::uint8_t>((unsigned(channel(p.color[3])) * opacity + 127) / 255)};
     if (tint.a == 0) continue;
-    renderer.drawTexture(*image, Rect{{centre.x - w / 2, centre.y - h / 2}, {w, h}}, p.rotation, tint,
-                         blend);
+    renderer.drawTexture(*image, Rect{{centre.x - w / 2, centre.y - h / 2}, {w, h}}, p.rotation,
+                         tint, blend);
   }
 }
 

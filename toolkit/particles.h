@@ -58,7 +58,7 @@ class ParticleSystem : public Node {
   void emit(float dt);
   Particle newParticle();  // one whose time to live is not positive is to be dropped
   bool advance(Particle& p, float dt) const;  // false once the particle is gone
-  float random11();  // uniform in -1..1
+  float random11();                           // uniform in -1..1
   ParticleConfig config_;
   std::shared_ptr<Texture> texture_;
   std::vector<Particle> particles_;

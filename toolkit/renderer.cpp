@@ -7,7 +7,8 @@ namespace {
 // For a backend that makes textures only whole: all of it on the first copy.
 class WholeUpload : public TextureUpload {
  public:
-  WholeUpload(Renderer& renderer, const DecodedImage& image) : renderer_(renderer), image_(&image) {}
+  WholeUpload(Renderer& renderer, const DecodedImage& image)
+      : renderer_(renderer), image_(&image) {}
 
   std::size_t copy(std::size_t /*maxBytes*/) override {
     if (!image_) return 0;

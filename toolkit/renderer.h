@@ -97,7 +97,9 @@ class Renderer {
   // nullptr when the file cannot be decoded (the caller logs it).
   virtual std::unique_ptr<DecodedImage> decodeImage(const std::string& /*path*/) { return nullptr; }
   // A texture from decoded pixels, on the drawing thread; nullptr if the backend refuses them.
-  virtual std::shared_ptr<Texture> textureFromImage(const DecodedImage& /*image*/) { return nullptr; }
+  virtual std::shared_ptr<Texture> textureFromImage(const DecodedImage& /*image*/) {
+    return nullptr;
+  }
   // The same, made over several calls on the drawing thread; `image` must outlive the upload.
   // By default the first copy makes the whole texture with textureFromImage.
   virtual std::unique_ptr<TextureUpload> uploadImage(const DecodedImage& image);

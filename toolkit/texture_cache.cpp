@@ -181,7 +181,9 @@ class DeferredTexture : public Texture {
   std::size_t makeAhead(std::size_t maxBytes) {
     if (done_ || made_) return 0;
     if (!upload_) {
-      if (!decode_.valid() || decode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return 0;
+      if (!decode_.valid() ||
+          decode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return 0;
       pixels_ = decode_.get();
       if (!pixels_ || !link_->renderer) {
         make(std::move(pixels_));
@@ -204,7 +206,8 @@ class DeferredTexture : public Texture {
     if (done_) return;
     if (upload_) finishUpload();
     if (!made_) {
-      const bool ready = decode_.valid() && decode_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+      const bool ready =
+          decode_.valid() && decode_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
       if (!wait && !ready) return;
       const auto waitStart = std::chrono::steady_clock::now();
       std::unique_ptr<DecodedImage> image;
@@ -390,7 +393,9 @@ std::size_t TextureCache::decodesRunning() const {
   return n;
 }
 
-std::chrono::nanoseconds TextureCache::timeWaitedForDecodes() const { return waitedBefore_ + link_->waited; }
+std::chrono::nanoseconds TextureCache::timeWaitedForDecodes() const {
+  return waitedBefore_ + link_->waited;
+}
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -405,7 +410,8 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
   for (auto& [name, texture] : kept) {
     if (prefetched_.count(name)) continue;
     auto cached = textures_.find(name);
-    const bool onlyCacheLeft = cached != textures_.end() && cached->second == texture && texture.use_count() == 2;
+    const bool onlyCacheLeft =
+        cached != textures_.end() && cached->second == texture && texture.use_count() == 2;
     texture.reset();
     if (onlyCacheLeft) textures_.erase(cached);
   }
@@ -434,7 +440,8 @@ void TextureCache::startPrefetch() {
       texture = std::make_shared<DeferredTexture>(name, path, *size, link_);
       textures_[name] = texture;
     }
-    if (auto deferred = std::dynamic_pointer_cast<DeferredTexture>(texture); deferred && !deferred->started()) {
+    if (auto deferred = std::dynamic_pointer_cast<DeferredTexture>(texture);
+        deferred && !deferred->started()) {
       deferred->start(*pool_);
       running_.push_back(deferred);
     }
@@ -453,7 +460,8 @@ std::vector<std::string> TextureCache::prefetched() const {
 std::size_t TextureCache::prefetchedBytes() const {
   std::size_t total = 0;
   for (const auto& [name, texture] : prefetched_)
-    if (auto* deferred = dynamic_cast<const DeferredTexture*>(texture.get()); deferred && texture.use_count() <= 2)
+    if (auto* deferred = dynamic_cast<const DeferredTexture*>(texture.get());
+        deferred && texture.use_count() <= 2)
       total += deferred->heldBytes();
   return total;
 }

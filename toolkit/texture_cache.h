@@ -9,7 +9,8 @@
 //
 // A game that knows which images its next scene will ask for can prefetch them: they decode
 // on the workers while the current scene runs (from a little after the fade into it), become
-// textures a few at a time in frames that make none for the scene, and are kept until that scene's build asks for them or the next prefetch replaces the set.
+// textures a few at a time in frames that make none for the scene, and are kept until that scene's
+// build asks for them or the next prefetch replaces the set.
 #pragma once
 
 #include <chrono>

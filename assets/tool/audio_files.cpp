@@ -33,7 +33,9 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   put16(out, v & 0xffff);
   put16(out, v >> 16);
 }
-void putTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<std::uint8_t>& out, const char* tag) {
+  out.insert(out.end(), tag, tag + 4);
+}
 
 struct LameDeleter {
   void operator()(lame_global_flags* gf) const { lame_close(gf); }
@@ -67,7 +69,8 @@ void writeWav(const std::string& path, const std::vector<double>& samples) {
   put32(out, dataBytes);
   for (short s : pcm) put16(out, std::uint16_t(s));
   File file = openForWriting(path);
-  if (std::fwrite(out.data(), 1, out.size(), file.get()) != out.size() || std::fflush(file.get()) != 0)
+  if (std::fwrite(out.data(), 1, out.size(), file.get()) != out.size() ||
+      std::fflush(file.get()) != 0)
     throw std::runtime_error("cannot write " + path);
 }
 
@@ -81,20 +84,24 @@ void writeMp3(const std::string& path, const std::vector<double>& samples, int k
   lame_set_VBR(gf.get(), vbr_off);
   lame_set_brate(gf.get(), kilobitsPerSecond);
   lame_set_quality(gf.get(), 2);
-  lame_set_bWriteVbrTag(gf.get(), 1);  // the Info tag carries the encoder delay for gapless decoders
-  if (lame_init_params(gf.get()) < 0) throw std::runtime_error("LAME rejects the settings for " + path);
+  lame_set_bWriteVbrTag(gf.get(),
+                        1);  // the Info tag carries the encoder delay for gapless decoders
+  if (lame_init_params(gf.get()) < 0)
+    throw std::runtime_error("LAME rejects the settings for " + path);
 
   std::vector<short> pcm = toPcm16(samples);
   std::vector<unsigned char> mp3(std::size_t(1.25 * pcm.size() + 7200));
   File file = openForWriting(path, "w+b");  // LAME reads the first frame back to fill in its tag
-  int bytes = lame_encode_buffer(gf.get(), pcm.data(), nullptr, int(pcm.size()), mp3.data(), int(mp3.size()));
+  int bytes = lame_encode_buffer(gf.get(), pcm.data(), nullptr, int(pcm.size()), mp3.data(),
+                                 int(mp3.size()));
   if (bytes < 0) throw std::runtime_error("LAME failed on " + path);
   std::fwrite(mp3.data(), 1, std::size_t(bytes), file.get());
   bytes = lame_encode_flush(gf.get(), mp3.data(), int(mp3.size()));
   if (bytes < 0) throw std::runtime_error("LAME failed on " + path);
   std::fwrite(mp3.data(), 1, std::size_t(bytes), file.get());
   lame_mp3_tags_fid(gf.get(), file.get());
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) throw std::runtime_error("cannot write " + path);
+  if (std::fflush(file.get()) != 0 || std::ferror(file.get()))
+    throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace assets

@@ -19,7 +19,8 @@ using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
 // A transparent ARGB32 surface of the given size and a context drawing on it.
 struct Canvas {
   Canvas(int width, int height)
-      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr(cairo_create(surface.get())) {}
+      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+        cr(cairo_create(surface.get())) {}
   SurfacePtr surface;
   ContextPtr cr;
 };

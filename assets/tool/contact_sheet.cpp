@@ -69,7 +69,8 @@ void writeContactSheet(const std::vector<Image>& guides, double scale, const std
     cairo_paint(cr);
     cairo_restore(cr);
   }
-  writePng(path, imageFromSurface(canvas.surface.get()), scale < 1);  // the full sheet is for checking, not shipping
+  writePng(path, imageFromSurface(canvas.surface.get()),
+           scale < 1);  // the full sheet is for checking, not shipping
 }
 
 }  // namespace assets

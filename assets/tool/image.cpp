@@ -22,7 +22,9 @@ Image imageFromSurface(cairo_surface_t* surface) {
         out[0] = out[1] = out[2] = out[3] = 0;
         continue;
       }
-      auto unpremultiply = [a](unsigned c) { return std::uint8_t(std::min(255u, (c * 255 + a / 2) / a)); };
+      auto unpremultiply = [a](unsigned c) {
+        return std::uint8_t(std::min(255u, (c * 255 + a / 2) / a));
+      };
       out[0] = unpremultiply((argb >> 16) & 0xff);
       out[1] = unpremultiply((argb >> 8) & 0xff);
       out[2] = unpremultiply(argb & 0xff);
@@ -68,7 +70,8 @@ Image cropCentredOn(const Image& image, int centreX, int centreY) {
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x) {
       const int sx = centreX - halfWidth + x, sy = centreY - halfHeight + y;
-      if (sx >= 0 && sy >= 0 && sx < image.width && sy < image.height) std::copy_n(image.at(sx, sy), 4, out.at(x, y));
+      if (sx >= 0 && sy >= 0 && sx < image.width && sy < image.height)
+        std::copy_n(image.at(sx, sy), 4, out.at(x, y));
     }
   return out;
 }

@@ -106,7 +106,8 @@ void append(Polyline& out, const Polyline& edge, bool reversed) {
 Polyline withoutRepeats(const Polyline& outline) {
   Polyline unique;
   for (const Point& q : outline)
-    if (unique.empty() || std::hypot(q.x - unique.back().x, q.y - unique.back().y) > 1e-9) unique.push_back(q);
+    if (unique.empty() || std::hypot(q.x - unique.back().x, q.y - unique.back().y) > 1e-9)
+      unique.push_back(q);
   return unique;
 }
 
@@ -144,7 +145,8 @@ JigsawCut::JigsawCut(int level) {
   for (const auto& e : betweenColumns) edges_.push_back(e);
   for (const auto& e : betweenRows) edges_.push_back(e);
   for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c) outlines_[r * kColumns + c] = pieceOutline(r, c, betweenColumns, betweenRows);
+    for (int c = 0; c < kColumns; ++c)
+      outlines_[r * kColumns + c] = pieceOutline(r, c, betweenColumns, betweenRows);
 }
 
 Box JigsawCut::bounds(int piece) const {

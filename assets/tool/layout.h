@@ -37,7 +37,8 @@ inline constexpr std::array<Point, 9> kBoardPositions{{
 
 // A design point as picture pixels (x right, y down from the picture's top left corner).
 inline Point designToPicture(Point p) {
-  return {p.x - (kGuideCentre.x - kPictureWidth / 2.0), (kGuideCentre.y + kPictureHeight / 2.0) - p.y};
+  return {p.x - (kGuideCentre.x - kPictureWidth / 2.0),
+          (kGuideCentre.y + kPictureHeight / 2.0) - p.y};
 }
 
 }  // namespace assets

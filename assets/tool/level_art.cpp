@@ -59,7 +59,8 @@ Image renderSmallPart(const SvgDocument& picture, const JigsawCut& cut, int piec
   // Cropped to the piece but centred on its cell, so that in the tray every piece's body sits
   // square on its slot whichever sides carry tabs, and neighbours keep clear of each other.
   const int column = piece % kColumns, row = piece / kColumns;
-  return cropCentredOn(imageFromSurface(canvas.surface.get()), int(std::lround((column + 0.5) * kCellWidth / 2)) - x0,
+  return cropCentredOn(imageFromSurface(canvas.surface.get()),
+                       int(std::lround((column + 0.5) * kCellWidth / 2)) - x0,
                        int(std::lround((row + 0.5) * kCellHeight / 2)) - y0);
 }
 

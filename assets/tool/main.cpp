@@ -42,9 +42,11 @@ struct Options {
 };
 
 [[noreturn]] void usage(const std::string& why) {
-  std::fprintf(stderr, "ninepiece_assets: %s\nusage: ninepiece_assets --source DIR --out DIR --work DIR "
-                       "[--levels N,N,...] [--no-sounds] [--no-ui] [--jobs N] [--font TTF] "
-                       "[--font-licence FILE] [--docs DIR]\n", why.c_str());
+  std::fprintf(stderr,
+               "ninepiece_assets: %s\nusage: ninepiece_assets --source DIR --out DIR --work DIR "
+               "[--levels N,N,...] [--no-sounds] [--no-ui] [--jobs N] [--font TTF] "
+               "[--font-licence FILE] [--docs DIR]\n",
+               why.c_str());
   std::exit(2);
 }
 
@@ -67,19 +69,31 @@ Options parse(int argc, char** argv) {
       if (i + 1 >= argc) usage(arg + " needs a value");
       return argv[++i];
     };
-    if (arg == "--source") o.source = value();
-    else if (arg == "--out") o.out = value();
-    else if (arg == "--work") o.work = value();
-    else if (arg == "--docs") o.docs = value();
-    else if (arg == "--font") o.font = value();
-    else if (arg == "--font-licence") o.fontLicence = value();
-    else if (arg == "--no-sounds") o.sounds = false;
-    else if (arg == "--no-ui") o.ui = false;
-    else if (arg == "--jobs") o.jobs = unsigned(std::max(1, std::stoi(value())));
-    else if (arg == "--levels") addLevels(value(), o.levels);
-    else usage("unknown argument " + arg);
+    if (arg == "--source")
+      o.source = value();
+    else if (arg == "--out")
+      o.out = value();
+    else if (arg == "--work")
+      o.work = value();
+    else if (arg == "--docs")
+      o.docs = value();
+    else if (arg == "--font")
+      o.font = value();
+    else if (arg == "--font-licence")
+      o.fontLicence = value();
+    else if (arg == "--no-sounds")
+      o.sounds = false;
+    else if (arg == "--no-ui")
+      o.ui = false;
+    else if (arg == "--jobs")
+      o.jobs = unsigned(std::max(1, std::stoi(value())));
+    else if (arg == "--levels")
+      addLevels(value(), o.levels);
+    else
+      usage("unknown argument " + arg);
   }
-  if (o.source.empty() || o.out.empty() || o.work.empty()) usage("--source, --out and --work are needed");
+  if (o.source.empty() || o.out.empty() || o.work.empty())
+    usage("--source, --out and --work are needed");
   if (o.levels.empty())
     for (int n = 1; n <= 24; ++n) o.levels.push_back(n);
   return o;
@@ -100,7 +114,8 @@ bool runAll(const std::vector<std::function<void()>>& jobs, unsigned threads) {
     }
   };
   std::vector<std::thread> pool;
-  for (unsigned t = 1; t < std::min<std::size_t>(threads, jobs.size()); ++t) pool.emplace_back(worker);
+  for (unsigned t = 1; t < std::min<std::size_t>(threads, jobs.size()); ++t)
+    pool.emplace_back(worker);
   worker();
   for (auto& t : pool) t.join();
   bool ok = true;
@@ -130,22 +145,27 @@ int main(int argc, char** argv) {
   std::vector<std::function<void()>> jobs;
   // The music takes longest; it starts first.
   if (o.sounds)
-    for (int s = kSoundCount - 1; s >= 0; --s) jobs.push_back([&o, s] { writeSound(s, o.out, o.work); });
+    for (int s = kSoundCount - 1; s >= 0; --s)
+      jobs.push_back([&o, s] { writeSound(s, o.out, o.work); });
   for (std::size_t i = 0; i < o.levels.size(); ++i)
     jobs.push_back([&o, &tiles, i] {
       const int level = o.levels[i];
       const SvgDocument picture(levelSource(o, level));
       writeLevelArt(picture, level, o.out);
-      writePng(o.out + "/levelscreen_L" + std::to_string(level) + ".png", renderThumbnail(picture, level));
+      writePng(o.out + "/levelscreen_L" + std::to_string(level) + ".png",
+               renderThumbnail(picture, level));
       tiles[i] = renderSheetTile(picture, level, kSheetScale);
     });
   if (o.ui)
     for (const std::string& name : uiImageNames())
-      jobs.push_back([&o, name] { writeUiImage(name, o.source + "/ui", o.source + "/placeholder/ui", o.out); });
+      jobs.push_back([&o, name] {
+        writeUiImage(name, o.source + "/ui", o.source + "/placeholder/ui", o.out);
+      });
   jobs.push_back([&o] { writeParticlePlist(o.out + "/bg.plist"); });
   jobs.push_back([&o] {
     fs::copy_file(o.font, o.out + "/Arial.ttf", fs::copy_options::overwrite_existing);
-    fs::copy_file(o.fontLicence, o.out + "/Arial.ttf.LICENSE", fs::copy_options::overwrite_existing);
+    fs::copy_file(o.fontLicence, o.out + "/Arial.ttf.LICENSE",
+                  fs::copy_options::overwrite_existing);
   });
   if (!runAll(jobs, o.jobs)) return 1;
 

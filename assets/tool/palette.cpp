@@ -42,10 +42,12 @@ Box measure(const std::vector<Colour>& colours, std::size_t begin, std::size_t e
   if (end - begin < 2) return box;
   for (int ch = 0; ch < 4; ++ch) {
     double n = 0, mean = 0;
-    for (std::size_t i = begin; i < end; ++i) n += colours[i].count, mean += colours[i].count * colours[i].c[ch];
+    for (std::size_t i = begin; i < end; ++i)
+      n += colours[i].count, mean += colours[i].count * colours[i].c[ch];
     mean /= n;
     double spread = 0;
-    for (std::size_t i = begin; i < end; ++i) spread += colours[i].count * std::pow(colours[i].c[ch] - mean, 2);
+    for (std::size_t i = begin; i < end; ++i)
+      spread += colours[i].count * std::pow(colours[i].c[ch] - mean, 2);
     if (spread > box.spread) box.spread = spread, box.channel = ch;
   }
   return box;
@@ -54,7 +56,9 @@ Box measure(const std::vector<Colour>& colours, std::size_t begin, std::size_t e
 std::uint32_t toStraight(const std::array<double, 4>& c) {
   const double a = std::round(std::clamp(c[3], 0.0, 255.0));
   if (a == 0) return 0;
-  auto channel = [&](double v) { return std::uint32_t(std::clamp(std::round(v * 255 / a), 0.0, 255.0)); };
+  auto channel = [&](double v) {
+    return std::uint32_t(std::clamp(std::round(v * 255 / a), 0.0, 255.0));
+  };
   return channel(c[0]) << 24 | channel(c[1]) << 16 | channel(c[2]) << 8 | std::uint32_t(a);
 }
 
@@ -96,11 +100,13 @@ std::size_t weightedMedian(const std::vector<Colour>& colours, const Box& box) {
 std::vector<Box> medianCut(std::vector<Colour>& colours) {
   std::vector<Box> boxes{measure(colours, 0, colours.size())};
   while (boxes.size() < 256) {
-    auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.spread < b.spread; });
+    auto widest = std::max_element(boxes.begin(), boxes.end(),
+                                   [](const Box& a, const Box& b) { return a.spread < b.spread; });
     if (widest->spread <= 0) break;
     const Box box = *widest;
-    std::stable_sort(colours.begin() + std::ptrdiff_t(box.begin), colours.begin() + std::ptrdiff_t(box.end),
-                     [ch = box.channel](const Colour& a, const Colour& b) { return a.c[ch] < b.c[ch]; });
+    std::stable_sort(
+        colours.begin() + std::ptrdiff_t(box.begin), colours.begin() + std::ptrdiff_t(box.end),
+        [ch = box.channel](const Colour& a, const Colour& b) { return a.c[ch] < b.c[ch]; });
     const std::size_t split = weightedMedian(colours, box);
     *widest = measure(colours, box.begin, split);
     boxes.push_back(measure(colours, split, box.end));
@@ -178,7 +184,8 @@ void addLoss(Loss& loss, const Colour& c, const Entry& entry) {
 
 bool acceptable(const Loss& loss) {
   constexpr double meanLimit = 0.6, noticeableShare = 0.001, worstLimit = 48;
-  return !(loss.error / loss.weight > meanLimit || loss.noticed / loss.weight > noticeableShare || loss.worst > worstLimit);
+  return !(loss.error / loss.weight > meanLimit || loss.noticed / loss.weight > noticeableShare ||
+           loss.worst > worstLimit);
 }
 
 }  // namespace
@@ -202,7 +209,8 @@ std::optional<Image> reduceToPalette(const Image& image) {
   for (std::size_t p = 0; p < pixels; ++p) {
     const std::uint32_t v = mapping[pixelAt(image, p)];
     std::uint8_t* q = &out.rgba[p * 4];
-    q[0] = std::uint8_t(v >> 24), q[1] = std::uint8_t(v >> 16), q[2] = std::uint8_t(v >> 8), q[3] = std::uint8_t(v);
+    q[0] = std::uint8_t(v >> 24), q[1] = std::uint8_t(v >> 16), q[2] = std::uint8_t(v >> 8),
+    q[3] = std::uint8_t(v);
   }
   return out;
 }

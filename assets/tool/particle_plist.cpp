@@ -67,7 +67,8 @@ void writeParticlePlist(const std::string& path) {
   };
   std::string text =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
       "<plist version=\"1.0\">\n<dict>\n";
   text += "\t<key>configName</key>\n\t<string>title_bubbles</string>\n";
   for (const auto& [key, value] : numbers) {
@@ -75,7 +76,8 @@ void writeParticlePlist(const std::string& path) {
     const bool whole = value == double(long(value));
     if (whole && (std::string(key) == "maxParticles" || std::string(key) == "emitterType" ||
                   std::string(key).rfind("blendFunc", 0) == 0))
-      std::snprintf(line, sizeof line, "\t<key>%s</key>\n\t<integer>%ld</integer>\n", key, long(value));
+      std::snprintf(line, sizeof line, "\t<key>%s</key>\n\t<integer>%ld</integer>\n", key,
+                    long(value));
     else
       std::snprintf(line, sizeof line, "\t<key>%s</key>\n\t<real>%g</real>\n", key, value);
     text += line;

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -22,7 +22,8 @@ struct FileCloser {
 std::vector<std::uint32_t> exactPalette(const Image& image) {
   std::map<std::uint32_t, int> seen;
   for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-    const std::uint32_t c = std::uint32_t(image.rgba[i]) << 24 | std::uint32_t(image.rgba[i + 1]) << 16 |
+    const std::uint32_t c = std::uint32_t(image.rgba[i]) << 24 |
+                            std::uint32_t(image.rgba[i + 1]) << 16 |
                             std::uint32_t(image.rgba[i + 2]) << 8 | image.rgba[i + 3];
     if (seen.emplace(c, 0).second && seen.size() > 256) return {};
   }
@@ -69,7 +70,8 @@ PngData prepare(const Image& image) {
   data.indices.resize(std::size_t(image.width) * image.height);
   for (std::size_t p = 0; p < data.indices.size(); ++p) {
     const std::uint8_t* px = &image.rgba[p * 4];
-    data.indices[p] = index[std::uint32_t(px[0]) << 24 | std::uint32_t(px[1]) << 16 | std::uint32_t(px[2]) << 8 | px[3]];
+    data.indices[p] = index[std::uint32_t(px[0]) << 24 | std::uint32_t(px[1]) << 16 |
+                            std::uint32_t(px[2]) << 8 | px[3]];
   }
   for (int y = 0; y < image.height; ++y) data.rows[y] = &data.indices[std::size_t(y) * image.width];
   return data;
@@ -91,10 +93,11 @@ bool encode(std::FILE* file, const Image& image, PngData& data, int compression)
   png_set_compression_level(png, compression);
   png_set_compression_mem_level(png, 9);
   if (data.indexed) {
-    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, data.colours.data(), int(data.colours.size()));
-    if (!data.alphas.empty()) png_set_tRNS(png, info, data.alphas.data(), int(data.alphas.size()), nullptr);
+    if (!data.alphas.empty())
+      png_set_tRNS(png, info, data.alphas.data(), int(data.alphas.size()), nullptr);
     png_set_filter(png, 0, PNG_FILTER_NONE);
   } else {
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
@@ -115,7 +118,8 @@ void writePng(const std::string& path, const Image& original, bool forShipping) 
   PngData data = prepare(image);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) throw std::runtime_error("cannot write " + path);
-  if (!encode(file.get(), image, data, forShipping ? 9 : 3)) throw std::runtime_error("libpng failed on " + path);
+  if (!encode(file.get(), image, data, forShipping ? 9 : 3))
+    throw std::runtime_error("libpng failed on " + path);
   if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
 }
 

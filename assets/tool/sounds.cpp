@@ -35,17 +35,36 @@ void finish(SampleBuffer& sound, double peakDb) {
 const std::vector<Partial> kMusicBox{{1, 1.0, 0.6}, {2, 0.4, 0.3}, {3, 0.2, 0.18}, {4, 0.08, 0.12}};
 const std::vector<Partial> kMarimba{{1, 1.0, 0.3}, {3.93, 0.1, 0.05}, {9.2, 0.02, 0.02}};
 // Mostly overtones: a small speaker plays the second and third and the ear hears the root.
-const std::vector<Partial> kSpeakerBass{{1, 0.5, 0.5}, {2, 1.0, 0.35}, {3, 0.6, 0.25}, {4, 0.25, 0.15}};
+const std::vector<Partial> kSpeakerBass{
+    {1, 0.5, 0.5}, {2, 1.0, 0.35}, {3, 0.6, 0.25}, {4, 0.25, 0.15}};
 const std::vector<Partial> kWoodBlock{{1, 1.0, 0.015}, {1.47, 0.4, 0.008}};
 const std::vector<Partial> kBass{{1, 1.0, 0.9}, {2, 0.25, 0.4}, {3, 0.06, 0.25}};
-const std::vector<Partial> kBellVoice{{1, 1.0, 0.55}, {2.0, 0.45, 0.35}, {2.76, 0.4, 0.25},
-                                      {4.07, 0.22, 0.15}, {5.4, 0.14, 0.1}, {8.93, 0.06, 0.05}};
-const std::vector<Partial> kHorn{{1, 1.0, 3}, {2, 0.55, 2}, {3, 0.38, 1.5}, {4, 0.24, 1.2},
+const std::vector<Partial> kBellVoice{{1, 1.0, 0.55},     {2.0, 0.45, 0.35}, {2.76, 0.4, 0.25},
+                                      {4.07, 0.22, 0.15}, {5.4, 0.14, 0.1},  {8.93, 0.06, 0.05}};
+const std::vector<Partial> kHorn{{1, 1.0, 3},  {2, 0.55, 2},   {3, 0.38, 1.5}, {4, 0.24, 1.2},
                                  {5, 0.15, 1}, {6, 0.09, 0.8}, {7, 0.05, 0.6}};
 
 enum Note : int {
-  G3 = 55, A3 = 57, B3 = 59, C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69,
-  C5 = 72, E5 = 76, F5 = 77, G5 = 79, A5 = 81, B5 = 83, C6 = 84, D6 = 86, E6 = 88, F6 = 89, G6 = 91,
+  G3 = 55,
+  A3 = 57,
+  B3 = 59,
+  C4 = 60,
+  D4 = 62,
+  E4 = 64,
+  F4 = 65,
+  G4 = 67,
+  A4 = 69,
+  C5 = 72,
+  E5 = 76,
+  F5 = 77,
+  G5 = 79,
+  A5 = 81,
+  B5 = 83,
+  C6 = 84,
+  D6 = 86,
+  E6 = 88,
+  F6 = 89,
+  G6 = 91,
   C7 = 96
 };
 
@@ -54,7 +73,8 @@ enum Note : int {
 SampleBuffer makeTap() {
   SampleBuffer tap(0.12, false);
   // A soft wooden "tock": a short knock, pitched where a phone speaker plays it back.
-  tap.addNote(0.0, 880, 0.8, {{1, 1.0, 0.06}, {1.58, 0.35, 0.025}, {2.43, 0.1, 0.01}}, 0.002, 0.1, 0.02);
+  tap.addNote(0.0, 880, 0.8, {{1, 1.0, 0.06}, {1.58, 0.35, 0.025}, {2.43, 0.1, 0.01}}, 0.002, 0.1,
+              0.02);
   tap.fadeOut(0.01);
   finish(tap, kTapPeak - kWavRounding);
   return tap;
@@ -79,13 +99,16 @@ SampleBuffer makeFanfare() {
     int note;
     double length;
   };
-  const Step horn[] = {{0.0, G4, 0.14}, {0.16, C5, 0.14}, {0.32, E5, 0.14}, {0.48, G5, 0.3},
-                       {0.82, E5, 0.14}, {0.98, G5, 1.4}};
-  for (const Step& s : horn) fanfare.addNote(s.at, noteFrequency(s.note), 0.5, kHorn, 0.02, s.length, 0.12, 0.004);
-  for (int note : {C4, E4, G4}) fanfare.addNote(0.98, noteFrequency(note), 0.22, kHorn, 0.04, 1.4, 0.3, 0.003);
+  const Step horn[] = {{0.0, G4, 0.14}, {0.16, C5, 0.14}, {0.32, E5, 0.14},
+                       {0.48, G5, 0.3}, {0.82, E5, 0.14}, {0.98, G5, 1.4}};
+  for (const Step& s : horn)
+    fanfare.addNote(s.at, noteFrequency(s.note), 0.5, kHorn, 0.02, s.length, 0.12, 0.004);
+  for (int note : {C4, E4, G4})
+    fanfare.addNote(0.98, noteFrequency(note), 0.22, kHorn, 0.04, 1.4, 0.3, 0.003);
   fanfare.addNote(0.98, noteFrequency(C4 - 24), 0.5, kBass, 0.01, 1.5, 0.3);
   const int sparkle[] = {C6, E6, G6, C7};
-  for (int i = 0; i < 4; ++i) fanfare.addNote(1.9 + 0.09 * i, noteFrequency(sparkle[i]), 0.18, kBellVoice, 0.002, 0.8, 0.3);
+  for (int i = 0; i < 4; ++i)
+    fanfare.addNote(1.9 + 0.09 * i, noteFrequency(sparkle[i]), 0.18, kBellVoice, 0.002, 0.8, 0.3);
   fanfare.fadeOut(0.3);
   finish(fanfare, kFanfarePeak - kMp3Margin);
   return fanfare;
@@ -107,9 +130,9 @@ SampleBuffer makeMusic() {
   };
   const Chord C{C4, E4, G4}, F{F4, A4, C5}, G{G3, B3, D4}, Am{A3, C4, E4}, Dm{D4, F4, A4},
       G7{G3, B3, F4};
-  const Chord harmony[bars][2] = {{C, C},  {F, F},  {G, G},  {C, C},  {C, C},  {F, F},  {Dm, G},
-                                  {C, C},  {Am, Am}, {F, F}, {C, C},  {G, G},  {C, C},  {F, F},
-                                  {G, G},  {C, C},  {F, F},  {C, C},  {Dm, G}, {G7, G7}};
+  const Chord harmony[bars][2] = {{C, C}, {F, F},   {G, G}, {C, C}, {C, C},  {F, F},  {Dm, G},
+                                  {C, C}, {Am, Am}, {F, F}, {C, C}, {G, G},  {C, C},  {F, F},
+                                  {G, G}, {C, C},   {F, F}, {C, C}, {Dm, G}, {G7, G7}};
 
   struct Tone {
     double at;  // beat within the bar
@@ -123,7 +146,10 @@ SampleBuffer makeMusic() {
       {{0, C6, 1.5}, {1.5, G5, 0.5}, {2, E5, 1}, {3, G5, 1}},
   };
   const std::vector<Tone> melody[bars] = {
-      tune[0], tune[1], tune[2], tune[3],
+      tune[0],
+      tune[1],
+      tune[2],
+      tune[3],
       {{0, E5, 0.5}, {0.5, G5, 0.5}, {1, C6, 1}, {2, D6, 0.5}, {2.5, C6, 0.5}, {3, G5, 1}},
       {{0, A5, 0.5}, {0.5, C6, 0.5}, {1, F6, 1}, {2, E6, 0.5}, {2.5, D6, 0.5}, {3, C6, 1}},
       {{0, D6, 1}, {1, A5, 1}, {2, B5, 1}, {3, G5, 1}},
@@ -132,7 +158,9 @@ SampleBuffer makeMusic() {
       {{0, F6, 1}, {1, C6, 0.5}, {1.5, A5, 0.5}, {2, F5, 1}, {3, A5, 1}},
       {{0, G5, 0.5}, {0.5, C6, 0.5}, {1, E6, 1}, {2, D6, 0.5}, {2.5, C6, 0.5}, {3, E6, 1}},
       {{0, D6, 2}, {2, B5, 1}, {3, G5, 1}},
-      tune[0], tune[1], tune[2],
+      tune[0],
+      tune[1],
+      tune[2],
       {{0, C6, 1}, {1, E6, 1}, {2, G6, 1}, {3, E6, 1}},
       {{0, F6, 1.5}, {1.5, E6, 0.5}, {2, D6, 0.5}, {2.5, C6, 0.5}, {3, A5, 1}},
       {{0, G5, 1}, {1, E6, 1}, {2, C6, 2}},
@@ -143,7 +171,8 @@ SampleBuffer makeMusic() {
   for (int bar = 0; bar < bars; ++bar) {
     const double barStart = bar * 4 * beat;
     for (const Tone& t : melody[bar])
-      music.addNote(barStart + t.at * beat, noteFrequency(t.note), 0.30, kMusicBox, 0.005, t.length * beat + 0.2, 0.35);
+      music.addNote(barStart + t.at * beat, noteFrequency(t.note), 0.30, kMusicBox, 0.005,
+                    t.length * beat + 0.2, 0.35);
     for (int half = 0; half < 2; ++half) {
       const Chord& ch = harmony[bar][half];
       const double at = barStart + half * 2 * beat;
@@ -151,12 +180,14 @@ SampleBuffer makeMusic() {
       // beats.
       const int broken[4] = {ch.root + 12, ch.fifth + 12, ch.third + 12, ch.fifth + 12};
       for (int e = 0; e < 4; ++e)
-        music.addNote(at + e * 0.5 * beat, noteFrequency(broken[e]), e == 0 ? 0.13 : 0.09, kMarimba, 0.003, 0.22, 0.12);
+        music.addNote(at + e * 0.5 * beat, noteFrequency(broken[e]), e == 0 ? 0.13 : 0.09, kMarimba,
+                      0.003, 0.22, 0.12);
       music.addNote(at, noteFrequency(ch.root), 0.16, kSpeakerBass, 0.008, 0.55, 0.15);
     }
     // The wood block on every off-beat, a little stronger before the second and fourth beats.
     for (int b = 0; b < 4; ++b)
-      music.addNote(barStart + (b + 0.5) * beat, 1760, b % 2 ? 0.05 : 0.035, kWoodBlock, 0.001, 0.03, 0.015);
+      music.addNote(barStart + (b + 0.5) * beat, 1760, b % 2 ? 0.05 : 0.035, kWoodBlock, 0.001,
+                    0.03, 0.015);
   }
   music.addEcho(0.75 * beat, 0.2, 3);
   music.limit(music.rms() * fromDecibels(kMusicCrest), 0.003, 0.15);

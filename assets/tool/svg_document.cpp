@@ -13,7 +13,8 @@ struct SvgDocument::Handle {
   }
 };
 
-SvgDocument::SvgDocument(const std::string& path) : handle_(std::make_unique<Handle>()), path_(path) {
+SvgDocument::SvgDocument(const std::string& path)
+    : handle_(std::make_unique<Handle>()), path_(path) {
   GError* error = nullptr;
   handle_->rsvg = rsvg_handle_new_from_file(path.c_str(), &error);
   if (!handle_->rsvg) {
@@ -26,7 +27,8 @@ SvgDocument::SvgDocument(const std::string& path) : handle_(std::make_unique<Han
   if (!rsvg_handle_get_intrinsic_size_in_pixels(handle_->rsvg, &w, &h)) {
     gboolean hasViewBox = FALSE;
     RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(handle_->rsvg, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
+    rsvg_handle_get_intrinsic_dimensions(handle_->rsvg, nullptr, nullptr, nullptr, nullptr,
+                                         &hasViewBox, &viewBox);
     if (!hasViewBox) throw std::runtime_error(path + " has neither a size nor a viewBox");
     w = viewBox.width;
     h = viewBox.height;

@@ -17,8 +17,9 @@ void SampleBuffer::add(long index, double value) {
   if (index >= 0 && index < n) samples_[std::size_t(index)] += value;
 }
 
-void SampleBuffer::addNote(double start, double frequency, double gain, const std::vector<Partial>& partials,
-                           double attack, double hold, double release, double vibratoDepth) {
+void SampleBuffer::addNote(double start, double frequency, double gain,
+                           const std::vector<Partial>& partials, double attack, double hold,
+                           double release, double vibratoDepth) {
   const long first = std::lround(start * kSampleRate);
   const long length = std::lround((hold + release) * kSampleRate);
   const long attackSamples = std::max(1L, std::lround(attack * kSampleRate));
@@ -33,11 +34,13 @@ void SampleBuffer::addNote(double start, double frequency, double gain, const st
     const double f = frequency * p.ratio;
     if (f >= kSampleRate * 0.45) continue;
     const double w = 2 * kPi * f / kSampleRate;
-    voices.push_back({p.gain, std::exp(-1.0 / (p.decay * kSampleRate)), 1, 0, std::cos(w), std::sin(w), 0, f});
+    voices.push_back(
+        {p.gain, std::exp(-1.0 / (p.decay * kSampleRate)), 1, 0, std::cos(w), std::sin(w), 0, f});
   }
   for (long i = 0; i < length; ++i) {
     double envelope = i < attackSamples ? 0.5 - 0.5 * std::cos(kPi * i / attackSamples) : 1.0;
-    if (i >= holdSamples) envelope *= 0.5 + 0.5 * std::cos(kPi * (i - holdSamples) / double(length - holdSamples));
+    if (i >= holdSamples)
+      envelope *= 0.5 + 0.5 * std::cos(kPi * (i - holdSamples) / double(length - holdSamples));
     double value = 0;
     if (vibratoDepth == 0) {
       for (Voice& v : voices) {
@@ -55,7 +58,8 @@ void SampleBuffer::addNote(double start, double frequency, double gain, const st
         }
     } else {
       const double t = double(i) / kSampleRate;
-      const double vibrato = 1.0 + vibratoDepth * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t / 0.15);
+      const double vibrato =
+          1.0 + vibratoDepth * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t / 0.15);
       for (Voice& v : voices) {
         value += v.amplitude * std::sin(v.phase);
         v.phase += 2 * kPi * v.frequency * vibrato / kSampleRate;
@@ -109,7 +113,9 @@ void SampleBuffer::limit(double ceiling, double attack, double release) {
   const long n = long(samples_.size());
   if (n == 0) return;
   std::vector<double> gain(samples_.size());
-  for (long i = 0; i < n; ++i) gain[std::size_t(i)] = std::min(1.0, ceiling / std::max(std::abs(samples_[std::size_t(i)]), 1e-12));
+  for (long i = 0; i < n; ++i)
+    gain[std::size_t(i)] =
+        std::min(1.0, ceiling / std::max(std::abs(samples_[std::size_t(i)]), 1e-12));
   // A cyclic buffer goes round twice, so that the gain is settled where the loop joins.
   const long laps = cyclic_ ? 2 : 1;
   const double fall = 1.0 / std::max(1.0, attack * kSampleRate);

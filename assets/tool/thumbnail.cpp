@@ -39,7 +39,8 @@ Image renderThumbnail(const SvgDocument& picture, int level) {
   // Card: a light gradient of the frame colour with a darker rim.
   roundedRectangle(cr, 1, 1, w - 2, h - 2, 20);
   cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(fill, 0, 0.55 + 0.45 * frame.r, 0.55 + 0.45 * frame.g, 0.55 + 0.45 * frame.b);
+  cairo_pattern_add_color_stop_rgb(fill, 0, 0.55 + 0.45 * frame.r, 0.55 + 0.45 * frame.g,
+                                   0.55 + 0.45 * frame.b);
   cairo_pattern_add_color_stop_rgb(fill, 1, frame.r, frame.g, frame.b);
   cairo_set_source(cr, fill);
   cairo_fill_preserve(cr);

@@ -11,16 +11,18 @@ namespace assets {
 
 const std::vector<std::string>& uiImageNames() {
   static const std::vector<std::string> names{
-      "mainscreen_bg_1", "levelscreen_bg", "playarea_bg", "tittle",     "Main_PLAY",   "home",
-      "RestartBtn",      "pauseBtn",       "sound_on",    "sound_off",  "nextBtn",     "prevBtn",
-      "next2_btn",       "Refresh",        "popup_pause", "time",       "popup_bg",    "TIME-UP",
-      "level-complete",  "dot",            "particle",
+      "mainscreen_bg_1", "levelscreen_bg", "playarea_bg",    "tittle",
+      "Main_PLAY",       "home",           "RestartBtn",     "pauseBtn",
+      "sound_on",        "sound_off",      "nextBtn",        "prevBtn",
+      "next2_btn",       "Refresh",        "popup_pause",    "time",
+      "popup_bg",        "TIME-UP",        "level-complete", "dot",
+      "particle",
   };
   return names;
 }
 
-void writeUiImage(const std::string& name, const std::string& uiDir, const std::string& placeholderDir,
-                  const std::string& outDir) {
+void writeUiImage(const std::string& name, const std::string& uiDir,
+                  const std::string& placeholderDir, const std::string& outDir) {
   std::string source = uiDir + "/" + name + ".svg";
   if (!std::filesystem::exists(source)) source = placeholderDir + "/" + name + ".svg";
   const SvgDocument svg(source);

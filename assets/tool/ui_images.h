@@ -11,7 +11,7 @@ const std::vector<std::string>& uiImageNames();
 
 // Renders `<name>.svg` from `uiDir` (or from `placeholderDir` while the real one is missing)
 // to `<outDir>/<name>.png`.
-void writeUiImage(const std::string& name, const std::string& uiDir, const std::string& placeholderDir,
-                  const std::string& outDir);
+void writeUiImage(const std::string& name, const std::string& uiDir,
+                  const std::string& placeholderDir, const std::string& outDir);
 
 }  // namespace assets

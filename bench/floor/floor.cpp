@@ -18,7 +18,8 @@ SDL_Point windowSize() {
   const float frameW = 1080, frameH = 1920;
   SDL_Rect usable{0, 0, int(frameW), int(frameH)};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const float fit = std::min({1.0f, 0.92f * float(usable.w) / frameW, 0.92f * float(usable.h) / frameH});
+  const float fit =
+      std::min({1.0f, 0.92f * float(usable.w) / frameW, 0.92f * float(usable.h) / frameH});
   return {int(std::lround(frameW * fit)), int(std::lround(frameH * fit))};
 }
 
@@ -40,18 +41,22 @@ int run(double seconds) {
     return 1;
   }
   const SDL_Point size = windowSize();
-  SDL_Window* window = SDL_CreateWindow("Ninepiece-floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                        size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  SDL_Window* window =
+      SDL_CreateWindow("Ninepiece-floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                       size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (!renderer) {
     std::fprintf(stderr, "floor: no window (%s)\n", SDL_GetError());
     SDL_Quit();
     return 1;
   }
   using Clock = std::chrono::steady_clock;
-  const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+  const auto frameTime =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
   const auto started = Clock::now();
-  const auto end = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const auto end =
+      started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   auto due = started;
   bool running = true;
   for (int frame = 0; running && Clock::now() < end; ++frame) {
@@ -74,6 +79,7 @@ int run(double seconds) {
 
 }  // namespace
 
-extern "C" JNIEXPORT jint JNICALL Java_org_ninepiece_floor_Floor_run(JNIEnv*, jclass, jdouble seconds) {
+extern "C" JNIEXPORT jint JNICALL Java_org_ninepiece_floor_Floor_run(JNIEnv*, jclass,
+                                                                     jdouble seconds) {
   return run(seconds);
 }

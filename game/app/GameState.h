@@ -11,4 +11,3 @@ extern int LOAD_ADD;    // completions since the last level-complete advertiseme
 constexpr int DESIGN_WIDTH = 768;
 constexpr int DESIGN_HEIGHT = 1024;
 constexpr int LEVEL_COUNT = 24;
-

@@ -19,4 +19,4 @@ class AdCall_Jni {
   static void Open_Share_Sheet();                 // "SaveImageAndroidJNI" (Ljava/lang/String;)V
 };
 
-void SaveImageAndroidJNI(bool flag);              // "SaveImageAndroidJNI" (Z)V
+void SaveImageAndroidJNI(bool flag);  // "SaveImageAndroidJNI" (Z)V

@@ -28,7 +28,8 @@ void LevelScene1::PuzzleCompleted(float) {
   for (bool isPlaced : placed) {
     if (!isPlaced) return;
   }
-  scheduleOnce("LevelComplete", [this](float dt) { LevelComplete(dt); }, POPUP_DELAY);
+  scheduleOnce(
+      "LevelComplete", [this](float dt) { LevelComplete(dt); }, POPUP_DELAY);
 }
 
 void LevelScene1::LevelComplete(float) {
@@ -54,7 +55,7 @@ void LevelScene1::LevelComplete(float) {
   popupButton->setPosition(scaled(200, 400));
 
   auto replay = tk::MenuItemImage::create(IMAGE_REPLAY, IMAGE_REPLAY,
-                                        [this](tk::Node* sender) { Restart(sender); });
+                                          [this](tk::Node* sender) { Restart(sender); });
   popupSecondButton = replay.get();
   popupSecondButton->setPosition(scaled(550, 400));
 

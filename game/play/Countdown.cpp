@@ -17,7 +17,9 @@ void LevelScene1::Timer(float) {
   timeLeft -= 1;
   timeSeconds = timeLeft % 60;
   timeLabel->setString(tk::format("00:%02d", timeSeconds));
-  if (timeSeconds == 1) scheduleOnce("GameOver", [this](float dt) { GameOver(dt); }, TIME_UP_DELAY);
+  if (timeSeconds == 1)
+    scheduleOnce(
+        "GameOver", [this](float dt) { GameOver(dt); }, TIME_UP_DELAY);
 }
 
 void LevelScene1::GameOver(float) {

@@ -57,7 +57,8 @@ void showSmallPart(tk::Sprite* piece, int level, int n) {
   if (piece->contentSize() != tk::Size{}) return;
   piece->setTexture(bigPartImage(level, n));
   const tk::Size big = piece->contentSize();
-  piece->setContentSize(big == tk::Size{} ? SMALL_PART_SIZE_WITHOUT_IMAGE : tk::Size{big.width / 2, big.height / 2});
+  piece->setContentSize(big == tk::Size{} ? SMALL_PART_SIZE_WITHOUT_IMAGE
+                                          : tk::Size{big.width / 2, big.height / 2});
 }
 
 }  // namespace
@@ -74,8 +75,9 @@ std::vector<std::string> LevelScene1::levelArtFiles(int level) {
 std::unique_ptr<LevelScene1> LevelScene1::create() { return tk::createLayer<LevelScene1>(); }
 
 std::vector<std::string> LevelScene1::controlImageFiles() {
-  return {BACKGROUND_IMAGE, IMAGE_HOME, RESTART_IMAGE, PAUSE_IMAGE, CLOCK_IMAGE,
-          MUSIC == 1 ? SOUND_ON_IMAGE : SOUND_OFF_IMAGE, DOT_IMAGE};
+  return {BACKGROUND_IMAGE, IMAGE_HOME,  RESTART_IMAGE,
+          PAUSE_IMAGE,      CLOCK_IMAGE, MUSIC == 1 ? SOUND_ON_IMAGE : SOUND_OFF_IMAGE,
+          DOT_IMAGE};
 }
 
 LevelScene1::~LevelScene1() = default;
@@ -97,7 +99,8 @@ bool LevelScene1::init() {
   addSoundSwitch();
   addPieces();
   addSnapProbes();
-  schedule("Timer", [this](float dt) { Timer(dt); }, 1.0f);
+  schedule(
+      "Timer", [this](float dt) { Timer(dt); }, 1.0f);
   prefetchWhatComesNext();
   return true;
 }
@@ -153,12 +156,14 @@ void LevelScene1::addSoundSwitch() {
 void LevelScene1::addPieces() {
   chooseTrayArrangement(*this);
   for (int k = 0; k < 9; ++k) {
-    smallParts[k] = addScaledSprite(smallPartImage(1, k + 1),
-                                    scaled(static_cast<float>(trayX[k]), static_cast<float>(trayY[k])), 60);
+    smallParts[k] =
+        addScaledSprite(smallPartImage(1, k + 1),
+                        scaled(static_cast<float>(trayX[k]), static_cast<float>(trayY[k])), 60);
     showSmallPart(smallParts[k], 1, k + 1);
   }
   for (int k = 0; k < 9; ++k) {
-    bigParts[k] = addScaledSprite(bigPartImage(1, k + 1), scaled(BOARD_POSITIONS[k].x, BOARD_POSITIONS[k].y), 65);
+    bigParts[k] = addScaledSprite(bigPartImage(1, k + 1),
+                                  scaled(BOARD_POSITIONS[k].x, BOARD_POSITIONS[k].y), 65);
     bigParts[k]->setVisible(false);
   }
   if (IMG_CHANGE >= 1 && IMG_CHANGE <= LEVEL_COUNT) switchToLevelArt(IMG_CHANGE);
@@ -188,7 +193,8 @@ void LevelScene1::addSnapProbes() {
 void LevelScene1::prefetchWhatComesNext() {
   const bool hasNext = IMG_CHANGE >= 1 && IMG_CHANGE < LEVEL_COUNT;
   std::vector<std::string> ahead = levelCompleteImageFiles();
-  const std::vector<std::string> then = hasNext ? levelArtFiles(IMG_CHANGE + 1) : HelloWorld::imageFiles();
+  const std::vector<std::string> then =
+      hasNext ? levelArtFiles(IMG_CHANGE + 1) : HelloWorld::imageFiles();
   ahead.insert(ahead.end(), then.begin(), then.end());
   tk::Director::instance().textureCache().prefetch(ahead);
 }
@@ -212,7 +218,8 @@ void LevelScene1::leaveFor(std::unique_ptr<tk::Scene> scene) {
 
 void LevelScene1::leaveForChosenLevel() {
   if (tk::anyAssetArriving(levelArtFiles(IMG_CHANGE))) {
-    schedule("OpenLevel", [this](float) { leaveForChosenLevel(); }, 0);
+    schedule(
+        "OpenLevel", [this](float) { leaveForChosenLevel(); }, 0);
     return;
   }
   leaveFor(LevelScene1::createScene());

@@ -22,8 +22,8 @@ void LevelScene1::PausePopup() {
   popupBg->setPosition(visible.width / 2, visible.height / 2);
   popupBg->setScale(screenScaleX, screenScaleY);
 
-  auto resume = tk::MenuItemImage::create(
-      "popup_pause.png", "popup_pause.png", [this](tk::Node* sender) { ResumeBtnClicked(sender); });
+  auto resume = tk::MenuItemImage::create("popup_pause.png", "popup_pause.png",
+                                          [this](tk::Node* sender) { ResumeBtnClicked(sender); });
   popupButton = resume.get();
   popupButton->setPosition(scaled(384, 580));
 

@@ -82,8 +82,8 @@ void LevelScene1::placePiece(int n) {
   smallParts[k]->setPosition(scaled(BOARD_POSITIONS[k].x, BOARD_POSITIONS[k].y));
   smallParts[k]->setVisible(false);
   bigParts[k]->setVisible(true);
-  scheduleOnce("PuzzleCompleted", [this](float dt) { PuzzleCompleted(dt); },
-               COMPLETION_TEST_DELAY);
+  scheduleOnce(
+      "PuzzleCompleted", [this](float dt) { PuzzleCompleted(dt); }, COMPLETION_TEST_DELAY);
   selectedPiece = 0;
   placed[k] = true;
   BellSound();
@@ -100,8 +100,7 @@ void LevelScene1::dropPiece(int n) {
   const int k = n - 1;
   selectedPiece = 0;
   dragDot->setPosition(scaled(DRAG_DOT_PARK, DRAG_DOT_PARK));
-  smallParts[k]->setPosition(
-      scaled(static_cast<float>(trayX[k]), static_cast<float>(trayY[k])));
+  smallParts[k]->setPosition(scaled(static_cast<float>(trayX[k]), static_cast<float>(trayY[k])));
   smallParts[k]->runAction(tk::ScaleTo::create(0, screenScaleX, screenScaleY));
 }
 

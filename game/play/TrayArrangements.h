@@ -14,8 +14,8 @@ struct TraySlot {
 
 // Slots 1..4 are the upper tray row, 5..9 the lower one, left to right (slot s at s - 1).
 inline constexpr TraySlot TRAY_SLOTS[9] = {
-    {160, 878}, {300, 878}, {440, 878}, {606, 878},
-    {105, 778}, {250, 778}, {400, 778}, {530, 778}, {660, 778},
+    {160, 878}, {300, 878}, {440, 878}, {606, 878}, {105, 778},
+    {250, 778}, {400, 778}, {530, 778}, {660, 778},
 };
 
 // Row a - 1 gives, for pieces 1..9, the slot number each piece starts in.

@@ -32,7 +32,9 @@ std::unique_ptr<tk::Scene> HelloWorld::createScene() { return tk::Scene::createW
 
 std::unique_ptr<HelloWorld> HelloWorld::create() { return tk::createLayer<HelloWorld>(); }
 
-std::vector<std::string> HelloWorld::imageFiles() { return {BACKGROUND_IMAGE, TITLE_IMAGE, PLAY_IMAGE}; }
+std::vector<std::string> HelloWorld::imageFiles() {
+  return {BACKGROUND_IMAGE, TITLE_IMAGE, PLAY_IMAGE};
+}
 
 HelloWorld::~HelloWorld() = default;
 

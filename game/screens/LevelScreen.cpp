@@ -18,8 +18,8 @@
 namespace {
 
 // Centres of the six slots of a page, in slot order: two columns, three rows.
-constexpr tk::Vec2 GRID_SLOTS[LevelScreen::LEVELS_PER_PAGE] = {
-    {216, 770}, {550, 770}, {216, 446}, {550, 446}, {216, 125}, {550, 125}};
+constexpr tk::Vec2 GRID_SLOTS[LevelScreen::LEVELS_PER_PAGE] = {{216, 770}, {550, 770}, {216, 446},
+                                                               {550, 446}, {216, 125}, {550, 125}};
 // Pages to the right of the shown one wait here, both columns stacked; pages to the left
 // mirror the grid to negative x.
 constexpr float RIGHT_PARKING_X = 1500;
@@ -46,9 +46,10 @@ std::string thumbnailImage(int level) { return "levelscreen_L" + std::to_string(
 std::unique_ptr<tk::FiniteTimeAction> makeWobble(float sx, float sy) {
   const float t = WOBBLE_STEP_SECONDS;
   const float k = WOBBLE_SQUASH;
-  return tk::Sequence::create(tk::ScaleTo::create(t, k * sx, sy), tk::ScaleTo::create(t, sx, k * sy),
-                              tk::ScaleTo::create(t, k * sx, sy), tk::ScaleTo::create(t, sx, k * sy),
-                              tk::ScaleTo::create(t, sx, k * sy), tk::ScaleTo::create(t, sx, sy));
+  return tk::Sequence::create(
+      tk::ScaleTo::create(t, k * sx, sy), tk::ScaleTo::create(t, sx, k * sy),
+      tk::ScaleTo::create(t, k * sx, sy), tk::ScaleTo::create(t, sx, k * sy),
+      tk::ScaleTo::create(t, sx, k * sy), tk::ScaleTo::create(t, sx, sy));
 }
 
 }  // namespace
@@ -99,7 +100,8 @@ bool LevelScreen::init() {
     return sprite;
   };
 
-  levelBackground = addScaledSprite(BACKGROUND_IMAGE, {visible.width / 2, visible.height / 2}, Z_BACKGROUND);
+  levelBackground =
+      addScaledSprite(BACKGROUND_IMAGE, {visible.width / 2, visible.height / 2}, Z_BACKGROUND);
   nextButton = addScaledSprite(NEXT_IMAGE, screens::scaled(NEXT_AT, s), Z_PAGE_BUTTONS);
   prevButton = addScaledSprite(PREV_IMAGE, screens::scaled(PREV_AT, s), Z_PAGE_BUTTONS);
   prevButton->setOpacity(DIMMED);  // page 1 is the first
@@ -109,7 +111,8 @@ bool LevelScreen::init() {
     const int level = i + 1;
     const Placement where = i < LEVELS_PER_PAGE ? Placement::Grid : Placement::LeftParking;
     const tk::Vec2 design = slotPosition(i % LEVELS_PER_PAGE, where);
-    levelThumbnails[i] = addScaledSprite(thumbnailImage(level), screens::scaled(design, s), Z_THUMBNAILS);
+    levelThumbnails[i] =
+        addScaledSprite(thumbnailImage(level), screens::scaled(design, s), Z_THUMBNAILS);
   }
   // No audio call: whatever music plays goes on.
   // Every level shows the same background and controls: they decode while a level is chosen.
@@ -202,7 +205,8 @@ void LevelScreen::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
 
 void LevelScreen::openChosenLevel() {
   if (tk::anyAssetArriving(LevelScene1::levelArtFiles(IMG_CHANGE))) {
-    schedule("OpenLevel", [this](float) { openChosenLevel(); }, 0);
+    schedule(
+        "OpenLevel", [this](float) { openChosenLevel(); }, 0);
     return;
   }
   unschedule("OpenLevel");

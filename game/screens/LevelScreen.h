@@ -46,7 +46,7 @@ class LevelScreen : public tk::Layer {
   tk::Sprite* homeButton = nullptr;
   tk::Sprite* nextButton = nullptr;
   tk::Sprite* prevButton = nullptr;
-  int pageNumber = 0;  // 1..4 between touches
+  int pageNumber = 0;                             // 1..4 between touches
   tk::Sprite* levelThumbnails[LEVEL_COUNT] = {};  // [i] is level i + 1
 
  private:

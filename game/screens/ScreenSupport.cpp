@@ -25,7 +25,9 @@ void playEffectIfSoundOn(const char* file) {
 void playTapSound() { playEffectIfSoundOn(SOUND_TAP); }
 
 std::unique_ptr<tk::FiniteTimeAction> makePressAnimation(ScreenScale s) {
-  const auto grown = [](float scale) { return static_cast<float>(static_cast<double>(scale) * PRESS_GROWTH); };
+  const auto grown = [](float scale) {
+    return static_cast<float>(static_cast<double>(scale) * PRESS_GROWTH);
+  };
   return tk::Sequence::create(tk::ScaleTo::create(PRESS_SECONDS, grown(s.x), grown(s.y)),
                               tk::ScaleTo::create(PRESS_SECONDS, s.x, s.y));
 }

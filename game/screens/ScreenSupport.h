@@ -34,15 +34,25 @@ template <class Screen>
 void listenForInput(Screen& screen) {
   tk::EventDispatcher& events = tk::Director::instance().eventDispatcher();
   auto keys = tk::KeyboardListener::create();
-  keys->onKeyReleased = [layer = &screen](tk::KeyCode code, tk::Event* event) { layer->onKeyReleased(code, event); };
+  keys->onKeyReleased = [layer = &screen](tk::KeyCode code, tk::Event* event) {
+    layer->onKeyReleased(code, event);
+  };
   events.addEventListenerWithSceneGraphPriority(std::move(keys), &screen);
 
   auto touches = tk::TouchListener::create();
   touches->swallowTouches = false;
-  touches->onTouchBegan = [layer = &screen](tk::Touch* t, tk::Event* e) { return layer->onTouchBegan(t, e); };
-  touches->onTouchMoved = [layer = &screen](tk::Touch* t, tk::Event* e) { layer->onTouchMoved(t, e); };
-  touches->onTouchEnded = [layer = &screen](tk::Touch* t, tk::Event* e) { layer->onTouchEnded(t, e); };
-  touches->onTouchCancelled = [layer = &screen](tk::Touch* t, tk::Event* e) { layer->onTouchCancelled(t, e); };
+  touches->onTouchBegan = [layer = &screen](tk::Touch* t, tk::Event* e) {
+    return layer->onTouchBegan(t, e);
+  };
+  touches->onTouchMoved = [layer = &screen](tk::Touch* t, tk::Event* e) {
+    layer->onTouchMoved(t, e);
+  };
+  touches->onTouchEnded = [layer = &screen](tk::Touch* t, tk::Event* e) {
+    layer->onTouchEnded(t, e);
+  };
+  touches->onTouchCancelled = [layer = &screen](tk::Touch* t, tk::Event* e) {
+    layer->onTouchCancelled(t, e);
+  };
   events.addEventListenerWithSceneGraphPriority(std::move(touches), &screen);
 }
 

@@ -48,7 +48,8 @@ struct Cell {
 // Mean |dRGB| between two pieces, pixel by pixel over their cells: 0 for the same picture.
 double pieceDistance(const Cell& a, const Cell& b) {
   double sum = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i) sum += colourDistance(a.pixels[i].data(), b.pixels[i].data());
+  for (std::size_t i = 0; i < a.pixels.size(); ++i)
+    sum += colourDistance(a.pixels[i].data(), b.pixels[i].data());
   return sum / a.pixels.size();
 }
 
@@ -58,11 +59,15 @@ double pieceDistance(const Cell& a, const Cell& b) {
 double plainShare(const Cell& cell) {
   std::map<int, int> counts;
   for (const auto& p : cell.pixels) ++counts[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
-  const int mode = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  const int mode = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                     return a.second < b.second;
+                   })->first;
   const int centre[3] = {(mode >> 8) * 16 + 8, (mode >> 4 & 15) * 16 + 8, (mode & 15) * 16 + 8};
   long near = 0;
   for (const auto& p : cell.pixels)
-    if (std::abs(p[0] - centre[0]) <= 40 && std::abs(p[1] - centre[1]) <= 40 && std::abs(p[2] - centre[2]) <= 40) ++near;
+    if (std::abs(p[0] - centre[0]) <= 40 && std::abs(p[1] - centre[1]) <= 40 &&
+        std::abs(p[2] - centre[2]) <= 40)
+      ++near;
   return double(near) / cell.pixels.size();
 }
 
@@ -77,7 +82,8 @@ double placedAgainstGuide(const Picture& guide, const Picture& background) {
       const std::uint8_t* g = guide.at(x, y);
       const std::uint8_t* b = background.at(left + x, top + y);
       std::uint8_t shown[3];
-      for (int c = 0; c < 3; ++c) shown[c] = std::uint8_t(std::lround(b[c] + (g[c] - b[c]) * kGuideOpacity));
+      for (int c = 0; c < 3; ++c)
+        shown[c] = std::uint8_t(std::lround(b[c] + (g[c] - b[c]) * kGuideOpacity));
       sum += colourDistance(g, shown);
     }
   return sum / (double(kPictureWidth) * kPictureHeight);
@@ -96,12 +102,17 @@ struct TabShare {
 };
 
 TabShare shallowestTabs(int level) {
-  constexpr std::array<std::array<double, 2>, 9> kBoardPositions{{{168.35379, 614.831116}, {383.999573, 614.831116},
-                                                                  {597.648682, 614.831116}, {136.406235, 426.141022},
-                                                                  {385.996307, 426.141022}, {630.594543, 426.141022},
-                                                                  {168.35379, 236.452591}, {386.99469, 235.454239},
+  constexpr std::array<std::array<double, 2>, 9> kBoardPositions{{{168.35379, 614.831116},
+                                                                  {383.999573, 614.831116},
+                                                                  {597.648682, 614.831116},
+                                                                  {136.406235, 426.141022},
+                                                                  {385.996307, 426.141022},
+                                                                  {630.594543, 426.141022},
+                                                                  {168.35379, 236.452591},
+                                                                  {386.99469, 235.454239},
                                                                   {599.645386, 235.454239}}};
-  const double guideLeft = kGuideCentreX - kPictureWidth / 2.0, guideTop = kGuideCentreY + kPictureHeight / 2.0;
+  const double guideLeft = kGuideCentreX - kPictureWidth / 2.0,
+               guideTop = kGuideCentreY + kPictureHeight / 2.0;
   TabShare share;
   for (int k = 0; k < 9; ++k) {
     const Picture part = loadPicture(assetPath(partName(level, k)));
@@ -171,12 +182,15 @@ TEST(ArtMeasures, EveryPieceOfEveryLevelReadsOnItsOwn) {
     rows.push_back(row);
   }
 
-  std::printf("level  most alike pair  plainest piece  placed vs guide  shallowest tab (sides, up/down)\n");
+  std::printf(
+      "level  most alike pair  plainest piece  placed vs guide  shallowest tab (sides, up/down)\n");
   for (const LevelRow& r : rows) {
     SCOPED_TRACE("level " + std::to_string(r.level));
-    std::printf("L%-5d %d & %d  %5.1f     %d  %.2f         %5.1f            %.2f  %.2f\n", r.level, r.alikeA, r.alikeB,
-                r.alike, r.plainest, r.plainestShare, r.contrast, r.tabs.sides, r.tabs.upDown);
-    EXPECT_GE(r.alike, kLeastPairDistance) << "pieces " << r.alikeA << " and " << r.alikeB << " look alike";
+    std::printf("L%-5d %d & %d  %5.1f     %d  %.2f         %5.1f            %.2f  %.2f\n", r.level,
+                r.alikeA, r.alikeB, r.alike, r.plainest, r.plainestShare, r.contrast, r.tabs.sides,
+                r.tabs.upDown);
+    EXPECT_GE(r.alike, kLeastPairDistance)
+        << "pieces " << r.alikeA << " and " << r.alikeB << " look alike";
     EXPECT_LE(r.plainestShare, kMostPlainShare) << "piece " << r.plainest << " is plain";
     EXPECT_GE(r.contrast, kLeastPlacedContrast) << "placed pieces hardly stand out from the guide";
     EXPECT_GE(r.tabs.sides, kLeastSideTabShare);
@@ -192,8 +206,9 @@ TEST(ArtMeasures, EveryPieceOfEveryLevelReadsOnItsOwn) {
         for (int j = 0; j < 9; ++j) {
           const double d = pieceDistance(cells[a][i], cells[b][j]);
           if (d < nearest)
-            nearest = d, nearestPair = "L" + std::to_string(a + 1) + " piece " + std::to_string(i + 1) + " & L" +
-                                       std::to_string(b + 1) + " piece " + std::to_string(j + 1);
+            nearest = d, nearestPair = "L" + std::to_string(a + 1) + " piece " +
+                                       std::to_string(i + 1) + " & L" + std::to_string(b + 1) +
+                                       " piece " + std::to_string(j + 1);
         }
   std::printf("nearest pieces of two levels: %s, %.1f\n", nearestPair.c_str(), nearest);
   EXPECT_GE(nearest, kLeastCrossLevelDistance) << nearestPair;

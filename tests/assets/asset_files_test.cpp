@@ -7,8 +7,8 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "test_images.h"
@@ -79,13 +79,38 @@ TEST(AssetFiles, ParticleDescriptionIsAPlistWithTheEmitterKeys) {
   bool parsed = false;
   const auto entries = readPlist(assetPath("bg.plist"), &parsed);
   ASSERT_TRUE(parsed);
-  for (const char* key :
-       {"maxParticles", "duration", "emitterType", "angle", "angleVariance", "speed", "speedVariance",
-        "gravityx", "gravityy", "sourcePositionVariancex", "sourcePositionVariancey", "particleLifespan",
-        "particleLifespanVariance", "startParticleSize", "startParticleSizeVariance", "finishParticleSize", "finishParticleSizeVariance",
-        "startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha", "startColorVarianceAlpha",
-        "finishColorRed", "finishColorGreen", "finishColorBlue", "finishColorAlpha", "rotationStart",
-        "rotationEnd", "blendFuncSource", "blendFuncDestination", "textureFileName", "emissionRate"}) {
+  for (const char* key : {"maxParticles",
+                          "duration",
+                          "emitterType",
+                          "angle",
+                          "angleVariance",
+                          "speed",
+                          "speedVariance",
+                          "gravityx",
+                          "gravityy",
+                          "sourcePositionVariancex",
+                          "sourcePositionVariancey",
+                          "particleLifespan",
+                          "particleLifespanVariance",
+                          "startParticleSize",
+                          "startParticleSizeVariance",
+                          "finishParticleSize",
+                          "finishParticleSizeVariance",
+                          "startColorRed",
+                          "startColorGreen",
+                          "startColorBlue",
+                          "startColorAlpha",
+                          "startColorVarianceAlpha",
+                          "finishColorRed",
+                          "finishColorGreen",
+                          "finishColorBlue",
+                          "finishColorAlpha",
+                          "rotationStart",
+                          "rotationEnd",
+                          "blendFuncSource",
+                          "blendFuncDestination",
+                          "textureFileName",
+                          "emissionRate"}) {
     SCOPED_TRACE(key);
     ASSERT_EQ(entries.count(key), 1u);
     if (std::string(key) != "textureFileName") {
@@ -101,7 +126,8 @@ TEST(AssetFiles, ParticleDescriptionIsAPlistWithTheEmitterKeys) {
   // The emitter stands in the middle of the 768 x 1024 title screen; its spread covers it.
   EXPECT_GE(std::stod(entries.at("sourcePositionVariancex").text), 384);
   EXPECT_GE(std::stod(entries.at("sourcePositionVariancey").text), 400);
-  EXPECT_LT(std::stod(entries.at("gravityy").text) + std::stod(entries.at("speed").text), 120) << "gentle drift";
+  EXPECT_LT(std::stod(entries.at("gravityy").text) + std::stod(entries.at("speed").text), 120)
+      << "gentle drift";
   const std::string texture = entries.at("textureFileName").text;
   EXPECT_FALSE(loadPicture(assetPath(texture)).empty()) << texture;
 
@@ -113,7 +139,8 @@ TEST(AssetFiles, ParticleDescriptionIsAPlistWithTheEmitterKeys) {
   ASSERT_TRUE(config.has_value());
   EXPECT_EQ(config->duration, -1);
   EXPECT_EQ(config->textureFileName, texture);
-  EXPECT_FLOAT_EQ(config->sourcePositionVariance.x, std::stof(entries.at("sourcePositionVariancex").text));
+  EXPECT_FLOAT_EQ(config->sourcePositionVariance.x,
+                  std::stof(entries.at("sourcePositionVariancex").text));
   EXPECT_FLOAT_EQ(config->emissionRate, std::stof(entries.at("emissionRate").text));
   EXPECT_GT(config->maxParticles, 0);
 }

@@ -22,8 +22,9 @@ std::string contents(const fs::path& path) {
 int runTool(const fs::path& out, int jobs) {
   fs::remove_all(out);
   const std::string command = std::string("\"") + ASSET_TOOL + "\" --source \"" + ASSET_SOURCE_DIR +
-                              "\" --out \"" + out.string() + "\" --work \"" + (out / "work").string() +
-                              "\" --levels 3,17 --jobs " + std::to_string(jobs) + " > /dev/null";
+                              "\" --out \"" + out.string() + "\" --work \"" +
+                              (out / "work").string() + "\" --levels 3,17 --jobs " +
+                              std::to_string(jobs) + " > /dev/null";
   return std::system(command.c_str());
 }
 

@@ -22,13 +22,24 @@ struct Point {
 
 // Where the play scene draws things, in design points (origin bottom left).
 constexpr Point kGuideCentre{383.001221, 425.14267};
-constexpr std::array<Point, 9> kBoardPositions{{{168.35379, 614.831116}, {383.999573, 614.831116},
-                                                {597.648682, 614.831116}, {136.406235, 426.141022},
-                                                {385.996307, 426.141022}, {630.594543, 426.141022},
-                                                {168.35379, 236.452591}, {386.99469, 235.454239},
+constexpr std::array<Point, 9> kBoardPositions{{{168.35379, 614.831116},
+                                                {383.999573, 614.831116},
+                                                {597.648682, 614.831116},
+                                                {136.406235, 426.141022},
+                                                {385.996307, 426.141022},
+                                                {630.594543, 426.141022},
+                                                {168.35379, 236.452591},
+                                                {386.99469, 235.454239},
                                                 {599.645386, 235.454239}}};
-constexpr std::array<Point, 9> kTraySlots{{{160, 878}, {300, 878}, {440, 878}, {606, 878}, {105, 778},
-                                           {250, 778}, {400, 778}, {530, 778}, {660, 778}}};
+constexpr std::array<Point, 9> kTraySlots{{{160, 878},
+                                           {300, 878},
+                                           {440, 878},
+                                           {606, 878},
+                                           {105, 778},
+                                           {250, 778},
+                                           {400, 778},
+                                           {530, 778},
+                                           {660, 778}}};
 constexpr int kPictureWidth = 648, kPictureHeight = 576;
 constexpr double kCellWidth = 216, kCellHeight = 192;
 
@@ -42,7 +53,8 @@ std::string partName(int level, const char* kind, int piece) {
 struct LevelArt {
   explicit LevelArt(int level) {
     guide = loadPicture(assetPath("L" + std::to_string(level) + "_bg.png"));
-    const double guideLeft = kGuideCentre.x - kPictureWidth / 2.0, guideTop = kGuideCentre.y + kPictureHeight / 2.0;
+    const double guideLeft = kGuideCentre.x - kPictureWidth / 2.0,
+                 guideTop = kGuideCentre.y + kPictureHeight / 2.0;
     for (int k = 0; k < 9; ++k) {
       big[k] = loadPicture(assetPath(partName(level, "big", k)));
       small[k] = loadPicture(assetPath(partName(level, "small", k)));
@@ -52,7 +64,9 @@ struct LevelArt {
     }
   }
   // Premultiplied sample of big part k at a point of the guide picture.
-  Sample bigAt(int k, double x, double y) const { return sampleAt(big[k], x - originX[k], y - originY[k]); }
+  Sample bigAt(int k, double x, double y) const {
+    return sampleAt(big[k], x - originX[k], y - originY[k]);
+  }
 
   Picture guide;
   std::array<Picture, 9> big, small;
@@ -82,8 +96,9 @@ TEST_P(LevelCut, BigPartsOnTheirBoardPointsRebuildTheGuidePicture) {
       coverage[std::size_t(y) * kPictureWidth + x] = sum.a;
       if (sum.a < 0.97) continue;
       const std::uint8_t* g = art.guide.at(x, y);
-      const double d = std::max({std::abs(sum.r / sum.a * 255 - g[0]), std::abs(sum.g / sum.a * 255 - g[1]),
-                                 std::abs(sum.b / sum.a * 255 - g[2])});
+      const double d =
+          std::max({std::abs(sum.r / sum.a * 255 - g[0]), std::abs(sum.g / sum.a * 255 - g[1]),
+                    std::abs(sum.b / sum.a * 255 - g[2])});
       colourError += d;
       if (d > 24) ++offColour;
     }
@@ -97,7 +112,8 @@ TEST_P(LevelCut, BigPartsOnTheirBoardPointsRebuildTheGuidePicture) {
     for (int x = 3; x + 3 < kPictureWidth; ++x) {
       double local = 0;
       for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) local += coverage[std::size_t(y + dy) * kPictureWidth + x + dx] / 25;
+        for (int dx = -2; dx <= 2; ++dx)
+          local += coverage[std::size_t(y + dy) * kPictureWidth + x + dx] / 25;
       worstCoverage = std::min(worstCoverage, local);
       mostCoverage = std::max(mostCoverage, local);
       if (std::abs(local - 1) > 0.05) ++offWindows;
@@ -124,7 +140,8 @@ TEST_P(LevelCut, EachBigPartLinesUpWithTheGuideToAQuarterPixel) {
         const Sample s = art.bigAt(k, x + 0.5 - dx, y + 0.5 - dy);
         if (s.a < 0.999) continue;
         const std::uint8_t* g = art.guide.at(x, y);
-        error += std::abs(s.r * 255 - g[0]) + std::abs(s.g * 255 - g[1]) + std::abs(s.b * 255 - g[2]);
+        error +=
+            std::abs(s.r * 255 - g[0]) + std::abs(s.g * 255 - g[1]) + std::abs(s.b * 255 - g[2]);
         ++n;
       }
     return error / n;
@@ -151,7 +168,8 @@ TEST_P(LevelCut, BigPartsStayInsideThePicture) {
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) {
         const double gx = art.originX[k] + x + 0.5, gy = art.originY[k] + y + 0.5;
-        if (gx < -0.5 || gy < -0.5 || gx > kPictureWidth + 0.5 || gy > kPictureHeight + 0.5) outside += p.at(x, y)[3] / 255.0;
+        if (gx < -0.5 || gy < -0.5 || gx > kPictureWidth + 0.5 || gy > kPictureHeight + 0.5)
+          outside += p.at(x, y)[3] / 255.0;
       }
     EXPECT_LT(outside, 0.5) << "piece " << k + 1;
   }
@@ -181,11 +199,13 @@ TEST_P(LevelCut, EveryInteriorEdgeHasATabOnOneSideAndABlankOnTheOther) {
       std::vector<std::pair<Reach, Reach>> edges;  // (this piece into the neighbour, back)
       if (c < 2) {
         const double line = (c + 1) * kCellWidth, top = r * kCellHeight, bottom = top + kCellHeight;
-        edges.push_back({reachAcross(k, true, line, +1, top, bottom), reachAcross(k + 1, true, line, -1, top, bottom)});
+        edges.push_back({reachAcross(k, true, line, +1, top, bottom),
+                         reachAcross(k + 1, true, line, -1, top, bottom)});
       }
       if (r < 2) {
         const double line = (r + 1) * kCellHeight, left = c * kCellWidth, right = left + kCellWidth;
-        edges.push_back({reachAcross(k, false, line, +1, left, right), reachAcross(k + 3, false, line, -1, left, right)});
+        edges.push_back({reachAcross(k, false, line, +1, left, right),
+                         reachAcross(k + 3, false, line, -1, left, right)});
       }
       for (const auto& [forth, back] : edges) {
         SCOPED_TRACE("edge after piece " + std::to_string(k + 1));
@@ -225,15 +245,18 @@ TEST_P(LevelCut, SmallPartsAreTheBigPartsAtHalfSize) {
     // Cropped as tight as keeping the cell centred allows: on each axis one of the outer two
     // lines holds some of the piece (the faintest edge pixels may be stored as clear).
     auto rowUsed = [&](int y) {
-      for (int x = 0; x < small.width; ++x) if (small.at(x, y)[3]) return true;
+      for (int x = 0; x < small.width; ++x)
+        if (small.at(x, y)[3]) return true;
       return false;
     };
     auto columnUsed = [&](int x) {
-      for (int y = 0; y < small.height; ++y) if (small.at(x, y)[3]) return true;
+      for (int y = 0; y < small.height; ++y)
+        if (small.at(x, y)[3]) return true;
       return false;
     };
     EXPECT_TRUE(rowUsed(0) || rowUsed(1) || rowUsed(small.height - 2) || rowUsed(small.height - 1));
-    EXPECT_TRUE(columnUsed(0) || columnUsed(1) || columnUsed(small.width - 2) || columnUsed(small.width - 1));
+    EXPECT_TRUE(columnUsed(0) || columnUsed(1) || columnUsed(small.width - 2) ||
+                columnUsed(small.width - 1));
 
     int w = 0, h = 0;
     const std::vector<Sample> half = halve(art.big[k], &w, &h);
@@ -277,12 +300,15 @@ double trayOverlap(const Picture& a, Point slotA, const Picture& b, Point slotB)
   // Screen pixels, y down from the top of the 1024-point-high design space.
   const double ax = slotA.x - a.width / 2.0, ay = (1024 - slotA.y) - a.height / 2.0;
   const double bx = slotB.x - b.width / 2.0, by = (1024 - slotB.y) - b.height / 2.0;
-  const int x0 = int(std::floor(std::max(ax, bx))), x1 = int(std::ceil(std::min(ax + a.width, bx + b.width)));
-  const int y0 = int(std::floor(std::max(ay, by))), y1 = int(std::ceil(std::min(ay + a.height, by + b.height)));
+  const int x0 = int(std::floor(std::max(ax, bx))),
+            x1 = int(std::ceil(std::min(ax + a.width, bx + b.width)));
+  const int y0 = int(std::floor(std::max(ay, by))),
+            y1 = int(std::ceil(std::min(ay + a.height, by + b.height)));
   double overlap = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      const double pa = sampleAt(a, x + 0.5 - ax, y + 0.5 - ay).a, pb = sampleAt(b, x + 0.5 - bx, y + 0.5 - by).a;
+      const double pa = sampleAt(a, x + 0.5 - ax, y + 0.5 - ay).a,
+                   pb = sampleAt(b, x + 0.5 - bx, y + 0.5 - by).a;
       if (pa > 0.5 && pb > 0.5) overlap += 1;
     }
   return overlap;
@@ -296,13 +322,15 @@ TEST(TrayFit, SmallPartsInNeighbouringSlotsDoNotHideEachOther) {
     for (int s = 0; s < 9; ++s)
       for (int t = 0; t < 9; ++t) {
         const bool sideBySide = kTraySlots[s].y == kTraySlots[t].y && t == s + 1 && t != 4;
-        const bool aboveBelow = kTraySlots[s].y > kTraySlots[t].y && std::abs(kTraySlots[s].x - kTraySlots[t].x) < 150;
+        const bool aboveBelow =
+            kTraySlots[s].y > kTraySlots[t].y && std::abs(kTraySlots[s].x - kTraySlots[t].x) < 150;
         if (!sideBySide && !aboveBelow) continue;
         for (int i = 0; i < 9; ++i)
           for (int j = 0; j < 9; ++j) {
             if (i == j) continue;
             const double o = trayOverlap(small[i], kTraySlots[s], small[j], kTraySlots[t]);
-            (sideBySide ? worstSideBySide : worstAboveBelow) = std::max(sideBySide ? worstSideBySide : worstAboveBelow, o);
+            (sideBySide ? worstSideBySide : worstAboveBelow) =
+                std::max(sideBySide ? worstSideBySide : worstAboveBelow, o);
           }
       }
   }
@@ -311,7 +339,8 @@ TEST(TrayFit, SmallPartsInNeighbouringSlotsDoNotHideEachOther) {
   EXPECT_EQ(worstSideBySide, 0);
   EXPECT_LT(worstAboveBelow, 200);
   RecordProperty("worst_overlap_between_rows_px", int(worstAboveBelow));
-  std::printf("worst opaque overlap: side by side %.0f px, between rows %.0f px\n", worstSideBySide, worstAboveBelow);
+  std::printf("worst opaque overlap: side by side %.0f px, between rows %.0f px\n", worstSideBySide,
+              worstAboveBelow);
 }
 
 // The start arrangements as the game lays them out: in every one of them, on every level, how
@@ -337,12 +366,13 @@ TEST(TrayFit, NoStartArrangementLetsAPieceCoverAnother) {
                            std::max(a.y - small[i].height / 2.0, b.y - small[j].height / 2.0);
           worstBoxes = std::max(worstBoxes, std::max(w, 0.0) * std::max(h, 0.0));
           if (picture > worstPicture)
-            worstPicture = picture, worstAt = "level " + std::to_string(level) + ", pieces " + std::to_string(i + 1) +
-                                              " and " + std::to_string(j + 1);
+            worstPicture = picture, worstAt = "level " + std::to_string(level) + ", pieces " +
+                                              std::to_string(i + 1) + " and " +
+                                              std::to_string(j + 1);
         }
   }
-  std::printf("worst start arrangement: pictures overlap %.0f px (%s), boxes %.0f px\n", worstPicture, worstAt.c_str(),
-              worstBoxes);
+  std::printf("worst start arrangement: pictures overlap %.0f px (%s), boxes %.0f px\n",
+              worstPicture, worstAt.c_str(), worstBoxes);
   EXPECT_LT(worstPicture, 200) << worstAt;
 }
 

@@ -154,9 +154,9 @@ struct SoundCase {
   const char* file;  // the game's file
   const char* wav;   // what it is made from
   double shortest, longest;
-  double levelDb;     // effects: RMS of the loudest 300 ms; the music: RMS of the whole loop
-  double peakDb;      // the sound's share of the headroom (decoded)
-  double bandShare;   // least share of the energy between 500 Hz and 4 kHz
+  double levelDb;    // effects: RMS of the loudest 300 ms; the music: RMS of the whole loop
+  double peakDb;     // the sound's share of the headroom (decoded)
+  double bandShare;  // least share of the energy between 500 Hz and 4 kHz
 };
 
 const SoundCase kSounds[] = {
@@ -169,7 +169,8 @@ const SoundCase kSounds[] = {
 TEST_F(SoundLevels, EachSoundKeepsItsLevelItsShareOfTheHeadroomAndIsCleanAbove16kHz) {
   for (const SoundCase& c : kSounds) {
     SCOPED_TRACE(c.file);
-    const std::vector<double> s = loadWave(c.wav[0] ? std::string(ASSET_WORK_DIR) + "/" + c.wav : assetPath(c.file));
+    const std::vector<double> s =
+        loadWave(c.wav[0] ? std::string(ASSET_WORK_DIR) + "/" + c.wav : assetPath(c.file));
     ASSERT_FALSE(s.empty());
     const bool music = std::string(c.file) == "news_intro.mp3";
     const double seconds = double(s.size()) / kRate;
@@ -196,8 +197,9 @@ TEST_F(SoundLevels, EffectsStandWellAboveTheMusic) {
   const std::vector<double> music = loadWave(std::string(ASSET_WORK_DIR) + "/news_intro.wav");
   ASSERT_FALSE(music.empty());
   const double musicDb = decibels(rms(music, 0, music.size()));
-  for (const std::string& wav : {assetPath("Button Tap.wav"), std::string(ASSET_WORK_DIR) + "/Bell.wav",
-                                 std::string(ASSET_WORK_DIR) + "/level_complete.wav"}) {
+  for (const std::string& wav :
+       {assetPath("Button Tap.wav"), std::string(ASSET_WORK_DIR) + "/Bell.wav",
+        std::string(ASSET_WORK_DIR) + "/level_complete.wav"}) {
     SCOPED_TRACE(wav);
     const std::vector<double> effect = loadWave(wav);
     ASSERT_FALSE(effect.empty());
@@ -211,7 +213,8 @@ TEST_F(SoundLevels, TheTapStartsWithoutANoiseBurst) {
   ASSERT_GT(tap.size(), std::size_t(kRate / 50));
   // The first 20 ms, faded in and out so that the cut itself adds nothing.
   std::vector<double> start(tap.begin(), tap.begin() + kRate / 50);
-  for (std::size_t i = 0; i < start.size(); ++i) start[i] *= std::sin(M_PI * double(i) / double(start.size()));
+  for (std::size_t i = 0; i < start.size(); ++i)
+    start[i] *= std::sin(M_PI * double(i) / double(start.size()));
   EXPECT_LT(Spectrum(start).share(5000, kRate), 1e-6) << "hiss in the first 20 ms";
 }
 
@@ -237,7 +240,8 @@ TEST_F(SoundLevels, EveryCombinationTheGameSoundsAtOnceStaysBelowTheCeiling) {
            Combination{"music + bell + a second finger's tap", music + bell + tap},
            Combination{"music + bell + a second finger on pause", music + bell + 2 * tap},
            Combination{"music + the last bell's tail + fanfare", music + bellTail + fanfare},
-           Combination{"music + bell tail + fanfare + a popup button's tap", music + bellTail + fanfare + tap},
+           Combination{"music + bell tail + fanfare + a popup button's tap",
+                       music + bellTail + fanfare + tap},
        }) {
     SCOPED_TRACE(c.what);
     EXPECT_LE(decibels(c.peakSum), kMixCeilingDb);
@@ -264,11 +268,13 @@ TEST_F(SoundLevels, MusicLoopsWithoutASeam) {
   ASSERT_EQ(music.frames(), s.size());
   const auto at = [&](std::size_t frame) { return music.samples[frame * 2] / 32768.0; };
   double decodedStep = 0;
-  for (std::size_t i = 1; i < music.frames(); ++i) decodedStep = std::max(decodedStep, std::abs(at(i) - at(i - 1)));
+  for (std::size_t i = 1; i < music.frames(); ++i)
+    decodedStep = std::max(decodedStep, std::abs(at(i) - at(i - 1)));
   EXPECT_LE(std::abs(at(0) - at(music.frames() - 1)), decodedStep);
   double error = 0;
   for (std::size_t i = 0; i < s.size(); ++i) error += (at(i) - s[i]) * (at(i) - s[i]);
-  EXPECT_LT(decibels(std::sqrt(error / double(s.size()))) - decibels(whole), -15.0) << "decoded out of step";
+  EXPECT_LT(decibels(std::sqrt(error / double(s.size()))) - decibels(whole), -15.0)
+      << "decoded out of step";
 }
 
 }  // namespace

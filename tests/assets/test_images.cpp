@@ -8,13 +8,16 @@
 
 namespace asset_test {
 
-std::string assetPath(const std::string& name) { return std::string(NINEPIECE_ASSET_DIR) + "/" + name; }
+std::string assetPath(const std::string& name) {
+  return std::string(NINEPIECE_ASSET_DIR) + "/" + name;
+}
 
 Picture loadPicture(const std::string& path) {
   Picture p;
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) return p;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
+  SDL_Surface* rgba =
+      SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
   SDL_FreeSurface(loaded);
   if (!rgba) return p;
   p.width = rgba->w;
@@ -50,11 +53,31 @@ Sample sampleAt(const Picture& p, double x, double y) {
 
 std::vector<std::string> gameAssetNames() {
   std::vector<std::string> names{
-      "mainscreen_bg_1.png", "levelscreen_bg.png", "playarea_bg.png", "tittle.png",  "Main_PLAY.png",
-      "home.png",            "RestartBtn.png",     "pauseBtn.png",    "sound_on.png", "sound_off.png",
-      "nextBtn.png",         "prevBtn.png",        "next2_btn.png",   "Refresh.png",  "popup_pause.png",
-      "time.png",            "popup_bg.png",       "TIME-UP.png",     "level-complete.png", "dot.png",
-      "bg.plist",            "Arial.ttf",          "Button Tap.wav",  "Bell.mp3",     "level_complete.mp3",
+      "mainscreen_bg_1.png",
+      "levelscreen_bg.png",
+      "playarea_bg.png",
+      "tittle.png",
+      "Main_PLAY.png",
+      "home.png",
+      "RestartBtn.png",
+      "pauseBtn.png",
+      "sound_on.png",
+      "sound_off.png",
+      "nextBtn.png",
+      "prevBtn.png",
+      "next2_btn.png",
+      "Refresh.png",
+      "popup_pause.png",
+      "time.png",
+      "popup_bg.png",
+      "TIME-UP.png",
+      "level-complete.png",
+      "dot.png",
+      "bg.plist",
+      "Arial.ttf",
+      "Button Tap.wav",
+      "Bell.mp3",
+      "level_complete.mp3",
       "news_intro.mp3",
   };
   for (int n = 1; n <= 24; ++n) {

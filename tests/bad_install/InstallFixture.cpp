@@ -54,13 +54,20 @@ std::optional<tk::Vec2> grip(const tk::Node* node) {
 
 const char* damageName(Damage damage) {
   switch (damage) {
-    case Damage::Missing: return "missing";
-    case Damage::Empty: return "empty";
-    case Damage::Truncated: return "truncated";
-    case Damage::RandomBytes: return "random";
-    case Damage::OtherFormat: return "other_format";
-    case Damage::ChunkPastEnd: return "chunk_past_end";
-    case Damage::Oversized: return "oversized";
+    case Damage::Missing:
+      return "missing";
+    case Damage::Empty:
+      return "empty";
+    case Damage::Truncated:
+      return "truncated";
+    case Damage::RandomBytes:
+      return "random";
+    case Damage::OtherFormat:
+      return "other_format";
+    case Damage::ChunkPastEnd:
+      return "chunk_past_end";
+    case Damage::Oversized:
+      return "oversized";
   }
   return "?";
 }
@@ -73,13 +80,18 @@ DamagedInstall::DamagedInstall(const std::string& file, Damage damage, std::uint
   fs::remove_all(root_);
   fs::create_directories(root_);
   for (const auto& entry : fs::directory_iterator(built))
-    if (entry.path().filename() != file) fs::create_symlink(fs::absolute(entry.path()), root_ / entry.path().filename());
+    if (entry.path().filename() != file)
+      fs::create_symlink(fs::absolute(entry.path()), root_ / entry.path().filename());
   const std::vector<char> original = readAll(built / file);
   switch (damage) {
-    case Damage::Missing: break;
-    case Damage::Empty: writeAll(root_ / file, {}); break;
+    case Damage::Missing:
+      break;
+    case Damage::Empty:
+      writeAll(root_ / file, {});
+      break;
     case Damage::Truncated:
-      writeAll(root_ / file, std::vector<char>(original.begin(), original.begin() + original.size() / 2));
+      writeAll(root_ / file,
+               std::vector<char>(original.begin(), original.begin() + original.size() / 2));
       break;
     case Damage::RandomBytes: {
       std::mt19937 random(seed);
@@ -97,8 +109,12 @@ DamagedInstall::DamagedInstall(const std::string& file, Damage damage, std::uint
       writeAll(root_ / file, std::vector<char>(std::begin(gif), std::end(gif)));
       break;
     }
-    case Damage::ChunkPastEnd: writeAll(root_ / file, readAll(CHUNK_PAST_END_PNG)); break;
-    case Damage::Oversized: writeAll(root_ / file, readAll(OVERSIZED_PNG)); break;
+    case Damage::ChunkPastEnd:
+      writeAll(root_ / file, readAll(CHUNK_PAST_END_PNG));
+      break;
+    case Damage::Oversized:
+      writeAll(root_ / file, readAll(OVERSIZED_PNG));
+      break;
   }
 }
 
@@ -163,7 +179,8 @@ std::string ScriptedGame::playLevelOne() {
     const std::optional<tk::Vec2> held = grip(play->smallParts[n - 1]);
     if (!held) return "piece " + std::to_string(n) + " is too small in the tray to pick up";
     const tk::Vec2 from = *held;
-    const tk::Vec2 to{BOARD_POSITIONS[n - 1].x * play->screenScaleX, BOARD_POSITIONS[n - 1].y * play->screenScaleY};
+    const tk::Vec2 to{BOARD_POSITIONS[n - 1].x * play->screenScaleX,
+                      BOARD_POSITIONS[n - 1].y * play->screenScaleY};
     harness_->queueTouch(0, 0, from);
     if (std::string f = frame(); !f.empty()) return f;
     for (int k = 1; k <= 4; ++k) {

@@ -1,5 +1,6 @@
 // A copy of the built asset folder with one file damaged (missing, empty, cut in half,
-// overwritten with random bytes or with another picture), and a scripted level-1 play-through of the game on it.
+// overwritten with random bytes or with another picture), and a scripted level-1 play-through of
+// the game on it.
 #pragma once
 
 #include <cstdint>

@@ -15,14 +15,14 @@
 namespace bridge_test {
 
 struct BridgeCase {
-  const char* function;                     // the bridge function, for test names
+  const char* function;                       // the bridge function, for test names
   std::function<std::optional<bool>()> call;  // the result, for the one call that has one
-  const char* method;                       // host static method
-  const char* signature;                    // its JNI signature
-  const char* received;                     // what the recording host writes down
-  std::vector<std::string> before;          // bridge lines before the lookup
-  std::vector<std::string> whenFound;       // bridge lines after a successful lookup
-  std::vector<std::string> whenMissing;     // bridge lines after a failed lookup
+  const char* method;                         // host static method
+  const char* signature;                      // its JNI signature
+  const char* received;                       // what the recording host writes down
+  std::vector<std::string> before;            // bridge lines before the lookup
+  std::vector<std::string> whenFound;         // bridge lines after a successful lookup
+  std::vector<std::string> whenMissing;       // bridge lines after a failed lookup
 };
 
 inline void PrintTo(const BridgeCase& c, std::ostream* os) { *os << c.function; }
@@ -34,43 +34,100 @@ inline std::optional<bool> noResult(void (*call)()) {
 
 inline const std::vector<BridgeCase>& bridgeCases() {
   static const std::vector<BridgeCase> cases = {
-      {"showFullScreenAd", [] { return noResult(AdCall_Jni::showFullScreenAd); }, "showInterstitial",
-       "()V", "showInterstitial()", {}, {}, {}},
+      {"showFullScreenAd",
+       [] { return noResult(AdCall_Jni::showFullScreenAd); },
+       "showInterstitial",
+       "()V",
+       "showInterstitial()",
+       {},
+       {},
+       {}},
       {"showChartboostSmallInterstitial",
        [] { return noResult(AdCall_Jni::showChartboostSmallInterstitial); },
-       "showChartboostInterstitial", "()V", "showChartboostInterstitial()", {}, {}, {}},
-      {"BackButtonClicked", [] { return noResult(AdCall_Jni::BackButtonClicked); },
-       "BackButtonClicked", "()V", "BackButtonClicked()", {}, {}, {}},
+       "showChartboostInterstitial",
+       "()V",
+       "showChartboostInterstitial()",
+       {},
+       {},
+       {}},
+      {"BackButtonClicked",
+       [] { return noResult(AdCall_Jni::BackButtonClicked); },
+       "BackButtonClicked",
+       "()V",
+       "BackButtonClicked()",
+       {},
+       {},
+       {}},
       {"isFull_PageAdAvailable",
        []() -> std::optional<bool> { return AdCall_Jni::isFull_PageAdAvailable(); },
-       "isInterstitialAvailable", "()Z", "isInterstitialAvailable()",
+       "isInterstitialAvailable",
+       "()Z",
+       "isInterstitialAvailable()",
        {" Befor ..... AdCall-jni Method Called on ....."},
        {"AdCall-jni Method Called on ....."},
        {"Static Method Not Available in Java Class.. Plz Define "}},
-      {"shareGame", [] { return noResult(AdCall_Jni::shareGame); }, "shareGame", "()V",
-       "shareGame()", {}, {}, {}},
-      {"showSmallBanner", [] { return noResult(AdCall_Jni::showSmallBanner); }, "bannerEnabled",
-       "()V", "bannerEnabled()", {}, {}, {}},
-      {"showChartBoostRewardVideo", [] { return noResult(AdCall_Jni::showChartBoostRewardVideo); },
-       "showChartBoostRewardVideo", "()V", "showChartBoostRewardVideo()", {}, {}, {}},
-      {"showAppLovinInterstitial", [] { return noResult(AdCall_Jni::showAppLovinInterstitial); },
-       "showAppLovinInterstitial", "()V", "showAppLovinInterstitial()", {}, {}, {}},
+      {"shareGame",
+       [] { return noResult(AdCall_Jni::shareGame); },
+       "shareGame",
+       "()V",
+       "shareGame()",
+       {},
+       {},
+       {}},
+      {"showSmallBanner",
+       [] { return noResult(AdCall_Jni::showSmallBanner); },
+       "bannerEnabled",
+       "()V",
+       "bannerEnabled()",
+       {},
+       {},
+       {}},
+      {"showChartBoostRewardVideo",
+       [] { return noResult(AdCall_Jni::showChartBoostRewardVideo); },
+       "showChartBoostRewardVideo",
+       "()V",
+       "showChartBoostRewardVideo()",
+       {},
+       {},
+       {}},
+      {"showAppLovinInterstitial",
+       [] { return noResult(AdCall_Jni::showAppLovinInterstitial); },
+       "showAppLovinInterstitial",
+       "()V",
+       "showAppLovinInterstitial()",
+       {},
+       {},
+       {}},
       {"SaveImageAndroidJNI_true",
        []() -> std::optional<bool> {
          SaveImageAndroidJNI(true);
          return std::nullopt;
        },
-       "SaveImageAndroidJNI", "(Z)V", "SaveImageAndroidJNI(boolean true)", {}, {}, {}},
+       "SaveImageAndroidJNI",
+       "(Z)V",
+       "SaveImageAndroidJNI(boolean true)",
+       {},
+       {},
+       {}},
       {"SaveImageAndroidJNI_false",
        []() -> std::optional<bool> {
          SaveImageAndroidJNI(false);
          return std::nullopt;
        },
-       "SaveImageAndroidJNI", "(Z)V", "SaveImageAndroidJNI(boolean false)", {}, {}, {}},
-      {"Open_Share_Sheet", [] { return noResult(AdCall_Jni::Open_Share_Sheet); },
-       "SaveImageAndroidJNI", "(Ljava/lang/String;)V",
-       "SaveImageAndroidJNI(String [Image_Save.png])", {"hello i am call"},
-       {"hello i am calling"}, {}},
+       "SaveImageAndroidJNI",
+       "(Z)V",
+       "SaveImageAndroidJNI(boolean false)",
+       {},
+       {},
+       {}},
+      {"Open_Share_Sheet",
+       [] { return noResult(AdCall_Jni::Open_Share_Sheet); },
+       "SaveImageAndroidJNI",
+       "(Ljava/lang/String;)V",
+       "SaveImageAndroidJNI(String [Image_Save.png])",
+       {"hello i am call"},
+       {"hello i am calling"},
+       {}},
   };
   return cases;
 }

@@ -49,8 +49,7 @@ JavaRun runJava(const std::vector<std::string>& arguments,
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
   pid_t child = -1;
-  const int spawned =
-      posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   if (spawned == 0) {
@@ -58,7 +57,8 @@ JavaRun runJava(const std::vector<std::string>& arguments,
     for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
       run.output.append(buffer, static_cast<std::size_t>(n));
     int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+      run.exitCode = WEXITSTATUS(status);
   }
   close(pipeEnds[0]);
   return run;
@@ -80,10 +80,9 @@ TEST(GameLibrary, JavaHostLoadsItRunsTheEntryAndTheGame) {
 #endif
 
   const JavaRun run = runJava({"-Xcheck:jni", "-XX:-UsePerfData", "-Xmx128m",
-                               std::string("-Dninepiece.library=") + GAME_LIBRARY, "-cp",
-                               HOST_JAR, "org.ninepiece.AppActivity", "--assets", ASSET_DIR,
-                               "--quit-after", "1.0", "--screenshot",
-                               screenshot.string() + "@0.3"},
+                               std::string("-Dninepiece.library=") + GAME_LIBRARY, "-cp", HOST_JAR,
+                               "org.ninepiece.AppActivity", "--assets", ASSET_DIR, "--quit-after",
+                               "1.0", "--screenshot", screenshot.string() + "@0.3"},
                               environment);
 
   EXPECT_EQ(run.exitCode, 0) << run.output;

@@ -118,10 +118,10 @@ HostClasses::HostClasses(JNIEnv* e, const std::string& jarPath) {
   require(e, loader != nullptr, "URLClassLoader");
   loader_ = e->NewGlobalRef(loader);
 
-  for (jobject local : {static_cast<jobject>(fileClass), static_cast<jobject>(uriClass),
-                        static_cast<jobject>(urlClass), static_cast<jobject>(loaderClass),
-                        static_cast<jobject>(path), file, uri, url, static_cast<jobject>(urls),
-                        loader})
+  for (jobject local :
+       {static_cast<jobject>(fileClass), static_cast<jobject>(uriClass),
+        static_cast<jobject>(urlClass), static_cast<jobject>(loaderClass),
+        static_cast<jobject>(path), file, uri, url, static_cast<jobject>(urls), loader})
     e->DeleteLocalRef(local);
 }
 

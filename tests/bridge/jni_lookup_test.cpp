@@ -51,7 +51,8 @@ TEST_F(JniLookupTest, FindsTheHostClassThroughTheCapturedLoader) {
 jobject swapContextClassLoader(JNIEnv* env, jobject loader) {
   jclass threadClass = env->FindClass("java/lang/Thread");
   jmethodID current = env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
-  jmethodID get = env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
+  jmethodID get =
+      env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
   jmethodID set =
       env->GetMethodID(threadClass, "setContextClassLoader", "(Ljava/lang/ClassLoader;)V");
   jobject thread = env->CallStaticObjectMethod(threadClass, current);

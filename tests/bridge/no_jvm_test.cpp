@@ -19,8 +19,8 @@ TEST(NoJavaVm, LookupFailsWithOneLineNamingTheMethod) {
   EXPECT_EQ(tk::jni::javaVM(), nullptr);
   EXPECT_EQ(tk::jni::currentEnv(), nullptr);
   tk::jni::StaticMethodInfo info;
-  EXPECT_FALSE(tk::jni::getStaticMethodInfo(info, "org/ninepiece/AppActivity",
-                                            "showInterstitial", "()V"));
+  EXPECT_FALSE(
+      tk::jni::getStaticMethodInfo(info, "org/ninepiece/AppActivity", "showInterstitial", "()V"));
   EXPECT_EQ(info.env, nullptr);
   EXPECT_EQ(info.classID, nullptr);
   EXPECT_THAT(log.take(), ElementsAre(AllOf(HasSubstr("org/ninepiece/AppActivity"),

@@ -16,8 +16,8 @@ namespace {
 
 constexpr double kDesignWidth = 768;
 constexpr double kDesignHeight = 1024;
-constexpr int kMinTapSize = 80;       // design points, each way, for small fingers
-constexpr double kTrayBottom = 720;   // design y where the tray begins
+constexpr int kMinTapSize = 80;      // design points, each way, for small fingers
+constexpr double kTrayBottom = 720;  // design y where the tray begins
 
 // Edges are inside: boxes that only touch overlap, as in the game's hit tests.
 struct Box {
@@ -101,7 +101,8 @@ constexpr double kSlots[6][2] = {{216, 770}, {550, 770}, {216, 446},
 // depending on how the player got here, so both places are checked.
 Screen levelPage(int page) {
   Screen s{"level_page" + std::to_string(page),
-           {{"prev", "prevBtn.png", 68, 900}, {"home", "home.png", 383, 903},
+           {{"prev", "prevBtn.png", 68, 900},
+            {"home", "home.png", 383, 903},
             {"next", "nextBtn.png", 699, 900}},
            {}};
   for (int level = 1; level <= 24; ++level) {
@@ -166,8 +167,8 @@ TEST_P(TappableBoxes, NoTwoLiveBoxesOverlap) {
   for (size_t i = 0; i < live.size(); ++i)
     for (size_t j = i + 1; j < live.size(); ++j) {
       const Box a = boxOf(live[i], device), b = boxOf(live[j], device);
-      EXPECT_FALSE(a.overlaps(b)) << live[i].name << " " << a << " overlaps " << live[j].name
-                                  << " " << b;
+      EXPECT_FALSE(a.overlaps(b)) << live[i].name << " " << a << " overlaps " << live[j].name << " "
+                                  << b;
     }
 }
 
@@ -214,12 +215,12 @@ TEST(BoxOverlap, TouchingEdgesCountAsOverlapping) {
     Box b;
     bool overlaps;
   } cases[] = {
-      {{10, 0, 20, 10}, true},     // shares the right edge
-      {{0, 10, 10, 20}, true},     // shares the top edge
-      {{10, 10, 20, 20}, true},    // shares one corner
-      {{10.01, 0, 20, 10}, false}, // just right of it
-      {{0, -20, 10, -0.01}, false},// just below it
-      {{2, 2, 8, 8}, true},        // inside it
+      {{10, 0, 20, 10}, true},       // shares the right edge
+      {{0, 10, 10, 20}, true},       // shares the top edge
+      {{10, 10, 20, 20}, true},      // shares one corner
+      {{10.01, 0, 20, 10}, false},   // just right of it
+      {{0, -20, 10, -0.01}, false},  // just below it
+      {{2, 2, 8, 8}, true},          // inside it
   };
   for (const auto& c : cases) {
     EXPECT_EQ(a.overlaps(c.b), c.overlaps) << c.b;
@@ -242,8 +243,8 @@ TEST(DropTargets, SnapWindowsNeitherShareAFingerNorReachTheTray) {
       EXPECT_LT(windows[i].maxY, kTrayBottom) << "piece " << i + 1 << " on " << d.name;
       for (size_t j = i + 1; j < windows.size(); ++j)
         EXPECT_FALSE(windows[i].overlaps(windows[j]))
-            << "pieces " << i + 1 << " and " << j + 1 << " on " << d.name << ": "
-            << windows[i] << " / " << windows[j];
+            << "pieces " << i + 1 << " and " << j + 1 << " on " << d.name << ": " << windows[i]
+            << " / " << windows[j];
     }
   }
 }

@@ -96,7 +96,8 @@ TEST_P(CaptureEdgeTest, FingerOneDotWidthAwayPlacesAndAnyFurtherDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, CaptureEdgeTest,
-                         ::testing::Values(EdgeCase{"OnTheEdge", 0, true}, EdgeCase{"JustOutside", 0.5f, false},
+                         ::testing::Values(EdgeCase{"OnTheEdge", 0, true},
+                                           EdgeCase{"JustOutside", 0.5f, false},
                                            EdgeCase{"Inside", -1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -41,13 +41,17 @@ std::vector<Expected> expectedElements(const LevelScene1& l) {
   };
   for (int k = 1; k <= 9; ++k) {
     const tk::Vec2 board = BOARD_POSITIONS[k - 1];
-    rows.push_back({"small " + std::to_string(k), l.smallParts[k - 1],
+    rows.push_back({"small " + std::to_string(k),
+                    l.smallParts[k - 1],
                     "L1_puzzle_small_parts_" + twoDigits(k) + ".png",
-                    {static_cast<float>(l.trayX[k - 1]), static_cast<float>(l.trayY[k - 1])}, 60,
-                    255, true});
+                    {static_cast<float>(l.trayX[k - 1]), static_cast<float>(l.trayY[k - 1])},
+                    60,
+                    255,
+                    true});
     rows.push_back({"big " + std::to_string(k), l.bigParts[k - 1],
                     "L1_puzzle_big_parts_" + twoDigits(k) + ".png", board, 65, 255, false});
-    rows.push_back({"target " + std::to_string(k), l.targetDots[k - 1], "dot.png", board, 2, 0, true});
+    rows.push_back(
+        {"target " + std::to_string(k), l.targetDots[k - 1], "dot.png", board, 2, 0, true});
   }
   return rows;
 }
@@ -118,13 +122,15 @@ TEST_P(LayoutTest, EveryElementHasItsImagePlaceLayerScaleAndLook) {
 TEST_P(LayoutTest, ChildrenDrawInBuildOrderWithinEachLayer) {
   PlayFixture f(GetParam());
   LevelScene1* l = f.startLevel(3);
-  std::vector<const tk::Node*> expected = {l->playAreaBg, l->dragDot, l->homeButton, l->restartButton};
+  std::vector<const tk::Node*> expected = {l->playAreaBg, l->dragDot, l->homeButton,
+                                           l->restartButton};
   for (auto* dot : l->targetDots) expected.push_back(dot);
   expected.push_back(l->pictureGuide);
   for (auto* piece : l->smallParts) expected.push_back(piece);
   for (auto* piece : l->bigParts) expected.push_back(piece);
-  for (const tk::Node* n : {static_cast<const tk::Node*>(l->pauseButton), static_cast<const tk::Node*>(l->timeFrame),
-                            static_cast<const tk::Node*>(l->soundButton), static_cast<const tk::Node*>(l->timeLabel)})
+  for (const tk::Node* n :
+       {static_cast<const tk::Node*>(l->pauseButton), static_cast<const tk::Node*>(l->timeFrame),
+        static_cast<const tk::Node*>(l->soundButton), static_cast<const tk::Node*>(l->timeLabel)})
     expected.push_back(n);
 
   std::vector<const tk::Node*> actual;
@@ -165,9 +171,11 @@ TEST_P(LevelArtTest, ShowsTheChosenLevelOrLevelOneOutsideTheRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ImgChange, LevelArtTest,
-                         ::testing::Values(ArtCase{0, 1}, ArtCase{1, 1}, ArtCase{12, 12}, ArtCase{24, 24},
-                                           ArtCase{25, 1}),
-                         [](const auto& info) { return "IMG_CHANGE_" + std::to_string(info.param.imgChange); });
+                         ::testing::Values(ArtCase{0, 1}, ArtCase{1, 1}, ArtCase{12, 12},
+                                           ArtCase{24, 24}, ArtCase{25, 1}),
+                         [](const auto& info) {
+                           return "IMG_CHANGE_" + std::to_string(info.param.imgChange);
+                         });
 
 struct SoundCase {
   int music;
@@ -197,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(Music, BuildSoundTest,
                          ::testing::Values(SoundCase{1, "sound_on.png", kSoundOnBuild},
                                            SoundCase{0, "sound_off.png", kSoundOffBuild},
                                            SoundCase{2, "sound_off.png", kSoundOffBuild}),
-                         [](const auto& info) { return "MUSIC_" + std::to_string(info.param.music); });
+                         [](const auto& info) {
+                           return "MUSIC_" + std::to_string(info.param.music);
+                         });
 
 // What a child sees of one element, copied out so it outlives the scene.
 struct Look {
@@ -210,8 +220,8 @@ struct Look {
   bool operator==(const Look&) const = default;
 };
 void PrintTo(const Look& l, std::ostream* out) {
-  *out << l.what << ": " << l.file << " at (" << l.position.x << ", " << l.position.y << ") z " << l.z
-       << " scale (" << l.scaleX << ", " << l.scaleY << ") opacity " << int(l.opacity)
+  *out << l.what << ": " << l.file << " at (" << l.position.x << ", " << l.position.y << ") z "
+       << l.z << " scale (" << l.scaleX << ", " << l.scaleY << ") opacity " << int(l.opacity)
        << (l.visible ? " shown" : " hidden");
 }
 

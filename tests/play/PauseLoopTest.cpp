@@ -149,7 +149,8 @@ TEST_P(PauseLoopTest, PausedTimeNeverCounts) {
   for (std::size_t k = 1; k < w.readings.size(); ++k) {
     // One second down; the build's 00:00 turns to 00:59 with the first tick.
     EXPECT_EQ((secondsShown(w.readings[k - 1]) - secondsShown(w.readings[k]) + 60) % 60, 1)
-        << "the clock went from " << w.readings[k - 1] << " to " << w.readings[k] << " in one frame";
+        << "the clock went from " << w.readings[k - 1] << " to " << w.readings[k]
+        << " in one frame";
   }
 }
 

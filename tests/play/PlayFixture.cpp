@@ -148,7 +148,8 @@ double PlayFixture::placeAt(int piece) {
 int PlayFixture::countImages(const std::string& file) const {
   int count = 0;
   for (const auto& child : play()->children()) {
-    if (auto* sprite = dynamic_cast<const tk::Sprite*>(child.get()); sprite && sprite->fileName() == file)
+    if (auto* sprite = dynamic_cast<const tk::Sprite*>(child.get());
+        sprite && sprite->fileName() == file)
       ++count;
   }
   return count;

@@ -24,7 +24,8 @@ constexpr const char* kCompletionAd = "showChartboostInterstitial";
 
 tk::Director& director() { return tk::Director::instance(); }
 
-void expectSprite(const tk::Sprite* s, const std::string& file, Vec2 at, int z, float sx, float sy) {
+void expectSprite(const tk::Sprite* s, const std::string& file, Vec2 at, int z, float sx,
+                  float sy) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->fileName(), file);
   EXPECT_FLOAT_EQ(s->position().x, at.x);
@@ -55,8 +56,8 @@ void expectBoardIgnoresInput(PlayFixture& f) {
   LevelScene1* l = f.play();
   const std::size_t mark = f.harness().audioCalls().size();
   const int music = MUSIC;
-  for (const tk::Sprite* target : {l->smallParts[0], l->soundButton, l->pauseButton, l->homeButton,
-                                   l->restartButton})
+  for (const tk::Sprite* target :
+       {l->smallParts[0], l->soundButton, l->pauseButton, l->homeButton, l->restartButton})
     f.tapNode(target);
   f.harness().keyRelease(tk::KEY_BACK);
   f.frame();
@@ -156,8 +157,9 @@ TEST(SoundSwitchTest, SwitchesOffAndOnWithItsImageAndNoClick) {
 
   f.harness().tap(f.centre(l->soundButton));
   EXPECT_EQ(MUSIC, 1);
-  EXPECT_EQ(f.audioSince(mark), (std::vector{call("resumeAllEffects"), call("resumeBackgroundMusic"),
-                                             AudioCall{"playBackgroundMusic", "news_intro.mp3", true}}));
+  EXPECT_EQ(f.audioSince(mark),
+            (std::vector{call("resumeAllEffects"), call("resumeBackgroundMusic"),
+                         AudioCall{"playBackgroundMusic", "news_intro.mp3", true}}));
   EXPECT_EQ(l->soundButton->texture(), cache.addImage("sound_on.png").get());
 }
 
@@ -263,8 +265,11 @@ TEST_P(NextLevelTest, NextGoesOnToTheFollowingLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, NextLevelTest,
-                         ::testing::Values(NextCase{1, 2}, NextCase{5, 6}, NextCase{6, 7}, NextCase{23, 24}),
-                         [](const auto& info) { return "from_" + std::to_string(info.param.from); });
+                         ::testing::Values(NextCase{1, 2}, NextCase{5, 6}, NextCase{6, 7},
+                                           NextCase{23, 24}),
+                         [](const auto& info) {
+                           return "from_" + std::to_string(info.param.from);
+                         });
 
 TEST(LevelCompletePopupTest, NextAtTheLastLevelOnlyClicksAndWakesTheBoard) {
   PlayFixture f;

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string shot(const std::string& name) { return std::string(PLAY_SHOT_DIR) + "/" + name + ".png"; }
+std::string shot(const std::string& name) {
+  return std::string(PLAY_SHOT_DIR) + "/" + name + ".png";
+}
 
 TEST(ScreenshotTest, PhonePlaySceneWithPauseAndTimeUp) {
   PlayFixture f(kPhoneShot);

@@ -39,17 +39,46 @@ TEST_P(TrayDrawTest, DrawPicksTheArrangementAndPlacesThePiecesOnItsSlots) {
   }
 }
 
-const Homes kArrangement1 = {{{160, 878}, {530, 778}, {440, 878}, {400, 778}, {105, 778},
-                              {250, 778}, {606, 878}, {300, 878}, {660, 778}}};
-const Homes kArrangement6 = {{{105, 778}, {440, 878}, {400, 778}, {606, 878}, {530, 778},
-                              {160, 878}, {250, 778}, {660, 778}, {300, 878}}};
-const Homes kArrangement16 = {{{440, 878}, {606, 878}, {105, 778}, {250, 778}, {400, 778},
-                               {530, 778}, {660, 778}, {160, 878}, {300, 878}}};
-const Homes kArrangement19 = {{{660, 778}, {160, 878}, {530, 778}, {250, 778}, {440, 878},
-                               {105, 778}, {606, 878}, {400, 778}, {300, 878}}};
+const Homes kArrangement1 = {{{160, 878},
+                              {530, 778},
+                              {440, 878},
+                              {400, 778},
+                              {105, 778},
+                              {250, 778},
+                              {606, 878},
+                              {300, 878},
+                              {660, 778}}};
+const Homes kArrangement6 = {{{105, 778},
+                              {440, 878},
+                              {400, 778},
+                              {606, 878},
+                              {530, 778},
+                              {160, 878},
+                              {250, 778},
+                              {660, 778},
+                              {300, 878}}};
+const Homes kArrangement16 = {{{440, 878},
+                               {606, 878},
+                               {105, 778},
+                               {250, 778},
+                               {400, 778},
+                               {530, 778},
+                               {660, 778},
+                               {160, 878},
+                               {300, 878}}};
+const Homes kArrangement19 = {{{660, 778},
+                               {160, 878},
+                               {530, 778},
+                               {250, 778},
+                               {440, 878},
+                               {105, 778},
+                               {606, 878},
+                               {400, 778},
+                               {300, 878}}};
 
 INSTANTIATE_TEST_SUITE_P(Draws, TrayDrawTest,
-                         ::testing::Values(DrawCase{0, 1, kArrangement1}, DrawCase{18, 19, kArrangement19},
+                         ::testing::Values(DrawCase{0, 1, kArrangement1},
+                                           DrawCase{18, 19, kArrangement19},
                                            DrawCase{19, 1, kArrangement1},
                                            DrawCase{4294967295u, 6, kArrangement6},
                                            DrawCase{15, 16, kArrangement16}),

@@ -98,17 +98,16 @@ TEST_F(HelloWorldTest, PlayButtonPulsesBetweenNinetyPercentAndFullMeanScale) {
 
 TEST_F(HelloWorldTest, BuildStartsTheTitleMusicWithSoundOn) {
   start();
-  EXPECT_EQ(h().audioCalls(),
-            (std::vector<AudioCall>{audioCall("resumeAllEffects"),
-                                    audioCall("resumeBackgroundMusic"),
-                                    audioCall("playBackgroundMusic", "news_intro.mp3", true)}));
+  EXPECT_EQ(h().audioCalls(), (std::vector<AudioCall>{
+                                  audioCall("resumeAllEffects"), audioCall("resumeBackgroundMusic"),
+                                  audioCall("playBackgroundMusic", "news_intro.mp3", true)}));
 }
 
 TEST_F(HelloWorldTest, BuildPausesEverythingWithSoundOff) {
   MUSIC = 0;
   start();
-  EXPECT_EQ(h().audioCalls(),
-            (std::vector<AudioCall>{audioCall("pauseAllEffects"), audioCall("pauseBackgroundMusic")}));
+  EXPECT_EQ(h().audioCalls(), (std::vector<AudioCall>{audioCall("pauseAllEffects"),
+                                                      audioCall("pauseBackgroundMusic")}));
 }
 
 TEST_F(HelloWorldTest, PlayTapSoundsPressesAndFadesToLevelSelection) {

@@ -98,7 +98,8 @@ TEST_P(LevelLayoutTest, BuildLaysOutPageOneWithScaledPositions) {
   };
   for (int level = 1; level <= 24; ++level) {
     const tk::Sprite* thumb = screen->levelThumbnails[level - 1];
-    table.push_back({thumb, "levelscreen_L" + std::to_string(level) + ".png", thumb->position(), 5});
+    table.push_back(
+        {thumb, "levelscreen_L" + std::to_string(level) + ".png", thumb->position(), 5});
   }
   for (const Expected& e : table) {
     SCOPED_TRACE(e.file);
@@ -144,7 +145,8 @@ TEST_P(PageTurnTest, ButtonsMoveWholePagesInstantly) {
   const PageCase& c = GetParam();
   LevelScreen* screen = open(kPhone);
   ASSERT_NE(screen, nullptr);
-  for (const char* p = c.presses; *p; ++p) press(*p == 'N' ? screen->nextButton : screen->prevButton);
+  for (const char* p = c.presses; *p; ++p)
+    press(*p == 'N' ? screen->nextButton : screen->prevButton);
 
   EXPECT_EQ(screen->pageNumber, c.page);
   expectPlacement(screen, c.placement);
@@ -157,18 +159,23 @@ TEST_P(PageTurnTest, ButtonsMoveWholePagesInstantly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, PageTurnTest,
-    ::testing::Values(PageCase{"N", 2, "LGLL", {"Next : 2"}, 1},
-                      PageCase{"NN", 3, "LLGL", {"Next : 2", "Next : 3"}, 2},
-                      PageCase{"NNN", 4, "LLLG", {"Next : 2", "Next : 3", "Next : 4"}, 3},
-                      PageCase{"NNNN", 4, "LLLG", {"Next : 2", "Next : 3", "Next : 4", "Next : 5"}, 3},
-                      PageCase{"P", 1, "GLLL", {"Next : 0"}, 0},
-                      PageCase{"NP", 1, "GRLL", {"Next : 2", "Next : 1"}, 2},
-                      PageCase{"NNP", 2, "LGRL", {"Next : 2", "Next : 3", "Next : 2"}, 3},
-                      PageCase{"NNNP", 3, "LLGR", {"Next : 2", "Next : 3", "Next : 4", "Next : 3"}, 4},
-                      PageCase{"NNNPPP", 1, "GRRR",
-                               {"Next : 2", "Next : 3", "Next : 4", "Next : 3", "Next : 2", "Next : 1"},
-                               6}),
-    [](const ::testing::TestParamInfo<PageCase>& info) { return std::string("Presses") + info.param.presses; });
+    ::testing::Values(
+        PageCase{"N", 2, "LGLL", {"Next : 2"}, 1},
+        PageCase{"NN", 3, "LLGL", {"Next : 2", "Next : 3"}, 2},
+        PageCase{"NNN", 4, "LLLG", {"Next : 2", "Next : 3", "Next : 4"}, 3},
+        PageCase{"NNNN", 4, "LLLG", {"Next : 2", "Next : 3", "Next : 4", "Next : 5"}, 3},
+        PageCase{"P", 1, "GLLL", {"Next : 0"}, 0},
+        PageCase{"NP", 1, "GRLL", {"Next : 2", "Next : 1"}, 2},
+        PageCase{"NNP", 2, "LGRL", {"Next : 2", "Next : 3", "Next : 2"}, 3},
+        PageCase{"NNNP", 3, "LLGR", {"Next : 2", "Next : 3", "Next : 4", "Next : 3"}, 4},
+        PageCase{"NNNPPP",
+                 1,
+                 "GRRR",
+                 {"Next : 2", "Next : 3", "Next : 4", "Next : 3", "Next : 2", "Next : 1"},
+                 6}),
+    [](const ::testing::TestParamInfo<PageCase>& info) {
+      return std::string("Presses") + info.param.presses;
+    });
 
 TEST_F(LevelScreenTest, PageButtonsWobbleEvenWhenDimmed) {
   LevelScreen* screen = open(kPhone);
@@ -197,9 +204,12 @@ struct ThumbnailCase {
   int slot;  // 1..6
 };
 
-void PrintTo(const ThumbnailCase& c, std::ostream* os) { *os << "page " << c.page << " slot " << c.slot; }
+void PrintTo(const ThumbnailCase& c, std::ostream* os) {
+  *os << "page " << c.page << " slot " << c.slot;
+}
 
-class ThumbnailTest : public LevelScreenTest, public ::testing::WithParamInterface<ThumbnailCase> {};
+class ThumbnailTest : public LevelScreenTest,
+                      public ::testing::WithParamInterface<ThumbnailCase> {};
 
 TEST_P(ThumbnailTest, StoresTheLevelThenFadesToItsPlayScene) {
   const ThumbnailCase& c = GetParam();

@@ -46,9 +46,7 @@ class ScreenTest : public ::testing::Test {
     }
   }
 
-  void TearDown() override {
-    harness_.reset();
-  }
+  void TearDown() override { harness_.reset(); }
 
   tk::testing::Harness& h() { return *harness_; }
 
@@ -125,7 +123,8 @@ class ScreenTest : public ::testing::Test {
 inline std::string deviceName(const ::testing::TestParamInfo<tk::Size>& info) {
   const tk::Size f = info.param;
   return (f.width < f.height * 0.7f ? "Phone" : "Tablet") +
-         std::to_string(static_cast<int>(f.width)) + "x" + std::to_string(static_cast<int>(f.height));
+         std::to_string(static_cast<int>(f.width)) + "x" +
+         std::to_string(static_cast<int>(f.height));
 }
 
 // One expected audio call.

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -24,9 +24,9 @@
 #include "toolkit/director.h"
 #include "toolkit/log.h"
 #include "toolkit/scene.h"
+#include "toolkit/sdl/delayed_task.h"
 #include "toolkit/sdl/input.h"
 #include "toolkit/sdl/runner.h"
-#include "toolkit/sdl/delayed_task.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/testing/harness.h"
 
@@ -56,7 +56,8 @@ int audioThreads() {
 }
 
 // A 16-bit mono WAV at the device's rate, holding exactly these samples.
-void writeWav(const sdltest::TempDir& dir, const std::string& name, const std::vector<std::int16_t>& pcm) {
+void writeWav(const sdltest::TempDir& dir, const std::string& name,
+              const std::vector<std::int16_t>& pcm) {
   const std::uint32_t rate = 44100, bytes = std::uint32_t(pcm.size() * 2);
   std::ofstream out(dir.file(name), std::ios::binary);
   auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -98,7 +99,8 @@ TEST_F(AudioTest, EffectsPlayAndPitchIsReportedOnce) {
   sdltest::writeToneWav(dir, "tap.wav", 0.2f);
   auto player = tk::sdl::makeSdlAudioPlayer();
   // More effects than the mixer has channels at first: each still sounds.
-  for (int i = 0; i < 20; ++i) EXPECT_NE(player->playEffect("tap.wav", i == 0, 1.0f, -0.5f + i * 0.05f, 0.8f), 0u);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_NE(player->playEffect("tap.wav", i == 0, 1.0f, -0.5f + i * 0.05f, 0.8f), 0u);
   player->pauseAllEffects();
   player->resumeAllEffects();
   player->stopAllEffects();
@@ -162,12 +164,14 @@ TEST_F(AudioTest, MusicLoopsWithoutAGapAndEndsWithoutLoop) {
   Mix_SetPostMix(nullptr, nullptr);
 
   const auto& out = capture.left;
-  const std::size_t start = std::size_t(std::find_if(out.begin(), out.end(), [](auto v) { return v != 0; }) - out.begin());
+  const std::size_t start = std::size_t(
+      std::find_if(out.begin(), out.end(), [](auto v) { return v != 0; }) - out.begin());
   ASSERT_LT(start + 4 * track.size(), out.size());
   std::size_t wrong = 0;
   // SDL's conversion to stereo goes through float and may round a sample by one step; a gap
   // or a lost buffer would shift the ramp by many steps.
-  for (std::size_t k = 0; k < 4 * track.size(); ++k) wrong += std::abs(out[start + k] - track[k % track.size()]) > 1;
+  for (std::size_t k = 0; k < 4 * track.size(); ++k)
+    wrong += std::abs(out[start + k] - track[k % track.size()]) > 1;
   EXPECT_EQ(wrong, 0u) << "the output is not the track over and over";
 
   player->playBackgroundMusic("loop.wav", false);  // running on: the request changes nothing
@@ -190,14 +194,16 @@ struct AwayCase {
 
 void PrintTo(const AwayCase& c, std::ostream* out) { *out << c.name; }
 
-class AudioAway : public AudioTest, public ::testing::WithParamInterface<std::tuple<AwayCase, bool>> {};
+class AudioAway : public AudioTest,
+                  public ::testing::WithParamInterface<std::tuple<AwayCase, bool>> {};
 
 TEST_P(AudioAway, SuspendHoldsEverythingAndResumeBringsItBackWhereItWas) {
   const auto& [c, longBackground] = GetParam();
   sdltest::writeToneWav(dir, "tune.wav", 4.0f);
   sdltest::writeToneWav(dir, "chime.wav", 3.0f);
   // A long background is one that outlasts the close delay; a short one never reaches it.
-  auto player = tk::sdl::makeSdlAudioPlayer(longBackground ? std::chrono::milliseconds(0) : std::chrono::hours(1));
+  auto player = tk::sdl::makeSdlAudioPlayer(longBackground ? std::chrono::milliseconds(0)
+                                                           : std::chrono::hours(1));
   if (c.music) {
     player->playBackgroundMusic("tune.wav", true);
     waitFor([] { return audioSnapshot().musicSeconds > 0.2; });
@@ -217,7 +223,8 @@ TEST_P(AudioAway, SuspendHoldsEverythingAndResumeBringsItBackWhereItWas) {
   player->suspend();
   const auto before = audioSnapshot();  // held from the suspend on
   ASSERT_TRUE(before.suspended);
-  EXPECT_EQ(player->playEffect("chime.wav", false, 1, 0, 1), 0u) << "nothing new sounds in the background";
+  EXPECT_EQ(player->playEffect("chime.wav", false, 1, 0, 1), 0u)
+      << "nothing new sounds in the background";
   if (longBackground) {
     waitFor([] { return !audioSnapshot().deviceOpen; });
     EXPECT_EQ(audioThreads(), 0);
@@ -230,7 +237,8 @@ TEST_P(AudioAway, SuspendHoldsEverythingAndResumeBringsItBackWhereItWas) {
   EXPECT_EQ(away.musicSeconds, before.musicSeconds) << "the music stood still";
   ASSERT_EQ(away.playingEffectSeconds.size(), before.playingEffectSeconds.size());
   for (std::size_t i = 0; i < away.playingEffectSeconds.size(); ++i)
-    EXPECT_NEAR(away.playingEffectSeconds[i], before.playingEffectSeconds[i], 1.0 / 44100) << "the effect stood still";
+    EXPECT_NEAR(away.playingEffectSeconds[i], before.playingEffectSeconds[i], 1.0 / 44100)
+        << "the effect stood still";
 
   player->resume();
   const auto back = audioSnapshot();
@@ -275,14 +283,16 @@ INSTANTIATE_TEST_SUITE_P(
     States, AudioAway,
     ::testing::Combine(
         ::testing::Values(AwayCase{"nothing"}, AwayCase{"music_playing", true},
-                          AwayCase{"music_paused", true, true}, AwayCase{"music_stopped", true, false, true},
+                          AwayCase{"music_paused", true, true},
+                          AwayCase{"music_stopped", true, false, true},
                           AwayCase{"effect_playing", false, false, false, true},
                           AwayCase{"effect_paused", false, false, false, true, true},
                           // The sound switch off: the screens paused it all; nothing may start.
                           AwayCase{"sound_off", true, true, false, true, true}),
         ::testing::Bool()),
     [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_long" : "_short");
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "_long" : "_short");
     });
 
 // The application is told first and pauses the sound, then the device is suspended; the
@@ -315,7 +325,8 @@ TEST(AudioLifecycle, DeliveredBackgroundPausesThenSuspendsAndForegroundResumesTh
   director.audio().playEffect("chime.wav", false, 1, 0, 1);
   waitFor([] {
     const auto s = audioSnapshot();
-    return s.musicSeconds > 0.2 && !s.playingEffectSeconds.empty() && s.playingEffectSeconds[0] > 0.2;
+    return s.musicSeconds > 0.2 && !s.playingEffectSeconds.empty() &&
+           s.playingEffectSeconds[0] > 0.2;
   });
 
   auto event = [](tk::sdl::InputEvent::Kind kind) {
@@ -337,7 +348,9 @@ TEST(AudioLifecycle, DeliveredBackgroundPausesThenSuspendsAndForegroundResumesTh
   EXPECT_GE(back.musicSeconds, away.musicSeconds);
   ASSERT_EQ(back.playingEffectSeconds.size(), 1u);
   EXPECT_GE(back.playingEffectSeconds[0], away.pausedEffectSeconds[0] - 1.0 / 44100);
-  EXPECT_EQ(app->calls, (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching", "background", "foreground"}));
+  EXPECT_EQ(app->calls,
+            (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching",
+                                      "background", "foreground"}));
   EXPECT_EQ(harness.logCount("audio:"), 0u);
 }
 
@@ -412,7 +425,9 @@ TEST(AudioLifecycle, TwoHundredQuickFlipsThroughTheRunnerKeepTheDeviceAndTheMusi
   EXPECT_GT(app->framesAfter, 1) << "the frame loop went on after the flips";
   EXPECT_TRUE(app->musicAtEnd.musicPlaying);
   EXPECT_GT(app->musicAtEnd.musicSeconds, app->musicAfterFlips) << "the music plays on";
-  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const auto& l) { return l.starts_with("audio:"); }), 0)
+  EXPECT_EQ(
+      std::count_if(log.begin(), log.end(), [](const auto& l) { return l.starts_with("audio:"); }),
+      0)
       << "no flip closed the device";
   tk::setLogSink({});
   tk::setLogToStderr(true);
@@ -495,11 +510,12 @@ TEST(HarnessAudio, RecordsEveryCallInOrder) {
   };
   AudioCall effect = call("playEffect", "tune.wav");
   effect.pitch = 1.0f, effect.pan = 0.25f, effect.gain = 0.5f;
-  EXPECT_EQ(harness.audioCalls(),
-            (std::vector<AudioCall>{call("playBackgroundMusic", "tune.wav", true), call("pauseBackgroundMusic"),
-                                    call("resumeBackgroundMusic"), effect, call("pauseAllEffects"),
-                                    call("resumeAllEffects"), call("stopAllEffects"),
-                                    call("stopBackgroundMusic", "", true)}));
+  EXPECT_EQ(
+      harness.audioCalls(),
+      (std::vector<AudioCall>{call("playBackgroundMusic", "tune.wav", true),
+                              call("pauseBackgroundMusic"), call("resumeBackgroundMusic"), effect,
+                              call("pauseAllEffects"), call("resumeAllEffects"),
+                              call("stopAllEffects"), call("stopBackgroundMusic", "", true)}));
   harness.clearAudio();
   EXPECT_TRUE(harness.audioCalls().empty());
 }

@@ -13,7 +13,7 @@ TEST(FrameClock, HandsRealDeltasAndKeepsStartAndBackgroundOut) {
   EXPECT_NEAR(clock.beginFrame(t0 + 0.020, false), 0.020, 1e-9);
   EXPECT_NEAR(clock.beginFrame(t0 + 0.070, false), 0.050, 1e-9);
   clock.hold(t0 + 0.070, true);  // the frame stopped the frame loop
-  clock.restart(t0 + 300);      // back from the background, minutes later
+  clock.restart(t0 + 300);       // back from the background, minutes later
   clock.hold(t0 + 300, false);
   EXPECT_DOUBLE_EQ(clock.beginFrame(t0 + 300, false), 1.0 / 60);
   EXPECT_NEAR(clock.beginFrame(t0 + 300.016, false), 0.016, 1e-9);
@@ -57,6 +57,7 @@ TEST(FrameClock, HeldTimeNeverReachesARunningFrame) {
     }
     clock.hold(c.resume, false);
     EXPECT_NEAR(clock.beginFrame(c.frameAt, false), c.expected, 1e-9);
-    EXPECT_NEAR(clock.beginFrame(c.frameAt + 0.02, false), 0.02, 1e-9) << "later frames count as before";
+    EXPECT_NEAR(clock.beginFrame(c.frameAt + 0.02, false), 0.02, 1e-9)
+        << "later frames count as before";
   }
 }

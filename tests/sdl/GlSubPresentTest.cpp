@@ -38,19 +38,18 @@ TEST(GlSubPresent, PartsAreFlippedToGlOriginAndClippedToTheWindow) {
   struct Case {
     SDL_Rect part, gl;
   } cases[] = {
-      {{100, 100, 39, 26}, {100, 868, 39, 26}},
-      {{0, 0, 559, 994}, {0, 0, 559, 994}},
-      {{0, 0, 10, 1}, {0, 993, 10, 1}},      // the top row is GL's last
-      {{0, 993, 10, 1}, {0, 0, 10, 1}},      // the bottom row is GL's first
-      {{-5, -5, 20, 20}, {0, 979, 15, 15}},  // over the top left corner
-      {{550, 980, 40, 40}, {550, 0, 9, 14}}, // over the bottom right corner
-      {{600, 100, 10, 10}, {0, 0, 0, 0}},    // wholly outside
+      {{100, 100, 39, 26}, {100, 868, 39, 26}}, {{0, 0, 559, 994}, {0, 0, 559, 994}},
+      {{0, 0, 10, 1}, {0, 993, 10, 1}},       // the top row is GL's last
+      {{0, 993, 10, 1}, {0, 0, 10, 1}},       // the bottom row is GL's first
+      {{-5, -5, 20, 20}, {0, 979, 15, 15}},   // over the top left corner
+      {{550, 980, 40, 40}, {550, 0, 9, 14}},  // over the bottom right corner
+      {{600, 100, 10, 10}, {0, 0, 0, 0}},     // wholly outside
   };
   for (const Case& c : cases) {
     const SDL_Rect gl = toGlWindowRect(c.part, output);
     EXPECT_TRUE(gl.x == c.gl.x && gl.y == c.gl.y && gl.w == c.gl.w && gl.h == c.gl.h)
-        << c.part.x << "," << c.part.y << " " << c.part.w << "x" << c.part.h << " gave " << gl.x << "," << gl.y
-        << " " << gl.w << "x" << gl.h;
+        << c.part.x << "," << c.part.y << " " << c.part.w << "x" << c.part.h << " gave " << gl.x
+        << "," << gl.y << " " << gl.w << "x" << gl.h;
   }
 }
 

@@ -29,7 +29,8 @@ class HarnessTest : public ::testing::Test {
 };
 
 TEST_F(HarnessTest, LaunchInstallsTheViewFirst) {
-  EXPECT_EQ(app->calls, (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching"}));
+  EXPECT_EQ(app->calls,
+            (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching"}));
   EXPECT_EQ(app->frameAtLaunch, (tk::Size{1080, 1920}));
   EXPECT_EQ(tk::Director::instance().visibleSize(), (tk::Size{576, 1024}));
   EXPECT_TRUE(frames.empty()) << "launch runs no frame";
@@ -53,7 +54,8 @@ TEST_F(HarnessTest, AdvanceRunsFramesOfThePatternToTheExactTotal) {
 
 TEST_F(HarnessTest, BackgroundTimeNeverReachesTheGame) {
   int ticks = 0;
-  scene()->schedule("tick", [&](float) { ++ticks; }, 1.0f);
+  scene()->schedule(
+      "tick", [&](float) { ++ticks; }, 1.0f);
   harness.step();  // a timer counts from the frame after it was scheduled
   harness.advance(2.0f);
   EXPECT_EQ(ticks, 2);
@@ -68,7 +70,8 @@ TEST_F(HarnessTest, BackgroundTimeNeverReachesTheGame) {
 
 TEST_F(HarnessTest, BackgroundPeriodIsLeftOutExactly) {
   std::vector<double> tickTimes;
-  scene()->schedule("tick", [&](float) { tickTimes.push_back(harness.now()); }, 1.0f);
+  scene()->schedule(
+      "tick", [&](float) { tickTimes.push_back(harness.now()); }, 1.0f);
   harness.step();
   const double start = harness.now();
   harness.advance(2.5f);
@@ -88,8 +91,8 @@ TEST_F(HarnessTest, InjectedInputArrivesInWorldPointsOneFrameEach) {
   std::vector<std::string> seen;
   auto listener = tk::TouchListener::create();
   auto note = [&](const char* what, tk::Touch* t) {
-    seen.push_back(tk::format("%s %d %.0f,%.0f frame %zu", what, t->id(), t->location().x, t->location().y,
-                              frames.size()));
+    seen.push_back(tk::format("%s %d %.0f,%.0f frame %zu", what, t->id(), t->location().x,
+                              t->location().y, frames.size()));
   };
   listener->onTouchBegan = [&](tk::Touch* t, tk::Event*) { return note("began", t), true; };
   listener->onTouchMoved = [&](tk::Touch* t, tk::Event*) { note("moved", t); };
@@ -111,9 +114,8 @@ TEST_F(HarnessTest, InjectedInputArrivesInWorldPointsOneFrameEach) {
   // Fingers go through the desktop's translator, which numbers them as it numbers a
   // player's: the lowest number no finger holds, from 1.
   EXPECT_EQ(seen, (std::vector<std::string>{
-                      "began 1 100,200 frame 0", "ended 1 100,200 frame 1",
-                      "began 1 10,10 frame 2", "moved 1 20,30 frame 3", "moved 1 30,50 frame 4",
-                      "ended 1 30,50 frame 5",
+                      "began 1 100,200 frame 0", "ended 1 100,200 frame 1", "began 1 10,10 frame 2",
+                      "moved 1 20,30 frame 3", "moved 1 30,50 frame 4", "ended 1 30,50 frame 5",
                       "began 1 1,2 frame 6", "cancelled 1 1,2 frame 6", "down 6", "up 6"}));
   EXPECT_EQ(harness.toView({100, 200}), (tk::Vec2{100, 824}));
 }
@@ -121,7 +123,8 @@ TEST_F(HarnessTest, InjectedInputArrivesInWorldPointsOneFrameEach) {
 TEST_F(HarnessTest, RecordsLogLinesWithoutEcho) {
   tk::log("x==>%f,y==>%f", 1.0, 2.0);
   tk::log("touch cancelled");
-  EXPECT_EQ(harness.logLines(), (std::vector<std::string>{"x==>1.000000,y==>2.000000", "touch cancelled"}));
+  EXPECT_EQ(harness.logLines(),
+            (std::vector<std::string>{"x==>1.000000,y==>2.000000", "touch cancelled"}));
   EXPECT_EQ(harness.logCount("touch"), 1u);
   harness.clearLog();
   EXPECT_TRUE(harness.logLines().empty());

@@ -116,15 +116,19 @@ TEST_F(InputTable, TranslatesEachEventOrIgnoresIt) {
   const std::optional<InputEvent> none;
   const std::vector<Case> cases = {
       {"mouse press, drag and release are touch 0 in view points",
-       {mouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), mouseMotion(540, 960), mouseButton(SDL_MOUSEBUTTONUP, 0, 0)},
+       {mouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), mouseMotion(540, 960),
+        mouseButton(SDL_MOUSEBUTTONUP, 0, 0)},
        {touch(TouchPhase::Began, 0, 288, 512), touch(TouchPhase::Moved, 0, 576, 1024),
         touch(TouchPhase::Ended, 0, 0, 0)}},
       {"mouse moves without a button are no touch",
-       {mouseMotion(10, 10), mouseButton(SDL_MOUSEBUTTONUP, 10, 10)}, {none, none}},
+       {mouseMotion(10, 10), mouseButton(SDL_MOUSEBUTTONUP, 10, 10)},
+       {none, none}},
       {"other buttons are no touch",
-       {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT)}, {none}},
+       {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT)},
+       {none}},
       {"mouse events SDL makes from touches are ignored",
-       {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID), mouseMotion(20, 20, SDL_TOUCH_MOUSEID),
+       {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID),
+        mouseMotion(20, 20, SDL_TOUCH_MOUSEID),
         mouseButton(SDL_MOUSEBUTTONUP, 20, 20, SDL_TOUCH_MOUSEID)},
        {none, none, none}},
       {"a finger is its own touch, normalised over the frame",
@@ -133,30 +137,37 @@ TEST_F(InputTable, TranslatesEachEventOrIgnoresIt) {
        {touch(TouchPhase::Began, 1, 288, 256), touch(TouchPhase::Moved, 1, 576, 1024),
         touch(TouchPhase::Ended, 1, 576, 1024)}},
       {"two fingers at once have two ids; a freed id is used again",
-       {finger(SDL_FINGERDOWN, 5, 0, 0), finger(SDL_FINGERDOWN, 9, 0, 0), finger(SDL_FINGERUP, 5, 0, 0),
-        finger(SDL_FINGERDOWN, 12, 0, 0), finger(SDL_FINGERMOTION, 9, 0, 0)},
-       {touch(TouchPhase::Began, 1, 0, 0), touch(TouchPhase::Began, 2, 0, 0), touch(TouchPhase::Ended, 1, 0, 0),
-        touch(TouchPhase::Began, 1, 0, 0), touch(TouchPhase::Moved, 2, 0, 0)}},
+       {finger(SDL_FINGERDOWN, 5, 0, 0), finger(SDL_FINGERDOWN, 9, 0, 0),
+        finger(SDL_FINGERUP, 5, 0, 0), finger(SDL_FINGERDOWN, 12, 0, 0),
+        finger(SDL_FINGERMOTION, 9, 0, 0)},
+       {touch(TouchPhase::Began, 1, 0, 0), touch(TouchPhase::Began, 2, 0, 0),
+        touch(TouchPhase::Ended, 1, 0, 0), touch(TouchPhase::Began, 1, 0, 0),
+        touch(TouchPhase::Moved, 2, 0, 0)}},
       {"a finger never seen going down is ignored",
-       {finger(SDL_FINGERMOTION, 3, 0, 0), finger(SDL_FINGERUP, 3, 0, 0)}, {none, none}},
+       {finger(SDL_FINGERMOTION, 3, 0, 0), finger(SDL_FINGERUP, 3, 0, 0)},
+       {none, none}},
       {"touches SDL makes from the mouse are ignored",
-       {finger(SDL_FINGERDOWN, 1, 0, 0, SDL_MOUSE_TOUCHID)}, {none}},
+       {finger(SDL_FINGERDOWN, 1, 0, 0, SDL_MOUSE_TOUCHID)},
+       {none}},
       {"Escape, Backspace and Android Back are key 6, without repeats",
        {key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, 1),
         key(SDL_KEYUP, SDL_SCANCODE_ESCAPE), key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE),
         key(SDL_KEYUP, SDL_SCANCODE_BACKSPACE), key(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK),
         key(SDL_KEYUP, SDL_SCANCODE_AC_BACK)},
        {back(true), none, back(false), back(true), back(false), back(true), back(false)}},
-      {"other keys are ignored", {key(SDL_KEYDOWN, SDL_SCANCODE_A), key(SDL_KEYUP, SDL_SCANCODE_6)}, {none, none}},
+      {"other keys are ignored",
+       {key(SDL_KEYDOWN, SDL_SCANCODE_A), key(SDL_KEYUP, SDL_SCANCODE_6)},
+       {none, none}},
       {"minimise and restore are background and foreground, once each",
-       {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED),
-        window(SDL_WINDOWEVENT_RESTORED)},
+       {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_MINIMIZED),
+        window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_RESTORED)},
        {simple(Kind::Background), none, simple(Kind::Foreground), none}},
       {"the mobile lifecycle events are background and foreground",
        {plain(SDL_APP_WILLENTERBACKGROUND), plain(SDL_APP_DIDENTERFOREGROUND)},
        {simple(Kind::Background), simple(Kind::Foreground)}},
       {"closing the window or quitting ends the run",
-       {window(SDL_WINDOWEVENT_CLOSE), plain(SDL_QUIT)}, {simple(Kind::Quit), simple(Kind::Quit)}},
+       {window(SDL_WINDOWEVENT_CLOSE), plain(SDL_QUIT)},
+       {simple(Kind::Quit), simple(Kind::Quit)}},
       {"other window events are ignored", {window(SDL_WINDOWEVENT_FOCUS_LOST)}, {none}},
   };
   for (const Case& c : cases) {
@@ -190,12 +201,12 @@ TEST(InputFit, TapsMapThroughTheWindowsFitAndThoseOnTheBarsAreNoTouches) {
     bool touch;
     tk::Vec2 viewPoint;  // origin top left
   } cases[] = {
-      {386, 200, false, {}},                                  // the left bar's last column
-      {387, 200, true, {0, 200 / perPoint}},                  // the picture's first
-      {611, 0, true, {224 / perPoint, 0}},                    // the picture's last column, top row
-      {612, 0, false, {}},                                    // the right bar's first
-      {499, 399, true, {112 / perPoint, 399 / perPoint}},     // the bottom row
-      {499, 400, false, {}},                                  // below the window
+      {386, 200, false, {}},                               // the left bar's last column
+      {387, 200, true, {0, 200 / perPoint}},               // the picture's first
+      {611, 0, true, {224 / perPoint, 0}},                 // the picture's last column, top row
+      {612, 0, false, {}},                                 // the right bar's first
+      {499, 399, true, {112 / perPoint, 399 / perPoint}},  // the bottom row
+      {499, 400, false, {}},                               // below the window
       {-1, 200, false, {}},
   };
   for (const Case& c : cases) {
@@ -233,16 +244,23 @@ TEST(InputDelivery, ReachesTheApplicationAndTheListeners) {
     seen.push_back(tk::format("began %d %.0f,%.0f", t->id(), t->location().x, t->location().y));
     return true;
   };
-  listener->onTouchEnded = [&](tk::Touch* t, tk::Event*) { seen.push_back(tk::format("ended %d", t->id())); };
+  listener->onTouchEnded = [&](tk::Touch* t, tk::Event*) {
+    seen.push_back(tk::format("ended %d", t->id()));
+  };
   auto keys = tk::KeyboardListener::create();
-  keys->onKeyReleased = [&](tk::KeyCode code, tk::Event*) { seen.push_back(tk::format("key %d", code)); };
-  director.eventDispatcher().addEventListenerWithSceneGraphPriority(std::move(listener), harness.runningScene());
-  director.eventDispatcher().addEventListenerWithSceneGraphPriority(std::move(keys), harness.runningScene());
+  keys->onKeyReleased = [&](tk::KeyCode code, tk::Event*) {
+    seen.push_back(tk::format("key %d", code));
+  };
+  director.eventDispatcher().addEventListenerWithSceneGraphPriority(std::move(listener),
+                                                                    harness.runningScene());
+  director.eventDispatcher().addEventListenerWithSceneGraphPriority(std::move(keys),
+                                                                    harness.runningScene());
 
   InputTranslator translator(*director.view(), {540, 960});
-  const SDL_Event events[] = {mouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), mouseButton(SDL_MOUSEBUTTONUP, 270, 480),
-                              key(SDL_KEYUP, SDL_SCANCODE_ESCAPE), window(SDL_WINDOWEVENT_MINIMIZED),
-                              window(SDL_WINDOWEVENT_RESTORED)};
+  const SDL_Event events[] = {mouseButton(SDL_MOUSEBUTTONDOWN, 270, 480),
+                              mouseButton(SDL_MOUSEBUTTONUP, 270, 480),
+                              key(SDL_KEYUP, SDL_SCANCODE_ESCAPE),
+                              window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)};
   for (const SDL_Event& e : events) {
     auto translated = translator.translate(e);
     ASSERT_TRUE(translated);
@@ -252,8 +270,9 @@ TEST(InputDelivery, ReachesTheApplicationAndTheListeners) {
 
   // (270, 480) in a half-size window is the middle of a 576x1024 view; world y is up.
   EXPECT_EQ(seen, (std::vector<std::string>{"began 0 288,512", "ended 0", "key 6"}));
-  EXPECT_EQ(app->calls, (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching",
-                                                  "background", "foreground"}));
+  EXPECT_EQ(app->calls,
+            (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching",
+                                      "background", "foreground"}));
   EXPECT_TRUE(director.isAnimating());
 }
 

@@ -3,8 +3,8 @@
 // bubbles invisible ("0.75" read as 0) and refused "--quit-after 2.5".
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <unistd.h>
+#include <clocale>
 
 #include <cstdlib>
 #include <filesystem>
@@ -46,8 +46,8 @@ std::string useLocale(const std::string& name) {
     const fs::path made = folder / (".making-" + std::to_string(getpid()));
     fs::create_directories(made);
     // Warnings about the locale sources still give a usable locale (-c writes it anyway).
-    const std::string command =
-        "localedef -c -i " + name.substr(0, name.find('.')) + " -f UTF-8 '" + (made / name).string() + "' >/dev/null 2>&1";
+    const std::string command = "localedef -c -i " + name.substr(0, name.find('.')) +
+                                " -f UTF-8 '" + (made / name).string() + "' >/dev/null 2>&1";
     (void)std::system(command.c_str());
     std::error_code ignored;
     fs::rename(made / name, folder / name, ignored);
@@ -57,7 +57,8 @@ std::string useLocale(const std::string& name) {
   // glibc keeps its copy of LOCPATH from a locale switch for the rest of the process.
   [[maybe_unused]] const LeaksIgnored ignored;
   if (std::setlocale(LC_ALL, name.c_str()) == nullptr)
-    return "localedef could not make " + name + " in " LOCALE_DIR " (the locales package has its sources)";
+    return "localedef could not make " + name +
+           " in " LOCALE_DIR " (the locales package has its sources)";
   std::locale::global(std::locale(name.c_str()));
   return "";
 }
@@ -96,15 +97,16 @@ TEST_F(InEveryLocale, NumbersInTextReadTheSame) {
       {"1e-3", 0.001, ""},
       {"-12.25", -12.25, "--quit-after \"-12.25\": seconds must be from 0 to 1e+06"},
       {"0,75", std::nullopt, "--quit-after \"0,75\": not a number of seconds (for example 2.5)"},
-      {"1.000,5", std::nullopt, "--quit-after \"1.000,5\": not a number of seconds (for example 2.5)"},
+      {"1.000,5", std::nullopt,
+       "--quit-after \"1.000,5\": not a number of seconds (for example 2.5)"},
       {"12abc", std::nullopt, "--quit-after \"12abc\": not a number of seconds (for example 2.5)"},
   };
   for (const char* locale : kLocales) {
     ASSERT_EQ(useLocale(locale), "");
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(locale) + " \"" + c.text + "\"");
-      const auto config = tk::parseParticleConfig("<plist><dict><key>speed</key><real>" + std::string(c.text) +
-                                                  "</real></dict></plist>");
+      const auto config = tk::parseParticleConfig("<plist><dict><key>speed</key><real>" +
+                                                  std::string(c.text) + "</real></dict></plist>");
       ASSERT_TRUE(config);
       EXPECT_FLOAT_EQ(config->speed, float(c.number.value_or(tk::ParticleConfig{}.speed)));
 

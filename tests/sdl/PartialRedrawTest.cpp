@@ -56,11 +56,12 @@ struct Item {
 };
 
 struct Frame {
-  Frame(std::vector<Item> drawn) : items(std::move(drawn)) {}  // NOLINT: frames are written as lists
+  Frame(std::vector<Item> drawn)
+      : items(std::move(drawn)) {}  // NOLINT: frames are written as lists
   std::vector<Item> items;
   std::optional<tk::Color4B> fill;  // the fade's veil, over everything
   tk::Size visible = kVisible;
-  std::optional<Image> remade;      // this image's texture is made anew before the frame
+  std::optional<Image> remade;  // this image's texture is made anew before the frame
 };
 
 // A window (a surface with a software renderer) and the textures of every image, made by its
@@ -92,14 +93,15 @@ class Screen {
   void show(const Frame& frame) {
     renderer_->beginFrame(frame.visible);
     for (const Item& item : frame.items)
-      renderer_->drawTexture(*textures_[item.image], item.dest, item.rotation, item.tint, item.blend);
+      renderer_->drawTexture(*textures_[item.image], item.dest, item.rotation, item.tint,
+                             item.blend);
     if (frame.fill) renderer_->fillFrame(*frame.fill);
     renderer_->endFrame();
   }
 
   std::uint32_t pixel(int x, int y) const {
-    return *reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch +
-                                                    x * 4);
+    return *reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface_->pixels) +
+                                                   y * surface_->pitch + x * 4);
   }
   SDL_Surface* surface() { return surface_; }
   tk::sdl::SdlRenderer& renderer() { return *renderer_; }
@@ -111,7 +113,8 @@ class Screen {
   std::shared_ptr<tk::Texture> make(Image image, int version) {
     const tk::sdl::DecodedSurface pixels(tk::sdl::toDecodedFormat(pattern(image, version)));
     auto texture = renderer_->textureFromImage(pixels);
-    SDL_SetTextureScaleMode(dynamic_cast<tk::sdl::SdlTexture&>(*texture).handle(), SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(dynamic_cast<tk::sdl::SdlTexture&>(*texture).handle(),
+                            SDL_ScaleModeLinear);
     return texture;
   }
   SDL_Texture* handle(Image image) const {
@@ -131,7 +134,9 @@ const Item kBackdrop{kBackground, {{0, 0}, {576, 1024}}};
 std::vector<Frame> moving(int count, const std::function<Item(int)>& at) {
   std::vector<Frame> frames;
   for (int i = 0; i < count; ++i) {
-    frames.push_back({{kBackdrop, {kPieceA, {{100, 500}, {128, 128}}}, {kPieceB, {{260.4f, 530.7f}, {128, 128}}},
+    frames.push_back({{kBackdrop,
+                       {kPieceA, {{100, 500}, {128, 128}}},
+                       {kPieceB, {{260.4f, 530.7f}, {128, 128}}},
                        at(i)}});
   }
   return frames;
@@ -143,7 +148,8 @@ Frame drifting(int frame, int count, int gone = -1) {
   std::vector<Item> items{kBackdrop};
   for (int k = 0; k < count; ++k) {
     if (k == gone) continue;
-    const float x = 10 + float(k % 9) * 62.3f + 1.7f * float(frame), y = 30 + float(k / 9) * 97.1f + 0.9f * float(frame);
+    const float x = 10 + float(k % 9) * 62.3f + 1.7f * float(frame),
+                y = 30 + float(k / 9) * 97.1f + 0.9f * float(frame);
     items.push_back({kPieceC, {{x, y}, {26, 26}}});
   }
   items.push_back({kPieceB, {{240.5f, 380.2f}, {128, 128}}});
@@ -167,48 +173,69 @@ std::vector<Case> cases() {
     }
     all.push_back(c);
   }
-  all.push_back({"sprite dragged across others", moving(14, [](int i) {
-                   return Item{kPieceC, {{-40 + 37.3f * float(i), 470 + 11.7f * float(i)}, {256, 256}}};
-                 })});
+  all.push_back(
+      {"sprite dragged across others", moving(14, [](int i) {
+         return Item{kPieceC, {{-40 + 37.3f * float(i), 470 + 11.7f * float(i)}, {256, 256}}};
+       })});
   all.push_back({"rotation", moving(9, [](int i) {
                    return Item{kPieceC, {{220.3f, 480.6f}, {150, 60}}, 17.0f * float(i * i)};
                  })});
-  all.push_back({"opacity and tint", moving(7, [](int i) {
-                   const std::uint8_t alpha[] = {255, 200, 120, 40, 0, 90, 255};
-                   return Item{kPieceC, {{180, 520}, {128, 128}}, 0, {255, std::uint8_t(255 - 40 * i), 0, alpha[i]}};
-                 })});
+  all.push_back(
+      {"opacity and tint", moving(7, [](int i) {
+         const std::uint8_t alpha[] = {255, 200, 120, 40, 0, 90, 255};
+         return Item{
+             kPieceC, {{180, 520}, {128, 128}}, 0, {255, std::uint8_t(255 - 40 * i), 0, alpha[i]}};
+       })});
   all.push_back({"mirrored and additive", moving(6, [](int i) {
-                   return Item{kPieceC, {{300 - 20.5f * float(i), 600}, {-128, 128}}, 0,
-                               {std::uint8_t(60 * i), 200, 255, 255}, tk::BlendMode::Additive};
+                   return Item{kPieceC,
+                               {{300 - 20.5f * float(i), 600}, {-128, 128}},
+                               0,
+                               {std::uint8_t(60 * i), 200, 255, 255},
+                               tk::BlendMode::Additive};
                  })});
   all.push_back({"leaving the window", moving(8, [](int i) {
-                   return Item{kPieceC, {{450 + 40.7f * float(i), -70 - 30.1f * float(i)}, {200, 200}}, 9.0f * float(i)};
+                   return Item{kPieceC,
+                               {{450 + 40.7f * float(i), -70 - 30.1f * float(i)}, {200, 200}},
+                               9.0f * float(i)};
                  })});
   {
     const Item a{kPieceA, {{100, 100}, {150, 150}}}, b{kPieceB, {{180.5f, 160.5f}, {150, 150}}};
-    all.push_back({"z-order swap", {{{kBackdrop, a, b}}, {{kBackdrop, a, b}}, {{kBackdrop, b, a}}, {{kBackdrop, b, a}},
-                                    {{kBackdrop, a, b}}}});
+    all.push_back({"z-order swap",
+                   {{{kBackdrop, a, b}},
+                    {{kBackdrop, a, b}},
+                    {{kBackdrop, b, a}},
+                    {{kBackdrop, b, a}},
+                    {{kBackdrop, a, b}}}});
   }
   {
     const Item a{kPieceA, {{100, 300}, {128, 128}}}, b{kPieceB, {{140, 330}, {128, 128}}};
     const Item c{kPieceC, {{140, 330}, {128, 128}}};
     all.push_back({"nodes added and removed",
-                   {{{kBackdrop, a}}, {{kBackdrop, a, b}}, {{kBackdrop, a, b}}, {{kBackdrop, a}}, {{kBackdrop, c}},
-                    {{kBackdrop, a, c}}, {{kBackdrop, c, a}}}});
+                   {{{kBackdrop, a}},
+                    {{kBackdrop, a, b}},
+                    {{kBackdrop, a, b}},
+                    {{kBackdrop, a}},
+                    {{kBackdrop, c}},
+                    {{kBackdrop, a, c}},
+                    {{kBackdrop, c, a}}}});
   }
   all.push_back({"many drifting, one born or gone mid-list",
-                 {drifting(0, 80), drifting(1, 80, 30), drifting(2, 80), drifting(3, 81, 5), drifting(4, 80)}});
+                 {drifting(0, 80), drifting(1, 80, 30), drifting(2, 80), drifting(3, 81, 5),
+                  drifting(4, 80)}});
   {
     Case c{"fade", {}};
     for (int i = 0; i < 8; ++i) {
       Frame f{{kBackdrop, {kPieceA, {{100 + 10.0f * float(i), 300}, {128, 128}}}}};
-      if (i >= 2 && i <= 6) f.fill = tk::Color4B{0, 0, 0, std::uint8_t(i == 4 ? 255 : 60 * (i % 4))};
+      if (i >= 2 && i <= 6)
+        f.fill = tk::Color4B{0, 0, 0, std::uint8_t(i == 4 ? 255 : 60 * (i % 4))};
       c.frames.push_back(f);
     }
     all.push_back(c);
   }
   {
-    Case c{"visible size changes", moving(3, [](int i) { return Item{kPieceC, {{200, 200 + 5.0f * float(i)}, {64, 64}}}; })};
+    Case c{"visible size changes", moving(3, [](int i) {
+             return Item{kPieceC, {{200, 200 + 5.0f * float(i)}, {64, 64}}};
+           })};
     c.frames[1].visible = {600, 1000};
     all.push_back(c);
   }
@@ -222,7 +249,8 @@ void expectSamePicture(Screen& partial, Screen& whole, const std::string& what) 
     for (int x = 0; x < kWidth; ++x)
       if (partial.pixel(x, y) != whole.pixel(x, y) && differ++ == 0) firstX = x, firstY = y;
   EXPECT_EQ(differ, 0) << what << ": first at " << firstX << "," << firstY << std::hex << " shows "
-                       << partial.pixel(firstX, firstY) << ", a whole redraw " << whole.pixel(firstX, firstY);
+                       << partial.pixel(firstX, firstY) << ", a whole redraw "
+                       << whole.pixel(firstX, firstY);
 }
 
 TEST(PartialRedraw, EveryFrameLooksLikeAWholeRedraw) {
@@ -247,7 +275,9 @@ TEST(PartialRedraw, EveryFrameLooksLikeAWholeRedraw) {
 
 TEST(PartialRedraw, SmallChangesRedrawLittleAndAVeilRedrawsAll) {
   Screen screen;
-  const auto frames = moving(3, [](int i) { return Item{kPieceC, {{300 + 3.0f * float(i), 300}, {64, 64}}}; });
+  const auto frames = moving(3, [](int i) {
+    return Item{kPieceC, {{300 + 3.0f * float(i), 300}, {64, 64}}};
+  });
   const std::size_t all = std::size_t(kWidth) * kHeight;
   screen.show(frames[0]);
   EXPECT_EQ(screen.renderer().pixelsRedrawn(), all) << "the first frame is drawn whole";

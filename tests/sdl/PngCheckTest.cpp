@@ -35,7 +35,8 @@ struct Chunk {
 };
 
 void putBigEndian32(Bytes& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<unsigned char>(v >> shift));
 }
 
 Bytes assemble(const std::vector<Chunk>& chunks, const Bytes& trailing = {}) {
@@ -45,18 +46,21 @@ Bytes assemble(const std::vector<Chunk>& chunks, const Bytes& trailing = {}) {
     Bytes body(c.name.begin(), c.name.end());
     body.insert(body.end(), c.data.begin(), c.data.end());
     out.insert(out.end(), body.begin(), body.end());
-    putBigEndian32(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))) ^ (c.badCrc ? 1u : 0u));
+    putBigEndian32(
+        out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))) ^
+                 (c.badCrc ? 1u : 0u));
   }
   out.insert(out.end(), trailing.begin(), trailing.end());
   return out;
 }
 
-Bytes header(std::uint32_t w, std::uint32_t h, unsigned depth, unsigned colourType, unsigned interlace = 0) {
+Bytes header(std::uint32_t w, std::uint32_t h, unsigned depth, unsigned colourType,
+             unsigned interlace = 0) {
   Bytes d;
   putBigEndian32(d, w);
   putBigEndian32(d, h);
-  d.insert(d.end(), {static_cast<unsigned char>(depth), static_cast<unsigned char>(colourType), 0, 0,
-                     static_cast<unsigned char>(interlace)});
+  d.insert(d.end(), {static_cast<unsigned char>(depth), static_cast<unsigned char>(colourType), 0,
+                     0, static_cast<unsigned char>(interlace)});
   return d;
 }
 
@@ -69,7 +73,9 @@ Bytes deflated(const Bytes& raw) {
 }
 
 // Rows of `rowBytes` zero bytes, each after filter type 0.
-Bytes blankRows(std::size_t rowBytes, std::size_t rows) { return deflated(Bytes((rowBytes + 1) * rows, 0)); }
+Bytes blankRows(std::size_t rowBytes, std::size_t rows) {
+  return deflated(Bytes((rowBytes + 1) * rows, 0));
+}
 
 // A 2 x 1 indexed image, red and green, the red half-transparent: the kind of chunk chain
 // the game's pictures have.
@@ -82,7 +88,8 @@ std::vector<Chunk> indexedImage() {
 }
 
 Chunk& named(std::vector<Chunk>& chunks, const std::string& name) {
-  return *std::find_if(chunks.begin(), chunks.end(), [&](const Chunk& c) { return c.name == name; });
+  return *std::find_if(chunks.begin(), chunks.end(),
+                       [&](const Chunk& c) { return c.name == name; });
 }
 
 std::vector<Chunk> with(std::function<void(std::vector<Chunk>&)> change) {
@@ -116,51 +123,66 @@ std::vector<DamagedCase> damagedFiles() {
       {"crc_tRNS", assemble(badCrc("tRNS")), "CRC error in the tRNS chunk"},
       {"crc_IDAT", assemble(badCrc("IDAT")), "CRC error in the IDAT chunk"},
       {"crc_IEND", assemble(badCrc("IEND")), "CRC error in the IEND chunk"},
-      {"tRNS_runs_past_end", assemble(with([](auto& c) { named(c, "tRNS").claimedLength = 59905; })),
+      {"tRNS_runs_past_end",
+       assemble(with([](auto& c) { named(c, "tRNS").claimedLength = 59905; })),
        "runs past the end"},
       {"IDAT_runs_past_end", assemble(with([](auto& c) { named(c, "IDAT").claimedLength = 4096; })),
        "runs past the end"},
-      {"length_over_2_31", assemble(with([](auto& c) { named(c, "tRNS").claimedLength = 0x80000001u; })),
+      {"length_over_2_31",
+       assemble(with([](auto& c) { named(c, "tRNS").claimedLength = 0x80000001u; })),
        "length is out of range"},
       {"cut_in_IDAT", Bytes(sound.begin(), sound.end() - 20), "runs past the end"},
       {"cut_before_IEND", Bytes(sound.begin(), sound.end() - 12), "IEND chunk is missing"},
       {"no_IEND", assemble(with([](auto& c) { c.pop_back(); })), "IEND chunk is missing"},
       {"bytes_after_IEND", assemble(indexedImage(), {0, 0}), "bytes after the IEND chunk"},
-      {"IHDR_not_first", assemble(with([](auto& c) { std::swap(c[0], c[1]); })), "does not start with an IHDR"},
-      {"IHDR_short", assemble(with([](auto& c) { c[0].data.pop_back(); })), "does not start with an IHDR"},
-      {"second_IHDR", assemble(with([](auto& c) { c.insert(c.begin() + 1, c[0]); })), "second IHDR"},
-      {"zero_width", assemble(with([](auto& c) { c[0].data = header(0, 1, 8, 3); })), "size out of range"},
-      {"zero_height", assemble(with([](auto& c) { c[0].data = header(2, 0, 8, 3); })), "size out of range"},
-      {"too_wide", assemble(with([](auto& c) { c[0].data = header(16385, 1, 8, 3); })), "size out of range"},
+      {"IHDR_not_first", assemble(with([](auto& c) { std::swap(c[0], c[1]); })),
+       "does not start with an IHDR"},
+      {"IHDR_short", assemble(with([](auto& c) { c[0].data.pop_back(); })),
+       "does not start with an IHDR"},
+      {"second_IHDR", assemble(with([](auto& c) { c.insert(c.begin() + 1, c[0]); })),
+       "second IHDR"},
+      {"zero_width", assemble(with([](auto& c) { c[0].data = header(0, 1, 8, 3); })),
+       "size out of range"},
+      {"zero_height", assemble(with([](auto& c) { c[0].data = header(2, 0, 8, 3); })),
+       "size out of range"},
+      {"too_wide", assemble(with([](auto& c) { c[0].data = header(16385, 1, 8, 3); })),
+       "size out of range"},
       {"huge", assemble(with([](auto& c) { c[0].data = header(0xffffffffu, 0xffffffffu, 8, 3); })),
        "size out of range"},
-      {"rgb_of_4_bits", assemble(with([](auto& c) { c[0].data = header(2, 1, 4, 2); })), "bit depth or colour type"},
+      {"rgb_of_4_bits", assemble(with([](auto& c) { c[0].data = header(2, 1, 4, 2); })),
+       "bit depth or colour type"},
       {"palette_of_16_bits", assemble(with([](auto& c) { c[0].data = header(2, 1, 16, 3); })),
        "bit depth or colour type"},
-      {"colour_type_5", assemble(with([](auto& c) { c[0].data = header(2, 1, 8, 5); })), "bit depth or colour type"},
-      {"interlace_2", assemble(with([](auto& c) { c[0].data = header(2, 1, 8, 3, 2); })), "interlace method"},
+      {"colour_type_5", assemble(with([](auto& c) { c[0].data = header(2, 1, 8, 5); })),
+       "bit depth or colour type"},
+      {"interlace_2", assemble(with([](auto& c) { c[0].data = header(2, 1, 8, 3, 2); })),
+       "interlace method"},
       {"no_PLTE", assemble(with([](auto& c) { c.erase(c.begin() + 1); })), "PLTE chunk is missing"},
       {"PLTE_after_IDAT_of_rgb",
-       assemble({{"IHDR", header(1, 1, 8, 2)}, {"IDAT", blankRows(3, 1)}, {"PLTE", {1, 2, 3}}, {"IEND", {}}}),
+       assemble({{"IHDR", header(1, 1, 8, 2)},
+                 {"IDAT", blankRows(3, 1)},
+                 {"PLTE", {1, 2, 3}},
+                 {"IEND", {}}}),
        "PLTE chunk is out of place"},
-      {"PLTE_of_4_bytes", assemble(with([](auto& c) { c[1].data.resize(4); })), "PLTE chunk is invalid"},
-      {"PLTE_in_grey_image",
-       assemble(with([](auto& c) {
+      {"PLTE_of_4_bytes", assemble(with([](auto& c) { c[1].data.resize(4); })),
+       "PLTE chunk is invalid"},
+      {"PLTE_in_grey_image", assemble(with([](auto& c) {
          c[0].data = header(2, 1, 8, 0);
          c.erase(c.begin() + 2);
        })),
        "PLTE chunk in a grey image"},
       {"no_IDAT", assemble(with([](auto& c) { c.erase(c.begin() + 3); })), "IDAT chunk is missing"},
-      {"IDAT_split_by_text",
-       assemble(with([](auto& c) {
+      {"IDAT_split_by_text", assemble(with([](auto& c) {
          const Bytes data = c[3].data;
          c[3].data.assign(data.begin(), data.begin() + 4);
          c.insert(c.begin() + 4, Chunk{"tEXt", {'a', 0, 'b'}});
          c.insert(c.begin() + 5, Chunk{"IDAT", Bytes(data.begin() + 4, data.end())});
        })),
        "IDAT chunks are not consecutive"},
-      {"chunk_name_with_digit", assemble(with([](auto& c) { c[2].name = "tRN5"; })), "chunk name is invalid"},
-      {"IEND_with_data", assemble(with([](auto& c) { c.back().data = {1}; })), "IEND chunk is invalid"},
+      {"chunk_name_with_digit", assemble(with([](auto& c) { c[2].name = "tRN5"; })),
+       "chunk name is invalid"},
+      {"IEND_with_data", assemble(with([](auto& c) { c.back().data = {1}; })),
+       "IEND chunk is invalid"},
   };
 }
 
@@ -183,14 +205,21 @@ TEST(PngCheck, PassesSoundFilesOfEveryKindWithTheirSize) {
     std::uint32_t width, height;
   } cases[] = {
       {"indexed_with_tRNS", assemble(indexedImage()), 2, 1},
-      {"rgba", assemble({{"IHDR", header(3, 2, 8, 6)}, {"IDAT", blankRows(12, 2)}, {"IEND", {}}}), 3, 2},
+      {"rgba", assemble({{"IHDR", header(3, 2, 8, 6)}, {"IDAT", blankRows(12, 2)}, {"IEND", {}}}),
+       3, 2},
       {"grey_16_interlaced_with_text",
-       assemble({{"IHDR", header(1, 1, 16, 0, 1)}, {"tEXt", {'a', 0, 'b'}}, {"IDAT", blankRows(2, 1)},
-                 {"tEXt", {'c', 0, 'd'}}, {"IEND", {}}}),
+       assemble({{"IHDR", header(1, 1, 16, 0, 1)},
+                 {"tEXt", {'a', 0, 'b'}},
+                 {"IDAT", blankRows(2, 1)},
+                 {"tEXt", {'c', 0, 'd'}},
+                 {"IEND", {}}}),
        1, 1},
       {"split_IDAT_and_empty_IDAT",
-       assemble({{"IHDR", header(1, 1, 1, 0)}, {"IDAT", {}}, {"IDAT", blankRows(1, 1)}, {"IEND", {}}}), 1, 1},
-      {"largest_side", assemble({{"IHDR", header(16384, 1, 1, 0)}, {"IDAT", blankRows(2048, 1)}, {"IEND", {}}}),
+       assemble(
+           {{"IHDR", header(1, 1, 1, 0)}, {"IDAT", {}}, {"IDAT", blankRows(1, 1)}, {"IEND", {}}}),
+       1, 1},
+      {"largest_side",
+       assemble({{"IHDR", header(16384, 1, 1, 0)}, {"IDAT", blankRows(2048, 1)}, {"IEND", {}}}),
        16384, 1},
   };
   for (const auto& c : cases) {
@@ -217,12 +246,14 @@ TEST(PngCheck, PassesEveryImageOfTheGame) {
 class DamagedPngTest : public ::testing::Test {
  protected:
   DamagedPngTest()
-      : harness(tk::testing::Harness::Options{.frame = {64, 64}, .assetRoot = dir.path().string(), .mixer = false}) {}
+      : harness(tk::testing::Harness::Options{
+            .frame = {64, 64}, .assetRoot = dir.path().string(), .mixer = false}) {}
   tk::Renderer& renderer() { return harness.renderer(); }
   std::string write(const std::string& name, const Bytes& bytes) {
     const std::string path = dir.file(name + ".png");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 
@@ -236,13 +267,17 @@ TEST_F(DamagedPngTest, EveryWayIntoABrokenFileGivesNothingAndOneLogLine) {
   // Whole chunk chains with correct CRCs whose pixels libpng refuses: it stops with an
   // error. Their size is known from the header, so imageSize gives it.
   const std::vector<DamagedCase> badPixels = {
-      {"IDAT_not_zlib", assemble(with([](auto& c) { c[3].data = {1, 2, 3, 4}; })), ""},
+      {"IDAT_not_zlib", assemble(with([](auto& c) {
+         c[3].data = {1, 2, 3, 4};
+       })),
+       ""},
       {"IDAT_too_short", assemble(with([](auto& c) { c[0].data = header(2, 50, 8, 3); })), ""}};
   cases.insert(cases.end(), badPixels.begin(), badPixels.end());
   for (const DamagedCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = write(c.name, c.bytes);
-    const bool wholeChain = std::any_of(badPixels.begin(), badPixels.end(), [&](auto& b) { return b.name == c.name; });
+    const bool wholeChain =
+        std::any_of(badPixels.begin(), badPixels.end(), [&](auto& b) { return b.name == c.name; });
     EXPECT_EQ(renderer().imageSize(path).has_value(), wholeChain);
     EXPECT_FALSE(renderer().decodeImage(path));
     EXPECT_FALSE(renderer().loadImage(path));
@@ -280,7 +315,8 @@ TEST_F(DamagedPngTest, RefusesImagesLargerThanTheGameCanNeed) {
     EXPECT_FALSE(renderer().imageSize(path));
     EXPECT_FALSE(renderer().decodeImage(path));
     EXPECT_FALSE(renderer().loadImage(path));
-    EXPECT_EQ(harness.logLines(), std::vector<std::string>{"missing or broken asset: " + path + " (" + c.problem + ")"});
+    EXPECT_EQ(harness.logLines(), std::vector<std::string>{"missing or broken asset: " + path +
+                                                           " (" + c.problem + ")"});
     harness.clearLog();
   }
 }

@@ -40,8 +40,11 @@ void expectColour(Harness& h, int x, int y, Rgba want, int tolerance = 2) {
 // A tablet frame (1536x2048) with the 768x1024 design: two pixels per design point.
 class RendererTest : public ::testing::Test {
  protected:
-  RendererTest() : harness(Harness::Options{.frame = {1536, 2048}, .assetRoot = dir.path().string(), .mixer = false}) {
-    tk::Director::instance().view()->setDesignResolutionSize(768, 1024, tk::ResolutionPolicy::FixedHeight);
+  RendererTest()
+      : harness(Harness::Options{
+            .frame = {1536, 2048}, .assetRoot = dir.path().string(), .mixer = false}) {
+    tk::Director::instance().view()->setDesignResolutionSize(768, 1024,
+                                                             tk::ResolutionPolicy::FixedHeight);
   }
   tk::Renderer& renderer() { return harness.renderer(); }
   void begin() { renderer().beginFrame(tk::Director::instance().visibleSize()); }
@@ -72,7 +75,8 @@ TEST_F(RendererTest, TintAndOpacityModulateTheTexture) {
   ASSERT_TRUE(white);
   begin();
   renderer().drawTexture(*white, {{0, 0}, {10, 10}}, 0, {0, 255, 0, 255}, tk::BlendMode::Alpha);
-  renderer().drawTexture(*white, {{20, 0}, {10, 10}}, 0, {255, 255, 255, 128}, tk::BlendMode::Alpha);
+  renderer().drawTexture(*white, {{20, 0}, {10, 10}}, 0, {255, 255, 255, 128},
+                         tk::BlendMode::Alpha);
   renderer().drawTexture(*white, {{40, 0}, {10, 10}}, 0, {255, 255, 255, 0}, tk::BlendMode::Alpha);
   renderer().endFrame();
   expectColour(harness, 10, 2040, {0, 255, 0, 255});
@@ -81,7 +85,8 @@ TEST_F(RendererTest, TintAndOpacityModulateTheTexture) {
 }
 
 TEST_F(RendererTest, AdditiveBlendAddsUp) {
-  auto grey = renderer().loadImage(sdltest::writeSolidPng(dir, "grey.png", 2, 2, {100, 60, 20, 255}));
+  auto grey =
+      renderer().loadImage(sdltest::writeSolidPng(dir, "grey.png", 2, 2, {100, 60, 20, 255}));
   ASSERT_TRUE(grey);
   begin();
   for (int i = 0; i < 2; ++i)
@@ -128,20 +133,23 @@ TEST_F(RendererTest, ABlackVeilDarkensEverythingBeneathLikeBlendingBlackOver) {
   auto white = renderer().loadImage(sdltest::writeSolidPng(dir, "white.png", 2, 2, kWhite));
   auto red = renderer().loadImage(sdltest::writeSolidPng(dir, "red.png", 8, 8, kRed));
   auto blue = renderer().loadImage(sdltest::writeSolidPng(dir, "blue.png", 8, 8, kBlue));
-  const SDL_Point samples[] = {{50, 50}, {300, 1500}, {700, 1100}, {900, 1000}, {1000, 1300}, {1400, 200}};
+  const SDL_Point samples[] = {{50, 50},    {300, 1500},  {700, 1100},
+                               {900, 1000}, {1000, 1300}, {1400, 200}};
   using Veils = tk::sdl::SdlRenderer::Veils;
   for (Veils veils : {Veils::Blended, Veils::DarkenedDraws, Veils::DarkenedPixels}) {
     auto& sdlRenderer = dynamic_cast<tk::sdl::SdlRenderer&>(renderer());
     sdlRenderer.setVeils(veils);
     ASSERT_EQ(sdlRenderer.veils(), veils);
     for (tk::BlendMode top : {tk::BlendMode::Alpha, tk::BlendMode::Additive}) {
-      SCOPED_TRACE(std::string(veils == Veils::Blended ? "blended over, " : veils == Veils::DarkenedDraws
-                                                                              ? "draws darkened, "
-                                                                              : "pixels darkened, ") +
+      SCOPED_TRACE(std::string(veils == Veils::Blended         ? "blended over, "
+                               : veils == Veils::DarkenedDraws ? "draws darkened, "
+                                                               : "pixels darkened, ") +
                    (top == tk::BlendMode::Alpha ? "alpha" : "additive"));
       const auto scene = [&] {
-        renderer().drawTexture(*white, {{0, 0}, {768, 1024}}, 0, {200, 180, 160, 255}, tk::BlendMode::Alpha);
-        renderer().drawTexture(*red, {{100, 100}, {300, 300}}, 0, {255, 255, 255, 128}, tk::BlendMode::Alpha);
+        renderer().drawTexture(*white, {{0, 0}, {768, 1024}}, 0, {200, 180, 160, 255},
+                               tk::BlendMode::Alpha);
+        renderer().drawTexture(*red, {{100, 100}, {300, 300}}, 0, {255, 255, 255, 128},
+                               tk::BlendMode::Alpha);
         renderer().drawTexture(*blue, {{250, 250}, {300, 300}}, 30, {255, 255, 255, 160}, top);
       };
       begin();
@@ -160,7 +168,8 @@ TEST_F(RendererTest, ABlackVeilDarkensEverythingBeneathLikeBlendingBlackOver) {
         const auto veiled = [&](int c) { return std::uint8_t(c * (255 - alpha) / 255); };
         for (std::size_t i = 0; i < std::size(samples); ++i) {
           const Rgba u = unveiled[i];
-          expectColour(harness, samples[i].x, samples[i].y, {veiled(u.r), veiled(u.g), veiled(u.b), 255});
+          expectColour(harness, samples[i].x, samples[i].y,
+                       {veiled(u.r), veiled(u.g), veiled(u.b), 255});
           EXPECT_EQ(unpack(harness.pixel(samples[i].x, samples[i].y)).a, 255);
         }
         expectColour(harness, 1500, 2000, {255, 0, 0, 255}, 0);
@@ -209,7 +218,8 @@ TEST_F(RendererTest, RendersTextWithATrueTypeFont) {
   renderer().endFrame();
   int lit = 0;
   for (int y = 2048 - int(text->size().height) * 2; y < 2048; y += 2)
-    for (int x = 0; x < int(text->size().width) * 2; x += 2) lit += unpack(harness.pixel(x, y)).r > 128;
+    for (int x = 0; x < int(text->size().width) * 2; x += 2)
+      lit += unpack(harness.pixel(x, y)).r > 128;
   EXPECT_GT(lit, 20);
   EXPECT_TRUE(harness.logLines().empty());
 }
@@ -220,13 +230,16 @@ TEST_F(RendererTest, BadImagesAndFontsAreLoggedOnceAndGiveNothing) {
   const struct {
     std::string file;
     bool image;
-  } cases[] = {{"missing.png", true}, {"broken.png", true}, {"missing.ttf", false}, {"broken.ttf", false}};
+  } cases[] = {
+      {"missing.png", true}, {"broken.png", true}, {"missing.ttf", false}, {"broken.ttf", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = dir.file(c.file);
     for (int i = 0; i < 2; ++i) {
-      if (c.image) EXPECT_FALSE(renderer().loadImage(path));
-      else EXPECT_FALSE(renderer().renderText("12", path, 20 + i, {255, 255, 255}));
+      if (c.image)
+        EXPECT_FALSE(renderer().loadImage(path));
+      else
+        EXPECT_FALSE(renderer().renderText("12", path, 20 + i, {255, 255, 255}));
     }
     EXPECT_EQ(harness.logCount(path), 1u);
   }
@@ -300,8 +313,10 @@ TEST_F(RendererTest, AnImageCopiedInPartsDrawsLikeOneMadeAtOnce) {
   const std::vector<std::uint32_t> fromFile = drawn(*whole);
   EXPECT_EQ(drawn(*parts), fromFile);
   const std::uint32_t background = fromFile.front();
-  EXPECT_GT(std::count(fromFile.begin(), fromFile.end(), background), 0) << "transparent corners show the fill";
-  EXPECT_LT(std::count(fromFile.begin(), fromFile.end(), background), std::ptrdiff_t(fromFile.size() / 2));
+  EXPECT_GT(std::count(fromFile.begin(), fromFile.end(), background), 0)
+      << "transparent corners show the fill";
+  EXPECT_LT(std::count(fromFile.begin(), fromFile.end(), background),
+            std::ptrdiff_t(fromFile.size() / 2));
 }
 
 // A large texture freed by a window's renderer is kept for the next image of its size, which
@@ -319,7 +334,8 @@ TEST_F(RendererTest, AFreedLargeTextureIsTakenOverByTheNextImageOfItsSize) {
     };
     const auto frame = [&](const tk::Texture* texture) {
       sdl.beginFrame({600, 600});
-      if (texture) sdl.drawTexture(*texture, {{0, 0}, {600, 600}}, 0, kOpaque, tk::BlendMode::Alpha);
+      if (texture)
+        sdl.drawTexture(*texture, {{0, 0}, {600, 600}}, 0, kOpaque, tk::BlendMode::Alpha);
       sdl.endFrame();
     };
     const std::size_t large = 300 * 300 * 4;
@@ -338,8 +354,10 @@ TEST_F(RendererTest, AFreedLargeTextureIsTakenOverByTheNextImageOfItsSize) {
     for (int y = 0; y < 600; y += 37)
       for (int x = 0; x < 600; x += 37) {
         Uint8 r, g, b;
-        SDL_GetRGB(static_cast<const Uint32*>(window->pixels)[y * window->pitch / 4 + x], window->format, &r, &g, &b);
-        ASSERT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 0, 255})) << "at " << x << "," << y;
+        SDL_GetRGB(static_cast<const Uint32*>(window->pixels)[y * window->pitch / 4 + x],
+                   window->format, &r, &g, &b);
+        ASSERT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 0, 255}))
+            << "at " << x << "," << y;
       }
 
     // At most 5 MiB are kept; a screen-sized spare outlasts any number of frames and the
@@ -351,7 +369,8 @@ TEST_F(RendererTest, AFreedLargeTextureIsTakenOverByTheNextImageOfItsSize) {
       std::vector<std::shared_ptr<tk::Texture>> many;
       for (int i = 0; i < 16; ++i) many.push_back(made(sdl, "red.png", 300, 300, kRed));
     }
-    EXPECT_EQ(sdl.spareTextureBytes(), screen + 5 * large) << "the screen-sized one and as many as fit in 5 MiB";
+    EXPECT_EQ(sdl.spareTextureBytes(), screen + 5 * large)
+        << "the screen-sized one and as many as fit in 5 MiB";
     for (int i = 0; i < 1000; ++i) frame(nullptr);
     auto background = made(sdl, "background.png", 768, 1024, kBlue);
     EXPECT_EQ(sdl.spareTextureBytes(), 5 * large) << "the screen-sized spare was taken";
@@ -379,7 +398,8 @@ TEST_F(RendererTest, SpritesDecodeAheadOnlyTheImagesTheyKeep) {
   tk::Director::instance().runWithScene(std::move(scene));
   harness.step();
   expectColour(harness, 10, 2040, {0, 0, 255, 255});
-  EXPECT_EQ(tk::Director::instance().textureCache().byteSize(), 10u * 10 * 4) << "first.png was never decoded";
+  EXPECT_EQ(tk::Director::instance().textureCache().byteSize(), 10u * 10 * 4)
+      << "first.png was never decoded";
 }
 
 // The harness draws lazily: a frame recorded before its sprite and texture went away

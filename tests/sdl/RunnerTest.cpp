@@ -72,7 +72,8 @@ TEST(CommandLine, TakesEveryOptionWithItsValue) {
   }
 
   const tk::sdl::CommandLine line =
-      parse({"--assets", "/a/b", "--quit-after", "2.5", "--screenshot", "/tmp/x@y.png@1.5", "--report-first-frame"});
+      parse({"--assets", "/a/b", "--quit-after", "2.5", "--screenshot", "/tmp/x@y.png@1.5",
+             "--report-first-frame"});
   ASSERT_FALSE(line.exitCode);
   EXPECT_EQ(line.options.assetRoot, "/a/b");
   EXPECT_FLOAT_EQ(line.options.quitAfterSeconds, 2.5f);
@@ -97,7 +98,8 @@ TEST(CommandLine, RefusesEachBadArgumentInOneLine) {
       {{"--frame"}, "--frame needs a value WxH"},
       {{"--frame", "--quit-after", "5"}, "--frame needs a value WxH, not --quit-after"},
       {{"--assets", "--device", "phone"}, "--assets needs a value DIR, not --device"},
-      {{"--frame", "99999999999x100"}, "--frame \"99999999999x100\": each side must be from 1 to 16384 pixels"},
+      {{"--frame", "99999999999x100"},
+       "--frame \"99999999999x100\": each side must be from 1 to 16384 pixels"},
       {{"--frame", "100x99999999999999999999999"},
        "--frame \"100x99999999999999999999999\": each side must be from 1 to 16384 pixels"},
       {{"--frame", "16385x100"}, "--frame \"16385x100\": each side must be from 1 to 16384 pixels"},
@@ -107,20 +109,24 @@ TEST(CommandLine, RefusesEachBadArgumentInOneLine) {
       {{"--frame", "600x800x2"}, "--frame \"600x800x2\": not a size WxH (for example 1080x1920)"},
       {{"--frame", "600.5x800"}, "--frame \"600.5x800\": not a size WxH (for example 1080x1920)"},
       {{"--frame", " 600x800"}, "--frame \" 600x800\": not a size WxH (for example 1080x1920)"},
-      {{"--device", "watch"}, "--device \"watch\": not a device (phone, tablet, 9:16, 3:4 or 10:16)"},
+      {{"--device", "watch"},
+       "--device \"watch\": not a device (phone, tablet, 9:16, 3:4 or 10:16)"},
       {{"--assets", ""}, "--assets \"\": not a folder"},
       {{"--quit-after", "-1"}, "--quit-after \"-1\": seconds must be from 0 to 1e+06"},
       {{"--quit-after", "1e7"}, "--quit-after \"1e7\": seconds must be from 0 to 1e+06"},
       {{"--quit-after", "1e400"}, "--quit-after \"1e400\": seconds must be from 0 to 1e+06"},
       {{"--quit-after", "2,5"}, "--quit-after \"2,5\": not a number of seconds (for example 2.5)"},
-      {{"--quit-after", "soon"}, "--quit-after \"soon\": not a number of seconds (for example 2.5)"},
+      {{"--quit-after", "soon"},
+       "--quit-after \"soon\": not a number of seconds (for example 2.5)"},
       {{"--quit-after", "inf"}, "--quit-after \"inf\": not a number of seconds (for example 2.5)"},
       {{"--quit-after", "5s"}, "--quit-after \"5s\": not a number of seconds (for example 2.5)"},
-      {{"--screenshot", "shot.png@soon"}, "--screenshot \"shot.png@soon\": not a number of seconds (for example 2.5)"},
+      {{"--screenshot", "shot.png@soon"},
+       "--screenshot \"shot.png@soon\": not a number of seconds (for example 2.5)"},
       {{"--screenshot", "@2"}, "--screenshot \"@2\": no file name before the '@'"},
       {{"--bogus"}, "unknown argument \"--bogus\" (--help lists the options)"},
       {{"--device", "phone", "tablet"}, "unknown argument \"tablet\" (--help lists the options)"},
-      {{"--report-first-frame=yes"}, "unknown argument \"--report-first-frame=yes\" (--help lists the options)"},
+      {{"--report-first-frame=yes"},
+       "unknown argument \"--report-first-frame=yes\" (--help lists the options)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(joined(c.args));
@@ -138,8 +144,8 @@ TEST(CommandLine, HelpListsEveryOptionAndAsksForNoRun) {
   const std::string help = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(line.exitCode, 0);
   EXPECT_TRUE(log.lines.empty());
-  for (const char* option :
-       {"--device NAME", "--frame WxH", "--assets DIR", "--quit-after S", "--screenshot FILE[@S]", "--report-first-frame", "--help"})
+  for (const char* option : {"--device NAME", "--frame WxH", "--assets DIR", "--quit-after S",
+                             "--screenshot FILE[@S]", "--report-first-frame", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option << " in:\n" << help;
 }
 
@@ -169,11 +175,13 @@ TEST(Runner, RunsFramesUntilQuitAndWritesAScreenshot) {
   options.screenshotPath = dir.file("shot.png");
 
   EXPECT_EQ(tk::sdl::runApplication(options), 0);
-  EXPECT_EQ(app->calls, (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching"}));
+  EXPECT_EQ(app->calls,
+            (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching"}));
   EXPECT_EQ(app->frameAtLaunch, (tk::Size{600, 800}));
   ASSERT_EQ(app->deltas.size(), 3u);
   EXPECT_NEAR(app->deltas[0], 1.0 / 60, 1e-6);
-  EXPECT_EQ(tk::Director::instance().runningScene(), nullptr) << "the director is reset on the way out";
+  EXPECT_EQ(tk::Director::instance().runningScene(), nullptr)
+      << "the director is reset on the way out";
 
   SDL_Surface* shot = IMG_Load(options.screenshotPath.c_str());
   ASSERT_TRUE(shot) << IMG_GetError();
@@ -201,9 +209,12 @@ class TickingApp : public sdltest::ProbeApp {
     ProbeApp::applicationDidFinishLaunching();
     tk::Scene* scene = tk::Director::instance().runningScene();
     scene->addChild(std::make_unique<FrameCounter>(frames));
-    scene->schedule("tick", [this](float) {
-      if (++ticks == 3) tk::sdl::quit();
-    }, 0.2f);
+    scene->schedule(
+        "tick",
+        [this](float) {
+          if (++ticks == 3) tk::sdl::quit();
+        },
+        0.2f);
     return true;
   }
   int frames = 0;
@@ -219,7 +230,8 @@ TEST(Runner, IdleLoopSleepsUntilTheNextTimerIsDue) {
   options.reportFirstFrame = true;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(tk::sdl::runApplication(options), 0);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(app->ticks, 3);
   EXPECT_LT(seconds, 2.0) << "the ticks came on time";
   EXPECT_LT(app->frames, 20) << "about 36 frames would have been stepped at 60 a second";
@@ -256,8 +268,12 @@ TEST(Runner, RefusesAnAssetFolderThatIsNotTheApplications) {
   } cases[] = {
       {root + "/missing", 1, "runner: asset folder \"" + root + "/missing\" does not exist"},
       {root + "/file.png", 1, "runner: asset folder \"" + root + "/file.png\" is not a folder"},
-      {root + "/empty", 1, "runner: asset folder \"" + root + "/empty\" holds none of the game's files (title.png, play.png)"},
-      {root + "/other", 1, "runner: asset folder \"" + root + "/other\" holds none of the game's files (title.png, play.png)"},
+      {root + "/empty", 1,
+       "runner: asset folder \"" + root +
+           "/empty\" holds none of the game's files (title.png, play.png)"},
+      {root + "/other", 1,
+       "runner: asset folder \"" + root +
+           "/other\" holds none of the game's files (title.png, play.png)"},
       {root + "/partial", 0, ""},
       {root + "/partial/", 0, ""},
   };
@@ -270,7 +286,8 @@ TEST(Runner, RefusesAnAssetFolderThatIsNotTheApplications) {
     options.pace = false;
     EXPECT_EQ(tk::sdl::runApplication(options), c.code);
     if (c.line.empty()) {
-      EXPECT_EQ(app->calls, (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching"}));
+      EXPECT_EQ(app->calls, (std::vector<std::string>{"initSurfaceAttributes",
+                                                      "applicationDidFinishLaunching"}));
       EXPECT_EQ(log.count("asset folder"), 0u);
     } else {
       EXPECT_TRUE(app->calls.empty()) << "nothing of the application ran";

@@ -17,7 +17,8 @@ namespace {
 using tk::sdl::fitFrame;
 
 std::string text(const SDL_Rect& r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+         std::to_string(r.h);
 }
 
 TEST(WindowFit, TheFrameIsAsLargeAsFitsCentredAndUndistorted) {
@@ -26,22 +27,22 @@ TEST(WindowFit, TheFrameIsAsLargeAsFitsCentredAndUndistorted) {
     SDL_Point area;
     SDL_Rect picture;
   } cases[] = {
-      {{1080, 1920}, {1080, 1920}, {0, 0, 1080, 1920}},  // the frame's own size: all of it
-      {{1080, 1920}, {530, 942}, {0, 0, 530, 942}},      // the window at start: the frame shrunk
-      {{1080, 1920}, {900, 950}, {183, 0, 534, 950}},    // wider: bars left and right
-      {{1080, 1920}, {200, 900}, {0, 272, 200, 356}},    // taller: bars above and below
-      {{1080, 1920}, {1280, 1024}, {352, 0, 576, 1024}}, // fullscreen on a 5:4 screen
-      {{1080, 1920}, {301, 500}, {10, 0, 281, 500}},     // an odd pixel left over goes right
-      {{1536, 2048}, {707, 942}, {0, 0, 707, 942}},      // a tablet's start window, rounded
-      {{1080, 1920}, {1, 1}, {0, 0, 1, 1}},              // never less than a pixel
-      {{1080, 1920}, {0, 500}, {0, 0, 0, 0}},            // no area: no picture
+      {{1080, 1920}, {1080, 1920}, {0, 0, 1080, 1920}},   // the frame's own size: all of it
+      {{1080, 1920}, {530, 942}, {0, 0, 530, 942}},       // the window at start: the frame shrunk
+      {{1080, 1920}, {900, 950}, {183, 0, 534, 950}},     // wider: bars left and right
+      {{1080, 1920}, {200, 900}, {0, 272, 200, 356}},     // taller: bars above and below
+      {{1080, 1920}, {1280, 1024}, {352, 0, 576, 1024}},  // fullscreen on a 5:4 screen
+      {{1080, 1920}, {301, 500}, {10, 0, 281, 500}},      // an odd pixel left over goes right
+      {{1536, 2048}, {707, 942}, {0, 0, 707, 942}},       // a tablet's start window, rounded
+      {{1080, 1920}, {1, 1}, {0, 0, 1, 1}},               // never less than a pixel
+      {{1080, 1920}, {0, 500}, {0, 0, 0, 0}},             // no area: no picture
       {{0, 0}, {500, 500}, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     const SDL_Rect got = fitFrame(c.frame, c.area);
     EXPECT_TRUE(SDL_RectEquals(&got, &c.picture))
-        << c.frame.width << "x" << c.frame.height << " in " << c.area.x << "x" << c.area.y << ": " << text(got)
-        << ", expected " << text(c.picture);
+        << c.frame.width << "x" << c.frame.height << " in " << c.area.x << "x" << c.area.y << ": "
+        << text(got) << ", expected " << text(c.picture);
   }
 }
 
@@ -82,8 +83,10 @@ class ResizedWindow : public ::testing::Test {
   // the visible area's right edge, where the picture ends.
   void drawFrame(float greenY = 40) {
     renderer_->beginFrame({50, 100});
-    renderer_->drawTexture(*red_, {{0, 0}, {50, 100}}, 0, {255, 255, 255, 255}, tk::BlendMode::Alpha);
-    renderer_->drawTexture(*green_, {{40, greenY}, {30, 20}}, 0, {255, 255, 255, 255}, tk::BlendMode::Alpha);
+    renderer_->drawTexture(*red_, {{0, 0}, {50, 100}}, 0, {255, 255, 255, 255},
+                           tk::BlendMode::Alpha);
+    renderer_->drawTexture(*green_, {{40, greenY}, {30, 20}}, 0, {255, 255, 255, 255},
+                           tk::BlendMode::Alpha);
     renderer_->fillFrame({0, 0, 0, 64});  // a fade's veil
     renderer_->endFrame();
   }
@@ -92,7 +95,8 @@ class ResizedWindow : public ::testing::Test {
     Uint32 p = 0;
     const SDL_Rect at{x, y, 1, 1};
     SDL_SetRenderTarget(sdl_, nullptr);
-    if (SDL_RenderReadPixels(sdl_, &at, SDL_PIXELFORMAT_RGBA8888, &p, 4) != 0) return SDL_GetError();
+    if (SDL_RenderReadPixels(sdl_, &at, SDL_PIXELFORMAT_RGBA8888, &p, 4) != 0)
+      return SDL_GetError();
     const sdltest::Rgba c = sdltest::unpack(p);
     return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
   }

@@ -48,7 +48,8 @@ std::string writeToneWav(const TempDir& dir, const std::string& name, float seco
   const int rate = 22050;
   const int samples = int(seconds * rate);
   std::vector<std::int16_t> pcm(samples);
-  for (int i = 0; i < samples; ++i) pcm[i] = std::int16_t(8000 * std::sin(i * 2 * M_PI * 440 / rate));
+  for (int i = 0; i < samples; ++i)
+    pcm[i] = std::int16_t(8000 * std::sin(i * 2 * M_PI * 440 / rate));
   const std::uint32_t dataBytes = samples * 2;
   std::ofstream out(dir.file(name), std::ios::binary);
   auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };

@@ -28,7 +28,8 @@ class TempDir {
 };
 
 // Writes a w x h PNG filled with one RGBA colour; returns its path.
-std::string writeSolidPng(const TempDir& dir, const std::string& name, int w, int h, SDL_Color color);
+std::string writeSolidPng(const TempDir& dir, const std::string& name, int w, int h,
+                          SDL_Color color);
 // Writes a w x h PNG whose left half is `left` and right half `right`.
 std::string writeSplitPng(const TempDir& dir, const std::string& name, int w, int h, SDL_Color left,
                           SDL_Color right);
@@ -38,7 +39,9 @@ std::string writeToneWav(const TempDir& dir, const std::string& name, float seco
 struct Rgba {
   int r, g, b, a;
 };
-inline Rgba unpack(std::uint32_t p) { return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)}; }
+inline Rgba unpack(std::uint32_t p) {
+  return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
+}
 
 // Records lifecycle calls; background and foreground stop and restart the frame loop as
 // the game's application does. Launch runs an empty scene.

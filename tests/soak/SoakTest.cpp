@@ -87,7 +87,8 @@ void imagesShown(const tk::Node* node, std::set<std::string>& names) {
     const std::string name = cache.nameOf(sprite->texture());
     if (!name.empty()) names.insert(name);
   }
-  if (auto* effect = dynamic_cast<const tk::ParticleSystem*>(node); effect && !effect->config().textureFileName.empty())
+  if (auto* effect = dynamic_cast<const tk::ParticleSystem*>(node);
+      effect && !effect->config().textureFileName.empty())
     names.insert(effect->config().textureFileName);
   for (const auto& child : node->children()) imagesShown(child.get(), names);
 }
@@ -117,7 +118,8 @@ class Soak : public ::testing::Test {
   void frame(float dt = 1.0f / 30) {
     harness_->step(dt);
     const std::string failure = reliability::checkGame();
-    if (!failure.empty() && failure_.empty()) failure_ = "after " + std::to_string(changes_) + " changes: " + failure;
+    if (!failure.empty() && failure_.empty())
+      failure_ = "after " + std::to_string(changes_) + " changes: " + failure;
   }
   void wait(float seconds) {
     for (float t = 0; t < seconds && failure_.empty(); t += 0.25f) frame(0.25f);
@@ -139,9 +141,11 @@ class Soak : public ::testing::Test {
     tap(node);
     for (int i = 0; i < 12 && failure_.empty(); ++i) {
       frame(0.25f);
-      if (harness_->runningScene() != before && tk::Director::instance().nextScene() == nullptr) break;
+      if (harness_->runningScene() != before && tk::Director::instance().nextScene() == nullptr)
+        break;
     }
-    if (harness_->runningScene() == before || reliability::screenOf(harness_->runningScene()) != expected)
+    if (harness_->runningScene() == before ||
+        reliability::screenOf(harness_->runningScene()) != expected)
       return note(std::string("no change to the ") + reliability::screenName(expected) + " screen");
     ++changes_;
     afterChange();
@@ -152,9 +156,11 @@ class Soak : public ::testing::Test {
     harness_->queueKey(tk::KEY_BACK, false);
     for (int i = 0; i < 12 && failure_.empty(); ++i) {
       frame(0.25f);
-      if (harness_->runningScene() != before && tk::Director::instance().nextScene() == nullptr) break;
+      if (harness_->runningScene() != before && tk::Director::instance().nextScene() == nullptr)
+        break;
     }
-    if (reliability::screenOf(harness_->runningScene()) != expected) return note("Back did not leave the play scene");
+    if (reliability::screenOf(harness_->runningScene()) != expected)
+      return note("Back did not leave the play scene");
     ++changes_;
     afterChange();
   }
@@ -172,13 +178,15 @@ class Soak : public ::testing::Test {
     for (const std::string& name : prefetched)
       if (cache.contains(name)) kept.insert(name);
     if (cache.count() > kept.size())
-      note("texture cache holds " + std::to_string(cache.count()) + " images, the " + reliability::screenName(screen) +
-           " screen shows " + std::to_string(shown.size()) + " and " + std::to_string(prefetched.size()) +
-           " are prefetched");
+      note("texture cache holds " + std::to_string(cache.count()) + " images, the " +
+           reliability::screenName(screen) + " screen shows " + std::to_string(shown.size()) +
+           " and " + std::to_string(prefetched.size()) + " are prefetched");
     const std::vector<std::string> expected = prefetchFor(screen);
-    if (std::set<std::string>(prefetched.begin(), prefetched.end()) != std::set<std::string>(expected.begin(), expected.end()))
-      note(std::string("the ") + reliability::screenName(screen) + " screen prefetched " + std::to_string(prefetched.size()) +
-           " images, not the " + std::to_string(expected.size()) + " of its likeliest next scene");
+    if (std::set<std::string>(prefetched.begin(), prefetched.end()) !=
+        std::set<std::string>(expected.begin(), expected.end()))
+      note(std::string("the ") + reliability::screenName(screen) + " screen prefetched " +
+           std::to_string(prefetched.size()) + " images, not the " +
+           std::to_string(expected.size()) + " of its likeliest next scene");
     // Memory is sampled at the same point of every cycle (back on the title screen), with the
     // allocator's free pages handed back first, so that what is compared is what is held.
     if (reliability::screenOf(harness_->runningScene()) == reliability::Screen::Title) {
@@ -190,8 +198,10 @@ class Soak : public ::testing::Test {
         heapAfter100_ = heapEnd_;
       }
       if (std::getenv("SOAK_TRACE"))
-        std::printf("soak: %d changes, resident %.2f MB (%.2f MB file-backed), heap in use %.2f MB\n", changes_,
-                    residentEnd_ / 1048576.0, residentFileBytes() / 1048576.0, heapEnd_ / 1048576.0);
+        std::printf(
+            "soak: %d changes, resident %.2f MB (%.2f MB file-backed), heap in use %.2f MB\n",
+            changes_, residentEnd_ / 1048576.0, residentFileBytes() / 1048576.0,
+            heapEnd_ / 1048576.0);
     }
   }
 
@@ -204,7 +214,8 @@ class Soak : public ::testing::Test {
     if (screen == reliability::Screen::Title) return LevelScreen::imageFiles();
     if (screen == reliability::Screen::LevelSelection) return LevelScene1::controlImageFiles();
     if (screen != reliability::Screen::Play) return {};
-    std::vector<std::string> ahead{"popup_bg.png", "level-complete.png", "next2_btn.png", "Refresh.png"};
+    std::vector<std::string> ahead{"popup_bg.png", "level-complete.png", "next2_btn.png",
+                                   "Refresh.png"};
     if (IMG_CHANGE >= 24) {
       for (const std::string& name : HelloWorld::imageFiles()) ahead.push_back(name);
       return ahead;
@@ -212,7 +223,8 @@ class Soak : public ::testing::Test {
     const int level = IMG_CHANGE + 1;
     ahead.push_back("L" + std::to_string(level) + "_bg.png");
     for (const char* part : {"small", "big"})
-      for (int k = 1; k <= 9; ++k) ahead.push_back(tk::format("L%d_puzzle_%s_parts_%02d.png", level, part, k));
+      for (int k = 1; k <= 9; ++k)
+        ahead.push_back(tk::format("L%d_puzzle_%s_parts_%02d.png", level, part, k));
     return ahead;
   }
 
@@ -220,7 +232,8 @@ class Soak : public ::testing::Test {
     LevelScene1* p = play();
     if (p == nullptr) return note("no play scene to solve");
     for (int n = 1; n <= 9 && failure_.empty(); ++n) {
-      const tk::Vec2 to{BOARD_POSITIONS[n - 1].x * p->screenScaleX, BOARD_POSITIONS[n - 1].y * p->screenScaleY};
+      const tk::Vec2 to{BOARD_POSITIONS[n - 1].x * p->screenScaleX,
+                        BOARD_POSITIONS[n - 1].y * p->screenScaleY};
       harness_->queueTouch(0, 0, centre(p->smallParts[n - 1]));
       frame();
       harness_->queueTouch(1, 0, to);
@@ -246,7 +259,8 @@ class Soak : public ::testing::Test {
       wait(0.3f);
     }
     change(levels->levelThumbnails[level - 1], reliability::Screen::Play);
-    if (failure_.empty() && IMG_CHANGE != level) note("thumbnail " + std::to_string(level) + " started level " + std::to_string(IMG_CHANGE));
+    if (failure_.empty() && IMG_CHANGE != level)
+      note("thumbnail " + std::to_string(level) + " started level " + std::to_string(IMG_CHANGE));
     if (!failure_.empty()) return;
     change(play()->restartButton, reliability::Screen::Play);
     if (!failure_.empty()) return;
@@ -258,7 +272,8 @@ class Soak : public ::testing::Test {
     if (!failure_.empty()) return;
     if (level < 24) {
       change(play()->popupButton, reliability::Screen::Play);
-      if (failure_.empty() && IMG_CHANGE != level + 1) note("next did not lead to level " + std::to_string(level + 1));
+      if (failure_.empty() && IMG_CHANGE != level + 1)
+        note("next did not lead to level " + std::to_string(level + 1));
       if (!failure_.empty()) return;
     } else {
       tap(play()->popupButton);  // the last level: next only gives the board its input back
@@ -266,7 +281,8 @@ class Soak : public ::testing::Test {
     if (viaBack) {
       back(reliability::Screen::LevelSelection);
       if (!failure_.empty()) return;
-      change(layerOf<LevelScreen>(harness_->runningScene())->homeButton, reliability::Screen::Title);
+      change(layerOf<LevelScreen>(harness_->runningScene())->homeButton,
+             reliability::Screen::Title);
     } else {
       change(play()->homeButton, reliability::Screen::Title);
     }
@@ -281,7 +297,7 @@ class Soak : public ::testing::Test {
   GameApplication* app_ = nullptr;  // installed: the application registry owns it
   int changes_ = 0;
   long residentAfter100_ = 0, heapAfter100_ = 0;  // first title-screen sample after 100 changes
-  long residentEnd_ = 0, heapEnd_ = 0;             // the last one
+  long residentEnd_ = 0, heapEnd_ = 0;            // the last one
   std::string failure_;
 };
 
@@ -290,17 +306,20 @@ TEST_F(Soak, SceneChangesKeepMemoryAndTexturesBounded) {
   harness_->step();
   for (int k = 0; changes_ < wanted && failure_.empty(); ++k) cycle(k % 24 + 1, k % 2 == 0);
   ASSERT_EQ(failure_, "");
-  std::printf("soak: %d scene changes; resident %.2f MB after the first 100, %.2f MB at the end; heap in use "
-              "%.2f MB, then %.2f MB\n",
-              changes_, residentAfter100_ / 1048576.0, residentEnd_ / 1048576.0, heapAfter100_ / 1048576.0,
-              heapEnd_ / 1048576.0);
+  std::printf(
+      "soak: %d scene changes; resident %.2f MB after the first 100, %.2f MB at the end; heap in "
+      "use "
+      "%.2f MB, then %.2f MB\n",
+      changes_, residentAfter100_ / 1048576.0, residentEnd_ / 1048576.0, heapAfter100_ / 1048576.0,
+      heapEnd_ / 1048576.0);
   // Sanitizers keep freed memory in quarantine; the bound is for the plain build and a run
   // long enough to show a trend.
   // What the program holds must not grow. Resident memory creeps by allocator slack (about
   // 1.5 MB over the first thousand changes with the heap in use flat, a few hundred kB over
   // every thousand after that), so its bound is looser: it catches memory held outside malloc.
   if (!kSanitized && changes_ >= 1000) {
-    EXPECT_LE(heapEnd_ - heapAfter100_, 1L << 20) << "heap in use grew by " << (heapEnd_ - heapAfter100_) / 1024 << " kB";
+    EXPECT_LE(heapEnd_ - heapAfter100_, 1L << 20)
+        << "heap in use grew by " << (heapEnd_ - heapAfter100_) / 1024 << " kB";
     EXPECT_LE(residentEnd_ - residentAfter100_, 4L << 20)
         << "resident memory grew by " << (residentEnd_ - residentAfter100_) / 1024 << " kB";
   }

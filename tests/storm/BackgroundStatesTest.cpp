@@ -25,7 +25,14 @@ namespace {
 
 using reliability::layerOf;
 
-enum class State { MidDrag, MidFade, PausePopup, TimeUpPopup, LevelCompletePopup, CompletionPending };
+enum class State {
+  MidDrag,
+  MidFade,
+  PausePopup,
+  TimeUpPopup,
+  LevelCompletePopup,
+  CompletionPending
+};
 
 struct StateCase {
   const char* name;
@@ -69,7 +76,8 @@ class BackgroundInEveryState : public ::testing::TestWithParam<StateCase> {
     return node->parent()->convertToWorldSpace({box.midX(), box.midY()});
   }
   tk::Vec2 board(int n) const {
-    return {BOARD_POSITIONS[n - 1].x * play()->screenScaleX, BOARD_POSITIONS[n - 1].y * play()->screenScaleY};
+    return {BOARD_POSITIONS[n - 1].x * play()->screenScaleX,
+            BOARD_POSITIONS[n - 1].y * play()->screenScaleY};
   }
   void touch(int phase, tk::Vec2 at) {
     harness_->queueTouch(phase, 0, at);
@@ -160,7 +168,8 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
     return;
   }
   ASSERT_EQ(play(), before);
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(before->placed[i], placed[static_cast<std::size_t>(i)]) << "piece " << i + 1;
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(before->placed[i], placed[static_cast<std::size_t>(i)]) << "piece " << i + 1;
   EXPECT_EQ(before->timeLeft, timeLeft);
   EXPECT_EQ(before->timeLabel->string(), clock);
   EXPECT_EQ(before->popupMenu, popup);
@@ -191,13 +200,15 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
       ASSERT_NE(play(), nullptr);
       EXPECT_NE(play(), before);
       break;
-    case State::MidFade: break;
+    case State::MidFade:
+      break;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, BackgroundInEveryState,
-    ::testing::Values(StateCase{"mid_drag", State::MidDrag, 1}, StateCase{"mid_fade", State::MidFade, 1},
+    ::testing::Values(StateCase{"mid_drag", State::MidDrag, 1},
+                      StateCase{"mid_fade", State::MidFade, 1},
                       StateCase{"pause_popup", State::PausePopup, 1},
                       StateCase{"time_up_popup", State::TimeUpPopup, 1},
                       StateCase{"level_complete_popup", State::LevelCompletePopup, 1},

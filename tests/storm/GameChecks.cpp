@@ -38,8 +38,10 @@ class References {
   // A reference that must be set and live.
   void required(const tk::Node* node, const char* field, int index = -1) {
     if (!failure.empty()) return;
-    if (node == nullptr) failure = describe(field, index) + " is null";
-    else if (!live_.count(node)) failure = describe(field, index) + " is not a live node of its scene";
+    if (node == nullptr)
+      failure = describe(field, index) + " is null";
+    else if (!live_.count(node))
+      failure = describe(field, index) + " is not a live node of its scene";
   }
   // A reference that may be null (popups before the first one opens).
   void optional(const tk::Node* node, const char* field) {
@@ -106,7 +108,8 @@ std::string checkPlay(const tk::Scene* scene, const LevelScene1& p) {
   refs.optional(p.popupTitle, "popupTitle");
   if (!refs.failure.empty()) return refs.failure;
 
-  if (p.selectedPiece < 0 || p.selectedPiece > 9) return format("selectedPiece is %d", p.selectedPiece);
+  if (p.selectedPiece < 0 || p.selectedPiece > 9)
+    return format("selectedPiece is %d", p.selectedPiece);
   if (p.selectedPiece > 0 && p.placed[p.selectedPiece - 1])
     return format("selectedPiece %d is a placed piece", p.selectedPiece);
   for (int i = 0; i < 9; ++i) {
@@ -142,11 +145,16 @@ Screen screenOf(const tk::Scene* scene) {
 
 const char* screenName(Screen screen) {
   switch (screen) {
-    case Screen::None: return "none";
-    case Screen::Title: return "title";
-    case Screen::LevelSelection: return "level selection";
-    case Screen::Play: return "play";
-    case Screen::Other: return "other";
+    case Screen::None:
+      return "none";
+    case Screen::Title:
+      return "title";
+    case Screen::LevelSelection:
+      return "level selection";
+    case Screen::Play:
+      return "play";
+    case Screen::Other:
+      return "other";
   }
   return "?";
 }
@@ -171,13 +179,16 @@ std::string checkGame(const CheckLimits& limits) {
     if (scene == nullptr) continue;
     const char* which = scene == running ? "running" : "incoming";
     if (scene->children().size() != 1)
-      return format("%s scene holds %d children, not one screen layer", which, int(scene->children().size()));
+      return format("%s scene holds %d children, not one screen layer", which,
+                    int(scene->children().size()));
     const std::size_t nodes = countNodes(scene);
     if (nodes > limits.maxNodesPerScene)
       return format("%s scene holds %d nodes", which, int(nodes));
     std::string failure;
     switch (screenOf(scene)) {
-      case Screen::Title: failure = checkTitle(scene, *layerOf<HelloWorld>(scene)); break;
+      case Screen::Title:
+        failure = checkTitle(scene, *layerOf<HelloWorld>(scene));
+        break;
       case Screen::LevelSelection:
         failure = checkLevelSelection(scene, *layerOf<LevelScreen>(scene), true);
         break;
@@ -185,7 +196,8 @@ std::string checkGame(const CheckLimits& limits) {
         if (IMG_CHANGE < 1) return format("a play scene exists with IMG_CHANGE %d", IMG_CHANGE);
         failure = checkPlay(scene, *layerOf<LevelScene1>(scene));
         break;
-      default: return format("%s scene shows no screen of the game", which);
+      default:
+        return format("%s scene shows no screen of the game", which);
     }
     if (!failure.empty()) return std::string(which) + " scene: " + failure;
   }
@@ -193,7 +205,8 @@ std::string checkGame(const CheckLimits& limits) {
   // up: a paused loop anywhere else freezes the game for good.
   if (director.isPaused()) {
     const LevelScene1* play = layerOf<LevelScene1>(running);
-    if (play == nullptr) return std::string("game loop paused on the ") + screenName(screenOf(running)) + " screen";
+    if (play == nullptr)
+      return std::string("game loop paused on the ") + screenName(screenOf(running)) + " screen";
     if (next != nullptr) return "game loop paused while a scene change is under way";
     if (play->popupMenu == nullptr || play->popupMenu->scaleX() == 0)
       return "game loop paused with no pause popup on show";

@@ -58,15 +58,22 @@ TEST_P(LeaveAndPauseInOneFrame, NextSceneRunsItsClockAndAnimations) {
   LevelScene1* play = reliability::layerOf<LevelScene1>(harness_->runningScene());
   ASSERT_NE(play, nullptr);
   switch (GetParam().leave) {
-    case Leave::Home: harness_->queueTouch(0, 0, centre(play->homeButton)); break;
-    case Leave::Restart: harness_->queueTouch(0, 0, centre(play->restartButton)); break;
-    case Leave::Back: harness_->queueKey(tk::KEY_BACK, false); break;
+    case Leave::Home:
+      harness_->queueTouch(0, 0, centre(play->homeButton));
+      break;
+    case Leave::Restart:
+      harness_->queueTouch(0, 0, centre(play->restartButton));
+      break;
+    case Leave::Back:
+      harness_->queueKey(tk::KEY_BACK, false);
+      break;
   }
   harness_->queueTouch(0, 1, centre(play->pauseButton));
   harness_->step();
   harness_->setFramePattern({0.1f});
   harness_->advance(1.0f);
-  EXPECT_NE(reliability::layerOf<LevelScene1>(harness_->runningScene()), play) << "the scene did not change";
+  EXPECT_NE(reliability::layerOf<LevelScene1>(harness_->runningScene()), play)
+      << "the scene did not change";
   EXPECT_FALSE(tk::Director::instance().isPaused());
   EXPECT_EQ(reliability::checkGame(), "");
 }

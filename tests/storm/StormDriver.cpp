@@ -193,16 +193,24 @@ class Storm {
       const double begin = idler ? 0.25 : fingers_.empty() ? 0.6 : 0.35;
       const double together = begin + (solver ? 0.02 : 0.07);
       const double back = together + (solver || idler ? 0.002 : 0.01);
-      if (r < begin) beginFinger();
-      else if (r < together) severalAtOnce();
-      else if (r < back) backKey();
-      else if (r < back + 0.005) otherKey();
-      else if (r < back + 0.025) background();
-      else if (r < back + 0.045) cancelFinger();
-      else if (r < back + 0.05) abandonFinger();
+      if (r < begin)
+        beginFinger();
+      else if (r < together)
+        severalAtOnce();
+      else if (r < back)
+        backKey();
+      else if (r < back + 0.005)
+        otherKey();
+      else if (r < back + 0.025)
+        background();
+      else if (r < back + 0.045)
+        cancelFinger();
+      else if (r < back + 0.05)
+        abandonFinger();
       else {
         const double longWait = idler ? 0.5 : 0.08;
-        const float dt = chance(longWait) ? 1.0f + static_cast<float>(uniform() * 4) : frameLength();
+        const float dt =
+            chance(longWait) ? 1.0f + static_cast<float>(uniform() * 4) : frameLength();
         note("wait " + std::to_string(dt) + " s");
         frame(dt);
       }
@@ -228,12 +236,15 @@ class Storm {
     const LevelScene1* play = layerOf<LevelScene1>(tk::Director::instance().runningScene());
     if (target && target->piece > 0 && play && chance(0.8)) {
       const int n = target->piece;
-      const Vec2 board{BOARD_POSITIONS[n - 1].x * play->screenScaleX, BOARD_POSITIONS[n - 1].y * play->screenScaleY};
+      const Vec2 board{BOARD_POSITIONS[n - 1].x * play->screenScaleX,
+                       BOARD_POSITIONS[n - 1].y * play->screenScaleY};
       const int steps = 1 + below(6);
-      const Vec2 end = chance(mood_ == Mood::Solver ? 0.9 : 0.6) ? near(board, 10) : near(board, 80);
+      const Vec2 end =
+          chance(mood_ == Mood::Solver ? 0.9 : 0.6) ? near(board, 10) : near(board, 80);
       for (int k = 1; k <= steps; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(steps);
-        f.path.push_back(near({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t}, 6));
+        f.path.push_back(
+            near({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t}, 6));
       }
     } else if (chance(0.3)) {
       const int steps = 1 + below(8);
@@ -356,7 +367,8 @@ class Storm {
       ++result_.sceneChanges;
       if (layerOf<LevelScene1>(after)) {
         ++result_.playScenes;
-        result_.highestLevel = std::max<std::uint64_t>(result_.highestLevel, static_cast<std::uint64_t>(IMG_CHANGE));
+        result_.highestLevel =
+            std::max<std::uint64_t>(result_.highestLevel, static_cast<std::uint64_t>(IMG_CHANGE));
       }
       fingers_.clear();  // the new scene never saw those touches begin
       drawMood();
@@ -369,8 +381,10 @@ class Storm {
       result_.piecesPlaced += static_cast<std::uint64_t>(std::max(0, placed - placedBefore));
       if (play->popupTitle != popupTitleBefore && play->popupTitle != nullptr) {
         const std::string name = play->popupTitle->fileName();
-        if (name.find("complete") != std::string::npos) ++result_.levelsCompleted;
-        else ++result_.timeUps;
+        if (name.find("complete") != std::string::npos)
+          ++result_.levelsCompleted;
+        else
+          ++result_.timeUps;
         note("popup " + name);
       }
       if (!wasPaused && tk::Director::instance().isPaused()) {
@@ -391,8 +405,8 @@ class Storm {
 
   StormResult fail(const std::string& what) {
     std::ostringstream s;
-    s << "storm seed " << options_.seed << ", event " << result_.eventsRun << " (t=" << harness_->now()
-      << " s): " << what << "\nlast events:\n";
+    s << "storm seed " << options_.seed << ", event " << result_.eventsRun
+      << " (t=" << harness_->now() << " s): " << what << "\nlast events:\n";
     for (const std::string& line : recent_) s << "  " << line << "\n";
     result_.failure = s.str();
     return result_;
@@ -413,10 +427,10 @@ class Storm {
 std::string StormResult::summary() const {
   std::ostringstream s;
   s << "seed " << seed << ": " << eventsRun << " events, " << gameSeconds << " s of game time, "
-    << sceneChanges << " scene changes, " << playScenes << " play scenes (up to level " << highestLevel
-    << "), " << piecesPlaced << " pieces placed, " << levelsCompleted << " levels completed, " << timeUps
-    << " time-ups, " << pauses << " pauses, " << backgroundPeriods << " background periods, at most "
-    << maxNodes << " nodes in a scene";
+    << sceneChanges << " scene changes, " << playScenes << " play scenes (up to level "
+    << highestLevel << "), " << piecesPlaced << " pieces placed, " << levelsCompleted
+    << " levels completed, " << timeUps << " time-ups, " << pauses << " pauses, "
+    << backgroundPeriods << " background periods, at most " << maxNodes << " nodes in a scene";
   return s.str();
 }
 

@@ -82,8 +82,8 @@ TEST_F(ActionsTest, SequenceCrossesSeveralPartsInOneLongStep) {
 
 TEST_F(ActionsTest, RepeatForeverKeepsTheOvershootWhenItWraps) {
   node->setScale(1);
-  node->runAction(RepeatForever::create(
-      Sequence::create(ScaleTo::create(1, 0.9f), ScaleTo::create(1, 1.0f))));
+  node->runAction(
+      RepeatForever::create(Sequence::create(ScaleTo::create(1, 0.9f), ScaleTo::create(1, 1.0f))));
   frames(1, 0.5f);  // start
   frames(1, 1.5f);  // 1.5 s in: halfway back up
   EXPECT_FLOAT_EQ(node->scaleX(), 0.95f);
@@ -98,9 +98,10 @@ TEST_F(ActionsTest, RepeatForeverKeepsTheOvershootWhenItWraps) {
 TEST_F(ActionsTest, BounceOutFollowsTheStandardCurve) {
   struct Case {
     float t, value;
-  } cases[] = {{0, 0}, {0.2f, 0.3025f}, {1 / 2.75f, 1}, {0.5f, 0.765625f},
+  } cases[] = {{0, 0},        {0.2f, 0.3025f},    {1 / 2.75f, 1}, {0.5f, 0.765625f},
                {0.8f, 0.94f}, {0.95f, 0.984531f}, {1, 1}};
-  for (const auto& c : cases) EXPECT_NEAR(EaseBounceOut::bounceOut(c.t), c.value, 1e-4) << "t " << c.t;
+  for (const auto& c : cases)
+    EXPECT_NEAR(EaseBounceOut::bounceOut(c.t), c.value, 1e-4) << "t " << c.t;
 }
 
 TEST_F(ActionsTest, EasedMoveDropsInAndBouncesOnTheEndValue) {
@@ -135,7 +136,8 @@ TEST_F(ActionsTest, StopAllActionsStopsOnlyThatNode) {
 
 TEST_F(ActionsTest, NodeDestroyedByATimerBeforeItsActionsStepIsSafe) {
   node->runAction(MoveTo::create(1, {10, 0}));
-  scene->scheduleOnce("kill", [this](float) { node->removeFromParent(); }, 0.1f);
+  scene->scheduleOnce(
+      "kill", [this](float) { node->removeFromParent(); }, 0.1f);
   frames(20);
   EXPECT_EQ(director().actionManager().count(), 0u);
   EXPECT_TRUE(scene->children().empty());

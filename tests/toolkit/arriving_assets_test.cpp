@@ -18,7 +18,8 @@ class ArrivingAssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot_ = assetRoot();
-    folder_ = std::filesystem::temp_directory_path() / ("ninepiece-arriving-" + std::to_string(::getpid()));
+    folder_ = std::filesystem::temp_directory_path() /
+              ("ninepiece-arriving-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
     setAssetRoot(folder_.string());
     put("title.png");
@@ -43,8 +44,8 @@ TEST_F(ArrivingAssetsTest, ListedFilesHoldUpUntilTheyAreThere) {
   const Case cases[] = {
       {{"L1_bg.png"}, true},
       {{"title.png", "L1_puzzle_big_parts_01.png"}, true},
-      {{"title.png"}, false},          // listed, but already there
-      {{"L2_bg.png"}, false},          // missing and not coming: a damaged install, not a wait
+      {{"title.png"}, false},  // listed, but already there
+      {{"L2_bg.png"}, false},  // missing and not coming: a damaged install, not a wait
       {{}, false},
   };
   for (const Case& c : cases) {

@@ -190,7 +190,8 @@ TEST_F(PrefetchTest, APrefetchedImageDecodesAfterTheScenesOwnAndIsHandedOutWitho
   EXPECT_TRUE(renderer.decoded().empty()) << "asking for a prefetch decodes nothing at once";
   frames(1);
   cache().finishDecodes();
-  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"own.png"}) << "the prefetch waits for the scene change";
+  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"own.png"})
+      << "the prefetch waits for the scene change";
   settle();
   EXPECT_EQ(renderer.decoded(), (std::vector<std::string>{"own.png", "L2_bg.png"}));
   EXPECT_EQ(cache().byteSize(), 10u * 10 * 4 + 60u * 50 * 4) << "made into a texture ahead";
@@ -213,7 +214,8 @@ TEST_F(PrefetchTest, EveryPrefetchedImageBecomesATextureOneFrameShareAfterAnothe
   for (const std::string& name : names) renderer.images[name] = {300, 300};  // 360 kB each
   cache().prefetch(names);
   settle();
-  EXPECT_EQ(cache().byteSize(), 4u * 300 * 300 * 4) << "all of them, not only the first frame's share";
+  EXPECT_EQ(cache().byteSize(), 4u * 300 * 300 * 4)
+      << "all of them, not only the first frame's share";
   EXPECT_EQ(cache().prefetchedBytes(), 4u * 300 * 300 * 4);
 }
 
@@ -239,7 +241,8 @@ TEST_F(PrefetchTest, ALargeImageIsCopiedAFrameShareAtATimeUnlessASceneAsksForItF
   Sprite* sprite = scene->addChild(Sprite::create("big_bg.png"));
   EXPECT_EQ(sprite->contentSize(), (Size{768, 1024}));
   frames(1);
-  EXPECT_EQ(renderer.drawnTextures(), std::vector<std::string>{"big_bg.png"}) << "the rest copied at once";
+  EXPECT_EQ(renderer.drawnTextures(), std::vector<std::string>{"big_bg.png"})
+      << "the rest copied at once";
   std::size_t copied = 0;
   for (std::size_t c : renderer.copies) copied += c;
   EXPECT_EQ(copied, kWhole);
@@ -293,9 +296,11 @@ TEST_F(PrefetchTest, AnImagesHeaderIsReadOnceUntilClear) {
     const std::size_t before = renderer.decoded().size();
     frames(1);
     cache().finishDecodes();
-    if (renderer.decoded().size() > before) startedPerFrame.push_back(renderer.decoded().size() - before);
+    if (renderer.decoded().size() > before)
+      startedPerFrame.push_back(renderer.decoded().size() - before);
   }
-  EXPECT_EQ(startedPerFrame, std::vector<std::size_t>{7}) << "with no header to read, all start at once";
+  EXPECT_EQ(startedPerFrame, std::vector<std::size_t>{7})
+      << "with no header to read, all start at once";
   dropEverything();
 
   Sprite* sprite = scene->addChild(Sprite::create(names[1]));
@@ -318,7 +323,8 @@ TEST_F(PrefetchTest, DecodedPixelsAreFreedOffTheDrawingThread) {
   cache().clear();  // waits for the workers
   std::lock_guard lock(renderer.freed->mutex);
   ASSERT_EQ(renderer.freed->threads.size(), 2u);
-  for (std::thread::id freedOn : renderer.freed->threads) EXPECT_NE(freedOn, std::this_thread::get_id());
+  for (std::thread::id freedOn : renderer.freed->threads)
+    EXPECT_NE(freedOn, std::this_thread::get_id());
 }
 
 TEST_F(PrefetchTest, ANewPrefetchDropsWhatOnlyTheOldOneHeld) {
@@ -345,7 +351,8 @@ TEST_F(PrefetchTest, MissingAndBrokenFilesAreReportedOnceWhenAskedFor) {
   renderer.brokenPixels = {"torn_ahead.png"};
   cache().prefetch({"gone_ahead.png", "torn_ahead.png"});
   settle();
-  EXPECT_EQ(linesNaming("gone_ahead.png") + linesNaming("torn_ahead.png"), 0) << "nothing is reported before it is asked for";
+  EXPECT_EQ(linesNaming("gone_ahead.png") + linesNaming("torn_ahead.png"), 0)
+      << "nothing is reported before it is asked for";
   EXPECT_EQ(renderer.imageLoads, 0);
   for (int round = 0; round < 2; ++round) {
     scene->addChild(Sprite::create("gone_ahead.png"));
@@ -372,7 +379,8 @@ TEST_F(PrefetchTest, NoPrefetchOutlivesClear) {
   EXPECT_TRUE(cache().prefetched().empty());
   EXPECT_EQ(cache().prefetchedBytes(), 0u);
   settle();
-  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"a.png"}) << "a queued prefetch went with the clear";
+  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"a.png"})
+      << "a queued prefetch went with the clear";
   EXPECT_EQ(cache().count(), 0u);
 }
 

@@ -14,7 +14,8 @@ namespace {
 // A scene that says when it dies.
 class MarkedScene : public Scene {
  public:
-  MarkedScene(std::vector<std::string>& deaths, std::string name) : deaths_(deaths), name_(std::move(name)) {}
+  MarkedScene(std::vector<std::string>& deaths, std::string name)
+      : deaths_(deaths), name_(std::move(name)) {}
   ~MarkedScene() override { deaths_.push_back(name_); }
 
  private:
@@ -52,11 +53,10 @@ TEST_F(DirectorTest, FadeDarkensToTheMidpointThenShowsTheNewScene) {
     int alpha;
     const char* shows;
   } expected[] = {
-      {0.1f, 0, "old.png"},     // the fade starts and shows its first state
+      {0.1f, 0, "old.png"},      // the fade starts and shows its first state
       {0.125f, 128, "old.png"},  // rising
       {0.125f, 255, "new.png"},  // the midpoint: black, then the new scene
-      {0.125f, 128, "new.png"},
-      {0.125f, -1, "new.png"},   // ended
+      {0.125f, 128, "new.png"}, {0.125f, -1, "new.png"},  // ended
   };
   for (const auto& f : expected) {
     director().mainLoop(f.dt);
@@ -112,7 +112,8 @@ TEST_F(DirectorTest, PauseStopsTimersAndActionsButNotDrawingOrTheFade) {
   Sprite* dot = scene->addChild(Sprite::create("dot.png"));
   dot->runAction(MoveTo::create(1, {100, 0}));
   int ticks = 0;
-  dot->schedule("tick", [&](float) { ++ticks; }, 0.1f);
+  dot->schedule(
+      "tick", [&](float) { ++ticks; }, 0.1f);
   director().pause();
   director().replaceScene(marked("next"), 0.2f);
   const int before = renderer.frames;
@@ -125,7 +126,8 @@ TEST_F(DirectorTest, PauseStopsTimersAndActionsButNotDrawingOrTheFade) {
 
 TEST_F(DirectorTest, StoppedAnimationMakesTheFrameDoNothing) {
   int ticks = 0;
-  scene->schedule("tick", [&](float) { ++ticks; }, 0.1f);
+  scene->schedule(
+      "tick", [&](float) { ++ticks; }, 0.1f);
   frames(1);
   director().stopAnimation();
   const int drawn = renderer.frames;
@@ -156,7 +158,8 @@ TEST_F(DirectorTest, IdleFramesAreThoseWhereNothingHappened) {
   frames(1);
   EXPECT_TRUE(director().frameWasIdle());
 
-  scene->scheduleOnce("once", [](float) {}, 0.05f);
+  scene->scheduleOnce(
+      "once", [](float) {}, 0.05f);
   frames(1);  // the timer's clock starts
   EXPECT_TRUE(director().frameWasIdle()) << "a waiting timer changes nothing";
   frames(1, 0.05f);
@@ -177,7 +180,8 @@ TEST_F(DirectorTest, IdleFramesAreThoseWhereNothingHappened) {
 
 TEST_F(DirectorTest, AChangeMadeByATimerIsDrawnInItsOwnFrameOnly) {
   frames(2);
-  scene->schedule("tick", [](float) { Director::instance().setNeedsRedraw(); }, 0.5f);
+  scene->schedule(
+      "tick", [](float) { Director::instance().setNeedsRedraw(); }, 0.5f);
   frames(1);  // the timer's clock starts
   frames(1, 0.5f);
   EXPECT_FALSE(director().frameWasIdle()) << "the tick's frame draws its change";
@@ -189,7 +193,8 @@ TEST_F(DirectorTest, IdleFramesTellHowLongNothingWillChange) {
   constexpr double never = std::numeric_limits<double>::infinity();
   frames(2);
   EXPECT_EQ(director().secondsUntilChange(), never) << "no timers, nothing moving";
-  scene->schedule("tick", [](float) {}, 1.0f);
+  scene->schedule(
+      "tick", [](float) {}, 1.0f);
   EXPECT_EQ(director().secondsUntilChange(), 0) << "a timer scheduled since the last update";
   frames(1);
   EXPECT_NEAR(director().secondsUntilChange(), 1.0, 1e-6);
@@ -217,7 +222,8 @@ TEST_F(DirectorTest, IdleFramesTellHowLongNothingWillChange) {
 }
 
 TEST_F(DirectorTest, ResetLeavesACleanSlate) {
-  scene->schedule("tick", [](float) {}, 1);
+  scene->schedule(
+      "tick", [](float) {}, 1);
   scene->runAction(MoveTo::create(1, {1, 1}));
   director().replaceScene(marked("pending"), 0.5f);
   director().pause();

@@ -13,15 +13,20 @@ namespace {
 class EventsTest : public ToolkitTest {
  protected:
   // A touch listener on `target` that records "<name> <phase>" and claims when told to.
-  TouchListener* listen(Node* target, const std::string& name, bool claim = true, bool swallow = false) {
+  TouchListener* listen(Node* target, const std::string& name, bool claim = true,
+                        bool swallow = false) {
     auto l = TouchListener::create();
     l->swallowTouches = swallow;
     l->onTouchBegan = [this, name, claim](Touch* t, Event*) {
       seen.push_back(name + " began " + std::to_string(t->id()));
       return claim;
     };
-    l->onTouchMoved = [this, name](Touch* t, Event*) { seen.push_back(name + " moved " + std::to_string(t->id())); };
-    l->onTouchEnded = [this, name](Touch* t, Event*) { seen.push_back(name + " ended " + std::to_string(t->id())); };
+    l->onTouchMoved = [this, name](Touch* t, Event*) {
+      seen.push_back(name + " moved " + std::to_string(t->id()));
+    };
+    l->onTouchEnded = [this, name](Touch* t, Event*) {
+      seen.push_back(name + " ended " + std::to_string(t->id()));
+    };
     l->onTouchCancelled = [this, name](Touch* t, Event*) {
       seen.push_back(name + " cancelled " + std::to_string(t->id()));
     };
@@ -41,9 +46,9 @@ using Seen = std::vector<std::string>;
 
 TEST_F(EventsTest, TopmostNodeIsOfferedTheTouchFirst) {
   Node* layer = add(scene);
-  Node* popup = add(layer, 150);   // a popup child drawn above its layer
-  Node* below = add(layer, -1);    // drawn beneath the layer itself
-  Node* sibling = add(scene, 5);   // drawn above the whole layer
+  Node* popup = add(layer, 150);  // a popup child drawn above its layer
+  Node* below = add(layer, -1);   // drawn beneath the layer itself
+  Node* sibling = add(scene, 5);  // drawn above the whole layer
   listen(layer, "layer");
   listen(below, "below");
   listen(popup, "popup");
@@ -71,8 +76,8 @@ TEST_F(EventsTest, OnlyClaimersGetMovesAndEndsAndASwallowerStopsTheOffer) {
   touch(TouchPhase::Moved, {2, 2});
   touch(TouchPhase::Ended, {2, 2});
   touch(TouchPhase::Moved, {3, 3});  // after the end: nobody
-  EXPECT_EQ(seen, (Seen{"top began 0", "middle began 0", "bottom began 0", "top moved 0", "bottom moved 0",
-                        "top ended 0", "bottom ended 0"}));
+  EXPECT_EQ(seen, (Seen{"top began 0", "middle began 0", "bottom began 0", "top moved 0",
+                        "bottom moved 0", "top ended 0", "bottom ended 0"}));
 
   seen.clear();
   Node* swallower = add(scene, 3);
@@ -96,8 +101,9 @@ TEST_F(EventsTest, EachTouchIdIsItsOwnTouch) {
   touch(TouchPhase::Moved, {1, 1}, 1);
   touch(TouchPhase::Ended, {1, 1}, 0);
   touch(TouchPhase::Ended, {1, 1}, 1);
-  EXPECT_EQ(seen, (Seen{"high began 0", "low began 0", "high began 1", "low began 1", "high moved 1",
-                        "low moved 1", "low ended 0", "high ended 1", "low ended 1"}));
+  EXPECT_EQ(seen,
+            (Seen{"high began 0", "low began 0", "high began 1", "low began 1", "high moved 1",
+                  "low moved 1", "low ended 0", "high ended 1", "low ended 1"}));
 }
 
 TEST_F(EventsTest, PausingANodesListenersLeavesItsChildrenWorking) {
@@ -110,8 +116,8 @@ TEST_F(EventsTest, PausingANodesListenersLeavesItsChildrenWorking) {
   touch(TouchPhase::Moved, {2, 2});
   touch(TouchPhase::Ended, {2, 2});
   tap({3, 3}, 1);
-  EXPECT_EQ(seen, (Seen{"menu began 0", "layer began 0", "menu moved 0", "menu ended 0", "menu began 1",
-                        "menu ended 1"}));
+  EXPECT_EQ(seen, (Seen{"menu began 0", "layer began 0", "menu moved 0", "menu ended 0",
+                        "menu began 1", "menu ended 1"}));
   seen.clear();
   layer->resumeEventListeners();
   tap({3, 3});

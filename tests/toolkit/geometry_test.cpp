@@ -13,12 +13,18 @@ TEST(Geometry, ContainsPointCountsEveryEdgeAsInside) {
     Vec2 p;
     bool inside;
   } cases[] = {
-      {{10, 40}, true},       {{10 - kIn, 40}, false},  // left edge
-      {{40, 40}, true},       {{40 + kIn, 40}, false},  // right edge
-      {{25, 20}, true},       {{25, 20 - kIn}, false},  // bottom edge
-      {{25, 60}, true},       {{25, 60 + kIn}, false},  // top edge
-      {{10, 20}, true},       {{40, 60}, true},         // corners
-      {{10 - kIn, 20 - kIn}, false}, {{40 + kIn, 60 + kIn}, false},
+      {{10, 40}, true},
+      {{10 - kIn, 40}, false},  // left edge
+      {{40, 40}, true},
+      {{40 + kIn, 40}, false},  // right edge
+      {{25, 20}, true},
+      {{25, 20 - kIn}, false},  // bottom edge
+      {{25, 60}, true},
+      {{25, 60 + kIn}, false},  // top edge
+      {{10, 20}, true},
+      {{40, 60}, true},  // corners
+      {{10 - kIn, 20 - kIn}, false},
+      {{40 + kIn, 60 + kIn}, false},
       {{25, 40}, true},
   };
   for (const auto& c : cases)

@@ -137,8 +137,10 @@ TEST_F(NodeTest, DestroyedNodeIsNeverCalledBack) {
   Node* n = scene->addChild(std::make_unique<Node>());
   Node* child = n->addChild(std::make_unique<Node>());
   int calls = 0;
-  n->schedule("tick", [&](float) { ++calls; }, 0.1f);
-  child->scheduleOnce("once", [&](float) { ++calls; }, 0.1f);
+  n->schedule(
+      "tick", [&](float) { ++calls; }, 0.1f);
+  child->scheduleOnce(
+      "once", [&](float) { ++calls; }, 0.1f);
   child->scheduleUpdate([&](float) { ++calls; });
   n->runAction(MoveTo::create(1, {5, 5}));
   auto listener = TouchListener::create();

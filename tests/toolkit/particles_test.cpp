@@ -13,7 +13,8 @@ namespace tk::test {
 namespace {
 
 std::string plist(const std::string& body) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body +
+         "</dict></plist>";
 }
 
 const std::string kSparkles = plist(R"(
@@ -89,10 +90,18 @@ TEST(ParticleConfigParse, SurvivesMangledDescriptions) {
     for (int e = 0; e < edits && !text.empty(); ++e) {
       const std::size_t at = random() % text.size();
       switch (random() % 4) {
-        case 0: text[at] = static_cast<char>(random() % 256); break;
-        case 1: text.erase(at, random() % 20); break;
-        case 2: text.insert(at, text.substr(random() % text.size(), random() % 40)); break;
-        case 3: text.insert(at, "<real>1e38</real>"); break;
+        case 0:
+          text[at] = static_cast<char>(random() % 256);
+          break;
+        case 1:
+          text.erase(at, random() % 20);
+          break;
+        case 2:
+          text.insert(at, text.substr(random() % text.size(), random() % 40));
+          break;
+        case 3:
+          text.insert(at, "<real>1e38</real>");
+          break;
       }
     }
     if (auto c = parseParticleConfig(text)) {

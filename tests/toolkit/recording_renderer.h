@@ -48,7 +48,8 @@ struct FakeDecoded : DecodedImage {
 // Copies a fake image's rows, noting the bytes of each copy.
 class FakeUpload : public TextureUpload {
  public:
-  FakeUpload(const FakeDecoded& image, std::vector<std::size_t>& copies) : image_(image), copies_(copies) {}
+  FakeUpload(const FakeDecoded& image, std::vector<std::size_t>& copies)
+      : image_(image), copies_(copies) {}
   std::size_t copy(std::size_t maxBytes) override {
     const std::size_t rowBytes = static_cast<std::size_t>(image_.size.width) * 4;
     const auto left = static_cast<std::size_t>(image_.size.height) - rows_;
@@ -115,9 +116,12 @@ class RecordingRenderer : public Renderer {
   }
   void drawTexture(const Texture& texture, const Rect& dest, float rotationDegrees, Color4B tint,
                    BlendMode blend) override {
-    calls.push_back({static_cast<const FakeTexture&>(texture).name(), dest, rotationDegrees, tint, blend});
+    calls.push_back(
+        {static_cast<const FakeTexture&>(texture).name(), dest, rotationDegrees, tint, blend});
   }
-  void fillFrame(Color4B color) override { calls.push_back({"fill", {}, 0, color, BlendMode::Alpha}); }
+  void fillFrame(Color4B color) override {
+    calls.push_back({"fill", {}, 0, color, BlendMode::Alpha});
+  }
   void endFrame() override { ++frames; }
 
   std::vector<std::string> drawnTextures() const {
@@ -175,7 +179,9 @@ class RecordingRenderer : public Renderer {
   }
 
  private:
-  static std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+  static std::string fileName(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+  }
   std::mutex decodeMutex_;
   std::vector<std::string> decoded_;
 };

@@ -52,10 +52,9 @@ jobject contextClassLoader(JNIEnv* env) {
   jobject loader = nullptr;
   jmethodID current = env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
   if (clearedException(env)) current = nullptr;
-  jmethodID getLoader =
-      current == nullptr
-          ? nullptr
-          : env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
+  jmethodID getLoader = current == nullptr ? nullptr
+                                           : env->GetMethodID(threadClass, "getContextClassLoader",
+                                                              "()Ljava/lang/ClassLoader;");
   if (clearedException(env)) getLoader = nullptr;
   if (getLoader != nullptr) {
     jobject thread = env->CallStaticObjectMethod(threadClass, current);

@@ -9,8 +9,8 @@
 
 #include "toolkit/application.h"
 #include "toolkit/jni/jni_lookup.h"
-#include "toolkit/sdl/native_entry.h"
 #include "toolkit/log.h"
+#include "toolkit/sdl/native_entry.h"
 #include "toolkit/sdl/runner.h"
 
 namespace {
@@ -52,7 +52,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 
 // static native int runFrameLoop(String[] args): runs the game until its loop ends.
 extern "C" JNIEXPORT jint JNICALL Java_org_ninepiece_AppActivity_runFrameLoop(JNIEnv* env, jclass,
-                                                                             jobjectArray args) {
+                                                                              jobjectArray args) {
   if (tk::Application::instance() == nullptr) {
     tk::log("runFrameLoop: no application is installed");
     return 1;
@@ -61,7 +61,8 @@ extern "C" JNIEXPORT jint JNICALL Java_org_ninepiece_AppActivity_runFrameLoop(JN
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  const tk::sdl::CommandLine line = tk::sdl::parseCommandLine(static_cast<int>(arguments.size()), argv.data());
+  const tk::sdl::CommandLine line =
+      tk::sdl::parseCommandLine(static_cast<int>(arguments.size()), argv.data());
   if (line.exitCode) return *line.exitCode;
   return tk::sdl::runApplication(line.options);
 }

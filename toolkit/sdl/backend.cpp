@@ -33,12 +33,14 @@ void applySurfaceAttributes(const SurfaceAttributes& a) {
 Size fittedWindowSize(Size frame) {
   SDL_Rect usable{0, 0, int(frame.width), int(frame.height)};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const float fit = std::min({1.0f, 0.92f * float(usable.w) / frame.width, 0.92f * float(usable.h) / frame.height});
+  const float fit = std::min(
+      {1.0f, 0.92f * float(usable.w) / frame.width, 0.92f * float(usable.h) / frame.height});
   return {std::round(frame.width * fit), std::round(frame.height * fit)};
 }
 
 SDL_Window* openWindow(const BackendOptions& options) {
-  const Size size = options.windowSize.width > 0 ? options.windowSize : fittedWindowSize(options.frame);
+  const Size size =
+      options.windowSize.width > 0 ? options.windowSize : fittedWindowSize(options.frame);
   const int w = std::max(1, int(size.width)), h = std::max(1, int(size.height));
 #ifdef __EMSCRIPTEN__
   const int x = 0, y = 0;
@@ -46,13 +48,15 @@ SDL_Window* openWindow(const BackendOptions& options) {
   const int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
 #endif
   applySurfaceAttributes(View::surfaceAttributes());
-  SDL_Window* window =
-      SDL_CreateWindow(options.title.c_str(), x, y, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | options.windowFlags);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, w, h,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | options.windowFlags);
   if (!window) {
     // A display without that exact surface format still shows the game.
-    tk::log("window: the asked surface format is not available (%s); using the default", SDL_GetError());
+    tk::log("window: the asked surface format is not available (%s); using the default",
+            SDL_GetError());
     SDL_GL_ResetAttributes();
-    window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, SDL_WINDOW_SHOWN | options.windowFlags);
+    window =
+        SDL_CreateWindow(options.title.c_str(), x, y, w, h, SDL_WINDOW_SHOWN | options.windowFlags);
   }
   return window;
 }
@@ -69,7 +73,8 @@ SDL_Renderer* openRenderer(SDL_Window* window) {
 bool windowlessByDefault() {
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  const bool windowless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  const bool windowless =
+      driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
   return windowless && !(asked && *asked);
 }
 
@@ -83,8 +88,10 @@ std::unique_ptr<Backend> Backend::start(const BackendOptions& options) {
     return nullptr;
   }
   if (options.refuseWindowlessFallback && windowlessByDefault()) {
-    tk::log("runner: no display (SDL found only its %s driver; set DISPLAY, or SDL_VIDEODRIVER for a "
-            "windowless run)", SDL_GetCurrentVideoDriver());
+    tk::log(
+        "runner: no display (SDL found only its %s driver; set DISPLAY, or SDL_VIDEODRIVER for a "
+        "windowless run)",
+        SDL_GetCurrentVideoDriver());
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -100,8 +107,8 @@ std::unique_ptr<Backend> Backend::start(const BackendOptions& options) {
   SDL_GetRendererInfo(backend->sdlRenderer_, &info);
   const Size frame = options.frame.width > 0 ? options.frame : backend->outputSize();
   const Size shown = backend->windowSize();
-  tk::log("runner: %gx%g frame in a %gx%g window (%s video, %s renderer)", frame.width, frame.height, shown.width,
-          shown.height, SDL_GetCurrentVideoDriver(), info.name);
+  tk::log("runner: %gx%g frame in a %gx%g window (%s video, %s renderer)", frame.width,
+          frame.height, shown.width, shown.height, SDL_GetCurrentVideoDriver(), info.name);
 
   Director& director = Director::instance();
   backend->renderer_ = std::make_unique<SdlRenderer>(backend->sdlRenderer_);
@@ -135,7 +142,8 @@ Size Backend::outputSize() const {
 double Backend::refreshSeconds() const {
   SDL_DisplayMode mode{};
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-  if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30) return 1.0 / mode.refresh_rate;
+  if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30)
+    return 1.0 / mode.refresh_rate;
   return 1.0 / 60;
 }
 

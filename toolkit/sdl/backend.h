@@ -18,7 +18,7 @@ struct BackendOptions {
   std::string title = "Ninepiece";
   // SDL window coordinates; 0x0: the frame shrunk to fit the screen.
   Size windowSize{0, 0};
-  Uint32 windowFlags = 0;     // added to SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN
+  Uint32 windowFlags = 0;  // added to SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN
   // The view's frame in pixels; 0x0: the renderer's output size.
   Size frame{0, 0};
   // SDL falls back to a windowless driver when it finds no display; refuse it unless the

@@ -26,13 +26,13 @@ SDL_FRect PixelMapping::toPixels(const Rect& dest) const {
   const float s = pixelsPerPoint;
   const float left = std::min(dest.minX(), dest.maxX());
   const float top = std::max(dest.minY(), dest.maxY());
-  return {float(origin.x) + left * s, float(origin.y) + (visibleHeight - top) * s, std::fabs(dest.size.width) * s,
-          std::fabs(dest.size.height) * s};
+  return {float(origin.x) + left * s, float(origin.y) + (visibleHeight - top) * s,
+          std::fabs(dest.size.width) * s, std::fabs(dest.size.height) * s};
 }
 
 bool DrawCommand::drawsLike(const DrawCommand& o) const {
-  return serial == o.serial && dest.origin == o.dest.origin && dest.size == o.dest.size && rotation == o.rotation &&
-         tint == o.tint && blend == o.blend;
+  return serial == o.serial && dest.origin == o.dest.origin && dest.size == o.dest.size &&
+         rotation == o.rotation && tint == o.tint && blend == o.blend;
 }
 
 SDL_Rect boundsIn(const DrawCommand& c, const PixelMapping& mapping, const SDL_Rect& picture) {
@@ -80,8 +80,9 @@ void Damage::add(const SDL_Rect& rect) {
     const SDL_Rect u = unite(r, grown);
     return std::int64_t(u.w) * u.h - std::int64_t(r.w) * r.h;
   };
-  const auto nearest = std::min_element(rects.begin(), rects.end(),
-                                        [&](const SDL_Rect& a, const SDL_Rect& b) { return growth(a) < growth(b); });
+  const auto nearest =
+      std::min_element(rects.begin(), rects.end(),
+                       [&](const SDL_Rect& a, const SDL_Rect& b) { return growth(a) < growth(b); });
   grown = unite(*nearest, grown);
   rects.erase(nearest);
   add(grown);  // the joined part may now overlap others

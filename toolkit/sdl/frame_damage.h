@@ -20,8 +20,8 @@ struct PixelMapping {
   float visibleHeight = 0;
   SDL_Point origin{0, 0};
   friend bool operator==(const PixelMapping& a, const PixelMapping& b) {
-    return a.pixelsPerPoint == b.pixelsPerPoint && a.visibleHeight == b.visibleHeight && a.origin.x == b.origin.x &&
-           a.origin.y == b.origin.y;
+    return a.pixelsPerPoint == b.pixelsPerPoint && a.visibleHeight == b.visibleHeight &&
+           a.origin.x == b.origin.x && a.origin.y == b.origin.y;
   }
   // `dest` (design points, origin bottom left) in output pixels; a negative size (a mirrored
   // image) gives the same box.

@@ -10,8 +10,8 @@
 
 namespace tk::sdl {
 
-FrameLoop::FrameLoop(FrameHost& host, Director& director, InputTranslator& input, Application* application,
-                     Options options)
+FrameLoop::FrameLoop(FrameHost& host, Director& director, InputTranslator& input,
+                     Application* application, Options options)
     : host_(host),
       director_(director),
       input_(input),
@@ -20,8 +20,10 @@ FrameLoop::FrameLoop(FrameHost& host, Director& director, InputTranslator& input
       clock_(options.nominalSeconds) {}
 
 bool FrameLoop::wait(Wait kind, double until) {
-  if (kind == Wait::ForEvent) host_.waitForEvent(until);
-  else host_.sleepUntil(until);
+  if (kind == Wait::ForEvent)
+    host_.waitForEvent(until);
+  else
+    host_.sleepUntil(until);
   if (!host_.ended()) return true;
   pending_ = kind;
   pendingUntil_ = until;
@@ -32,7 +34,8 @@ void FrameLoop::run() {
   if (pending_ != Wait::None && !wait(std::exchange(pending_, Wait::None), pendingUntil_)) return;
   while (!quit_ && !host_.ended()) {
     // In the background nothing is drawn and nothing runs: sleep until an event comes.
-    if (!director_.isAnimating() && !wait(Wait::ForEvent, std::numeric_limits<double>::infinity())) return;
+    if (!director_.isAnimating() && !wait(Wait::ForEvent, std::numeric_limits<double>::infinity()))
+      return;
     pollEvents();
     if (quit_ || host_.ended() || !director_.isAnimating()) continue;
     stepFrame();
@@ -41,8 +44,9 @@ void FrameLoop::run() {
     // due or an event comes (a running game's next delta covers the whole wait; a paused
     // one's never reaches its timers).
     const double idle = director_.secondsUntilChange();
-    const bool waited = idle > clock_.nominal() && !repaint_ ? wait(Wait::ForEvent, host_.now() + idle)
-                                                             : wait(Wait::Sleep, clock_.nextFrameDue());
+    const bool waited = idle > clock_.nominal() && !repaint_
+                            ? wait(Wait::ForEvent, host_.now() + idle)
+                            : wait(Wait::Sleep, clock_.nextFrameDue());
     if (!waited) return;
   }
 }
@@ -57,7 +61,9 @@ void FrameLoop::pollEvents() {
   while (host_.poll(event)) handle(event);
 }
 
-void FrameLoop::noteHeld() { clock_.hold(host_.now(), director_.isPaused() || !director_.isAnimating()); }
+void FrameLoop::noteHeld() {
+  clock_.hold(host_.now(), director_.isPaused() || !director_.isAnimating());
+}
 
 void FrameLoop::handle(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT) {
@@ -66,10 +72,12 @@ void FrameLoop::handle(const SDL_Event& event) {
     repaint_ = true;
   }
   // The backend dropped what its render targets held (the picture kept between frames).
-  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) repaint_ = true;
+  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+    repaint_ = true;
   if (eventHook_) eventHook_(event);
   if (auto translated = input_.translate(event)) {
-    const bool lifecycle = translated->kind != InputEvent::Kind::Touch && translated->kind != InputEvent::Kind::Key;
+    const bool lifecycle =
+        translated->kind != InputEvent::Kind::Touch && translated->kind != InputEvent::Kind::Key;
     if (!lifecycle || options_.lifecycleFromEvents) deliver(*translated);
   }
 }

@@ -19,7 +19,8 @@ struct GlSubPresent::Glx {
   using QueryServerString = const char* (*)(void* display, int screen, int name);
   using GetProcAddress = void* (*)(const unsigned char* name);
   using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
-  using QueryDrawable = void (*)(void* display, unsigned long drawable, int attribute, unsigned* value);
+  using QueryDrawable = void (*)(void* display, unsigned long drawable, int attribute,
+                                 unsigned* value);
 
   ~Glx() {
     if (library) SDL_UnloadObject(library);
@@ -34,7 +35,7 @@ struct GlSubPresent::Glx {
 
 namespace {
 
-constexpr int kGlxExtensions = 3;  // GLX_EXTENSIONS
+constexpr int kGlxExtensions = 3;   // GLX_EXTENSIONS
 constexpr int kGlxScreen = 0x800C;  // GLX_SCREEN
 constexpr int kGlxWidth = 0x801D;   // GLX_WIDTH
 constexpr int kGlxHeight = 0x801E;  // GLX_HEIGHT
@@ -85,8 +86,8 @@ std::unique_ptr<GlSubPresent> GlSubPresent::forRenderer(SDL_Renderer* renderer) 
   auto clientString = load<Glx::GetClientString>(glx->library, "glXGetClientString");
   auto serverString = load<Glx::QueryServerString>(glx->library, "glXQueryServerString");
   auto procAddress = load<Glx::GetProcAddress>(glx->library, "glXGetProcAddressARB");
-  if (!glx->getCurrentDisplay || !glx->getCurrentDrawable || !glx->queryDrawable || !getCurrentContext || !queryContext ||
-      !clientString || !serverString || !procAddress)
+  if (!glx->getCurrentDisplay || !glx->getCurrentDrawable || !glx->queryDrawable ||
+      !getCurrentContext || !queryContext || !clientString || !serverString || !procAddress)
     return nullptr;
 
   // The renderer's context is current once it has drawn; an EGL context leaves GLX's empty.
@@ -94,7 +95,8 @@ std::unique_ptr<GlSubPresent> GlSubPresent::forRenderer(SDL_Renderer* renderer) 
   void* display = glx->getCurrentDisplay();
   void* context = getCurrentContext();
   int screen = 0;
-  if (!display || !context || !glx->getCurrentDrawable() || queryContext(display, context, kGlxScreen, &screen) != 0)
+  if (!display || !context || !glx->getCurrentDrawable() ||
+      queryContext(display, context, kGlxScreen, &screen) != 0)
     return nullptr;
   if (!listsExtension(clientString(display, kGlxExtensions), kExtension) ||
       !listsExtension(serverString(display, screen, kGlxExtensions), kExtension))
@@ -147,8 +149,8 @@ void GlSubPresent::show(const std::vector<SDL_Rect>& parts, SDL_Point output) {
     // This frame's drawing sized the buffer if a swap came before it; the server's size
     // before and after the drawing tells which size that was.
     const SDL_Point after = serverSize();
-    const bool sized = swapped_ && before_.x == output.x && before_.y == output.y && after.x == output.x &&
-                       after.y == output.y;
+    const bool sized = swapped_ && before_.x == output.x && before_.y == output.y &&
+                       after.x == output.x && after.y == output.y;
     swapped_ = false;
     if (!sized) {
       swap();

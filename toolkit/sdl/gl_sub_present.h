@@ -53,11 +53,11 @@ class GlSubPresent {
 
   SDL_Renderer* renderer_;
   std::unique_ptr<Glx> glx_;
-  bool sized_ = false;       // the back buffer is known to have `size_` pixels
+  bool sized_ = false;  // the back buffer is known to have `size_` pixels
   SDL_Point size_{};
-  bool swapped_ = false;     // the next draw sizes the buffer afresh
+  bool swapped_ = false;  // the next draw sizes the buffer afresh
   bool shownOnce_ = false;
-  SDL_Point before_{};       // the server's size after the last swap, before drawing
+  SDL_Point before_{};  // the server's size after the last swap, before drawing
   int swapsInARow_ = 0;
 };
 

@@ -13,7 +13,8 @@ namespace tk::sdl {
 namespace {
 
 bool isBackKey(SDL_Scancode code) {
-  return code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_BACKSPACE || code == SDL_SCANCODE_AC_BACK;
+  return code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_BACKSPACE ||
+         code == SDL_SCANCODE_AC_BACK;
 }
 
 InputEvent touch(TouchPhase phase, int id, Vec2 point) {
@@ -41,7 +42,9 @@ Vec2 InputTranslator::fromWindow(Vec2 point) const {
   return view_->pixelsToViewPoints(areaToFrame(point, view_->frameSize(), picture()));
 }
 
-Vec2 InputTranslator::fingerInWindow(float x, float y) const { return {x * window_.width, y * window_.height}; }
+Vec2 InputTranslator::fingerInWindow(float x, float y) const {
+  return {x * window_.width, y * window_.height};
+}
 
 int InputTranslator::fingerTouchId(std::int64_t finger, bool allocate) {
   if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;

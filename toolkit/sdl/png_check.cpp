@@ -23,12 +23,16 @@ bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 
 bool validDepth(unsigned colourType, unsigned depth) {
   switch (colourType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;  // grey
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;                // palette
-    case 2:                                                                             // RGB
-    case 4:                                                                             // grey + alpha
-    case 6: return depth == 8 || depth == 16;                                           // RGBA
-    default: return false;
+    case 0:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;  // grey
+    case 3:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8;  // palette
+    case 2:                                                         // RGB
+    case 4:                                                         // grey + alpha
+    case 6:
+      return depth == 8 || depth == 16;  // RGBA
+    default:
+      return false;
   }
 }
 
@@ -66,18 +70,21 @@ Problem readChunk(std::span<const unsigned char> bytes, std::size_t at, Chunk& o
 
 // The first chunk: an IHDR with a size, depth and methods the game can decode.
 Problem readHeader(const Chunk& chunk, PngCheck& header, unsigned& colourType) {
-  if (chunk.name != "IHDR" || chunk.length != 13) return "the file does not start with an IHDR chunk";
+  if (chunk.name != "IHDR" || chunk.length != 13)
+    return "the file does not start with an IHDR chunk";
   const unsigned char* data = chunk.data;
   header.width = bigEndian32(data);
   header.height = bigEndian32(data + 4);
   colourType = data[9];
-  if (header.width == 0 || header.height == 0 || header.width > kMaxImageSide || header.height > kMaxImageSide)
+  if (header.width == 0 || header.height == 0 || header.width > kMaxImageSide ||
+      header.height > kMaxImageSide)
     return "image size out of range";
   if (std::uint64_t(header.width) * header.height > kMaxImagePixels)
-    return "image of " + std::to_string(header.width) + "x" + std::to_string(header.height) + " pixels, more than the " +
-           std::to_string(kMaxImagePixels) + " the game can ever need";
+    return "image of " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+           " pixels, more than the " + std::to_string(kMaxImagePixels) + " the game can ever need";
   if (!validDepth(colourType, data[8])) return "invalid bit depth or colour type";
-  if (data[10] != 0 || data[11] != 0 || data[12] > 1) return "unknown compression, filter or interlace method";
+  if (data[10] != 0 || data[11] != 0 || data[12] > 1)
+    return "unknown compression, filter or interlace method";
   return std::nullopt;
 }
 
@@ -90,7 +97,8 @@ struct Order {
 Problem placePalette(const Chunk& chunk, Order& order) {
   if (order.havePalette || order.haveData) return "the PLTE chunk is out of place";
   if (order.colourType == 0 || order.colourType == 4) return "a PLTE chunk in a grey image";
-  if (chunk.length == 0 || chunk.length % 3 != 0 || chunk.length > 256 * 3) return "the PLTE chunk is invalid";
+  if (chunk.length == 0 || chunk.length % 3 != 0 || chunk.length > 256 * 3)
+    return "the PLTE chunk is invalid";
   order.havePalette = true;
   return std::nullopt;
 }
@@ -128,7 +136,8 @@ Problem placeChunk(const Chunk& chunk, Order& order) {
 }  // namespace
 
 PngCheck checkPng(std::span<const unsigned char> bytes) {
-  if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
+  if (bytes.size() < sizeof kSignature ||
+      std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
     return failed("no PNG signature");
   PngCheck header;
   Order order;
@@ -136,8 +145,8 @@ PngCheck checkPng(std::span<const unsigned char> bytes) {
     if (order.haveEnd) return failed("bytes after the IEND chunk");
     Chunk chunk;
     if (Problem problem = readChunk(bytes, at, chunk)) return failed(*problem);
-    const Problem problem =
-        at == sizeof kSignature ? readHeader(chunk, header, order.colourType) : placeChunk(chunk, order);
+    const Problem problem = at == sizeof kSignature ? readHeader(chunk, header, order.colourType)
+                                                    : placeChunk(chunk, order);
     if (problem) return failed(*problem);
     at += kChunkOverhead + chunk.length;
   }

@@ -24,7 +24,8 @@ std::string readSide(std::string_view text, float& out) {
   const std::optional<long long> side = parseInteger(text);
   if (!side) {
     // Digits that overflow are a side too large, not a malformed size.
-    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    const bool digits =
+        !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
     return digits ? outOfRange : "not a size WxH (for example 1080x1920)";
   }
   if (*side < 1 || *side > kMaxFrameSide) return outOfRange;
@@ -43,17 +44,22 @@ std::string readFrame(const std::string& value, RunOptions& options) {
 }
 
 std::string readDevice(const std::string& value, RunOptions& options) {
-  if (value == "phone" || value == "9:16") options.frame = {1080, 1920};
-  else if (value == "tablet" || value == "3:4") options.frame = {1536, 2048};
-  else if (value == "10:16") options.frame = {800, 1280};
-  else return "not a device (phone, tablet, 9:16, 3:4 or 10:16)";
+  if (value == "phone" || value == "9:16")
+    options.frame = {1080, 1920};
+  else if (value == "tablet" || value == "3:4")
+    options.frame = {1536, 2048};
+  else if (value == "10:16")
+    options.frame = {800, 1280};
+  else
+    return "not a device (phone, tablet, 9:16, 3:4 or 10:16)";
   return "";
 }
 
 std::string readSeconds(std::string_view text, float& out) {
   const std::optional<double> seconds = parseDecimal(text);
   if (!seconds) return "not a number of seconds (for example 2.5)";
-  if (*seconds < 0 || *seconds > kMaxRunSeconds) return format("seconds must be from 0 to %g", kMaxRunSeconds);
+  if (*seconds < 0 || *seconds > kMaxRunSeconds)
+    return format("seconds must be from 0 to %g", kMaxRunSeconds);
   out = float(*seconds);
   return "";
 }
@@ -74,7 +80,9 @@ std::string readScreenshot(const std::string& value, RunOptions& options) {
   if (path.empty()) return "no file name before the '@'";
   float seconds = 0;
   if (at != std::string::npos) {
-    if (std::string why = readSeconds(std::string_view(value).substr(at + 1), seconds); !why.empty()) return why;
+    if (std::string why = readSeconds(std::string_view(value).substr(at + 1), seconds);
+        !why.empty())
+      return why;
   }
   options.screenshotPath = path;
   options.screenshotAfterSeconds = seconds;
@@ -93,20 +101,24 @@ std::string readFullscreen(const std::string&, RunOptions& options) {
 
 static_assert(kMaxFrameSide == 16384, "--help states the largest frame side");
 constexpr Option kOptions[] = {
-    {"--device", "NAME", "the device's shape: phone (1080x1920), tablet (1536x2048) or 10:16 (800x1280)",
-     readDevice},
+    {"--device", "NAME",
+     "the device's shape: phone (1080x1920), tablet (1536x2048) or 10:16 (800x1280)", readDevice},
     {"--frame", "WxH", "the device's frame in pixels, each side from 1 to 16384", readFrame},
     {"--assets", "DIR", "the folder that holds the game's asset files", readAssets},
     {"--quit-after", "S", "stop after S seconds (0: when the window closes)", readQuitAfter},
-    {"--screenshot", "FILE[@S]", "write a PNG of the frame shown after S seconds (default 0)", readScreenshot},
-    {"--report-first-frame", nullptr, "log a line once the first frame is on screen", readReportFirstFrame},
-    {"--fullscreen", nullptr, "fill the screen from the start (F11 switches at any time)", readFullscreen},
+    {"--screenshot", "FILE[@S]", "write a PNG of the frame shown after S seconds (default 0)",
+     readScreenshot},
+    {"--report-first-frame", nullptr, "log a line once the first frame is on screen",
+     readReportFirstFrame},
+    {"--fullscreen", nullptr, "fill the screen from the start (F11 switches at any time)",
+     readFullscreen},
 };
 
 void printHelp() {
   std::printf("Usage: ninepiece [OPTION]...\n");
   for (const Option& option : kOptions) {
-    const std::string form = std::string(option.name) + (option.value ? std::string(" ") + option.value : "");
+    const std::string form =
+        std::string(option.name) + (option.value ? std::string(" ") + option.value : "");
     std::printf("  %-22s %s\n", form.c_str(), option.help);
   }
   std::printf("  %-22s %s\n", "--help", "show this list and exit");

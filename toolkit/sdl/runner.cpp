@@ -37,8 +37,10 @@ class DesktopHost : public FrameHost {
   bool poll(SDL_Event& event) override { return SDL_PollEvent(&event) == 1; }
   void waitForEvent(double deadline) override {
     const double seconds = std::min(deadline, limit()) - now();
-    if (std::isinf(seconds)) SDL_WaitEvent(nullptr);
-    else if (seconds > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(seconds * 1000)) + 1);
+    if (std::isinf(seconds))
+      SDL_WaitEvent(nullptr);
+    else if (seconds > 0)
+      SDL_WaitEventTimeout(nullptr, int(std::ceil(seconds * 1000)) + 1);
   }
   void sleepUntil(double deadline) override {
     const double seconds = std::min(deadline, limit()) - now();
@@ -103,7 +105,8 @@ int runApplication(const RunOptions& options) {
   windowMode.setFullscreen(options.fullscreen);
   InputTranslator input(*director.view(), windowMode.size());
   DesktopHost host(options);
-  FrameLoop loop(host, director, input, app, {.nominalSeconds = backend->refreshSeconds(), .pace = options.pace});
+  FrameLoop loop(host, director, input, app,
+                 {.nominalSeconds = backend->refreshSeconds(), .pace = options.pace});
   loop.installFrameFilter(renderer);
   loop.setEventHook([&](const SDL_Event& event) {
     if (!windowMode.handle(event)) return;
@@ -123,7 +126,8 @@ int runApplication(const RunOptions& options) {
       [&] {
         if (shootNow) {
           host.screenshotPending = false;
-          if (renderer.lastCaptureWritten()) tk::log("runner: screenshot written to %s", options.screenshotPath.c_str());
+          if (renderer.lastCaptureWritten())
+            tk::log("runner: screenshot written to %s", options.screenshotPath.c_str());
         }
         if (renderer.settling()) loop.requestRepaint();
         if (reportFirstFrame && renderer.framesDrawn() > 0) {

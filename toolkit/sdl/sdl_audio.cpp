@@ -31,9 +31,13 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 2048;
 constexpr int kInitialChannels = 16;
 
-std::string resolve(const std::string& name) { return name.starts_with('/') ? name : tk::assetPath(name); }
+std::string resolve(const std::string& name) {
+  return name.starts_with('/') ? name : tk::assetPath(name);
+}
 
-int mixerVolume(float gain) { return std::clamp(int(gain * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME); }
+int mixerVolume(float gain) {
+  return std::clamp(int(gain * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME);
+}
 
 // Opens SDL's audio and the mixer on it; on failure returns why, with nothing left open.
 std::optional<std::string> openMixer() {
@@ -69,10 +73,10 @@ struct Voice {
   std::string path;
   bool loop = false;
   float gain = 1, pan = 0;
-  Uint32 chunkBytes = 0;          // the whole effect
-  Uint32 startByte = 0;           // where in it this play began
-  std::atomic<Uint32> mixed{0};   // bytes mixed since, counted on the audio thread
-  Mix_Chunk* tail = nullptr;      // the effect from startByte on; its data is the chunk's
+  Uint32 chunkBytes = 0;         // the whole effect
+  Uint32 startByte = 0;          // where in it this play began
+  std::atomic<Uint32> mixed{0};  // bytes mixed since, counted on the audio thread
+  Mix_Chunk* tail = nullptr;     // the effect from startByte on; its data is the chunk's
 
   double seconds(const DeviceFormat& format) const {
     Uint32 at = startByte + mixed.load();
@@ -81,7 +85,9 @@ struct Voice {
   }
 };
 
-void SDLCALL countMixed(int, void*, int len, void* voice) { static_cast<Voice*>(voice)->mixed += Uint32(len); }
+void SDLCALL countMixed(int, void*, int len, void* voice) {
+  static_cast<Voice*>(voice)->mixed += Uint32(len);
+}
 
 // An effect off its channel: while the device is closed, and after, as long as it stays paused.
 struct ParkedEffect {
@@ -125,10 +131,12 @@ SDL_AudioDeviceID mixerDevice() {
 void holdOutput(bool hold) {
   SDL_PauseAudioDevice(mixerDevice(), hold ? 1 : 0);
 #ifdef __EMSCRIPTEN__
-  MAIN_THREAD_EM_ASM({
-    var context = Module['SDL2'] && Module['SDL2'].audioContext;
-    if (context) $0 ? context.suspend() : context.resume();
-  }, int(hold));
+  MAIN_THREAD_EM_ASM(
+      {
+        var context = Module['SDL2'] && Module['SDL2'].audioContext;
+        if (context) $0 ? context.suspend() : context.resume();
+      },
+      int(hold));
 #endif
 }
 
@@ -191,7 +199,8 @@ class MixerAudioPlayer : public AudioPlayer {
     return music_ && music_->isPlaying();
   }
 
-  unsigned playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override {
+  unsigned playEffect(const std::string& name, bool loop, float pitch, float pan,
+                      float gain) override {
     std::lock_guard lock(mutex_);
     if (pitch != 1.0f && !pitchWarned_) {
       pitchWarned_ = true;
@@ -238,8 +247,10 @@ class MixerAudioPlayer : public AudioPlayer {
     std::lock_guard lock(mutex_);
     if (!suspended_) return;
     suspended_ = false;
-    if (device_ == Device::Closed) reopenDevice();
-    else if (device_ == Device::Open) holdOutput(false);
+    if (device_ == Device::Closed)
+      reopenDevice();
+    else if (device_ == Device::Open)
+      holdOutput(false);
   }
 
   AudioSnapshot snapshot() const {
@@ -254,10 +265,12 @@ class MixerAudioPlayer : public AudioPlayer {
       const DeviceFormat format = openDeviceFormat();
       for (int c = 0; c < int(voices_.size()); ++c) {
         if (!voices_[c] || !Mix_Playing(c)) continue;
-        (Mix_Paused(c) ? s.pausedEffectSeconds : s.playingEffectSeconds).push_back(voices_[c]->seconds(format));
+        (Mix_Paused(c) ? s.pausedEffectSeconds : s.playingEffectSeconds)
+            .push_back(voices_[c]->seconds(format));
       }
     }
-    for (const ParkedEffect& e : parked_) (e.paused ? s.pausedEffectSeconds : s.playingEffectSeconds).push_back(e.seconds);
+    for (const ParkedEffect& e : parked_)
+      (e.paused ? s.pausedEffectSeconds : s.playingEffectSeconds).push_back(e.seconds);
     return s;
   }
 
@@ -314,8 +327,8 @@ class MixerAudioPlayer : public AudioPlayer {
     releaseTails();
     closeMixer();
     device_ = Device::Closed;
-    tk::log("audio: device closed in the background (%s; %zu effect(s) kept)", describeMusic().c_str(),
-            parked_.size());
+    tk::log("audio: device closed in the background (%s; %zu effect(s) kept)",
+            describeMusic().c_str(), parked_.size());
   }
 
   void reopenDevice() {
@@ -353,7 +366,8 @@ class MixerAudioPlayer : public AudioPlayer {
   }
 
   // Plays the effect on a free channel from `startByte` on; returns the channel, or -1.
-  int startVoice(const std::string& path, Mix_Chunk* chunk, Uint32 startByte, bool loop, float gain, float pan) {
+  int startVoice(const std::string& path, Mix_Chunk* chunk, Uint32 startByte, bool loop, float gain,
+                 float pan) {
     int channel = Mix_GroupAvailable(-1);
     if (channel < 0) {
       // Every channel sounds: make room rather than drop the effect.
@@ -367,7 +381,8 @@ class MixerAudioPlayer : public AudioPlayer {
     if (voice.tail) Mix_FreeChunk(std::exchange(voice.tail, nullptr));
     // A loop starts again at its beginning: the tail alone would loop the wrong part.
     if (loop || startByte >= chunk->alen) startByte = 0;
-    if (startByte > 0) voice.tail = Mix_QuickLoad_RAW(chunk->abuf + startByte, chunk->alen - startByte);
+    if (startByte > 0)
+      voice.tail = Mix_QuickLoad_RAW(chunk->abuf + startByte, chunk->alen - startByte);
     voice.path = path;
     voice.loop = loop;
     voice.gain = gain;
@@ -419,7 +434,8 @@ class MixerAudioPlayer : public AudioPlayer {
   std::string describeMusic() const {
     if (!music_) return pendingMusic_ ? "music " + pendingMusic_->name + " to start" : "no music";
     const char* state = music_->isPlaying() ? "playing" : music_->isPaused() ? "paused" : "stopped";
-    return tk::format("music %s %s at %.2f s", music_->name().c_str(), state, music_->positionSeconds());
+    return tk::format("music %s %s at %.2f s", music_->name().c_str(), state,
+                      music_->positionSeconds());
   }
 
   mutable std::mutex mutex_;
@@ -429,7 +445,8 @@ class MixerAudioPlayer : public AudioPlayer {
   std::unique_ptr<DecodedMusic> music_;
   std::optional<PendingMusic> pendingMusic_;
   std::map<std::string, Mix_Chunk*> chunks_;  // by path; null for a file that did not load
-  std::vector<std::unique_ptr<Voice>> voices_;  // by channel; the mixer's counting effect holds a pointer
+  std::vector<std::unique_ptr<Voice>>
+      voices_;  // by channel; the mixer's counting effect holds a pointer
   std::vector<ParkedEffect> parked_;
   DeviceFormat format_;  // the device's, when it was closed
   int channels_ = kInitialChannels;

@@ -24,7 +24,8 @@ inline constexpr std::chrono::milliseconds kCloseDeviceAfter{2000};
 // sounding, paused or playing as they were left; a device that does not reopen leaves the
 // game silent, with one log line. In a browser the device is never closed: suspending stops
 // the page's audio context, which runs nothing until it is resumed.
-std::unique_ptr<AudioPlayer> makeSdlAudioPlayer(std::chrono::milliseconds closeDeviceAfter = kCloseDeviceAfter);
+std::unique_ptr<AudioPlayer> makeSdlAudioPlayer(
+    std::chrono::milliseconds closeDeviceAfter = kCloseDeviceAfter);
 
 // What the SDL_mixer player sounds, for tests and the log.
 struct AudioSnapshot {

@@ -15,7 +15,8 @@ DeviceFormat openDeviceFormat() {
   return f;
 }
 
-DecodedMusic::DecodedMusic(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {
+DecodedMusic::DecodedMusic(std::string name, std::string path)
+    : name_(std::move(name)), path_(std::move(path)) {
   auto decode = [this] {
     const DeviceFormat format = openDeviceFormat();
     Mix_Chunk* pcm = Mix_LoadWAV(path_.c_str());
@@ -109,7 +110,8 @@ void DecodedMusic::matchDevice() {
 void SDLCALL DecodedMusic::mixInto(void* self, Uint8* stream, int len) {
   DecodedMusic& m = *static_cast<DecodedMusic*>(self);
   std::lock_guard lock(m.mutex_);
-  if (m.state_ != State::Playing || !m.pcm_) return;  // the mixer has filled the buffer with silence
+  if (m.state_ != State::Playing || !m.pcm_)
+    return;  // the mixer has filled the buffer with silence
   const Uint32 frameBytes = m.pcmFormat_.frameBytes();
   const Uint32 frames = m.pcm_->alen / frameBytes;
   Uint32 wanted = Uint32(len) / frameBytes;
@@ -120,7 +122,8 @@ void SDLCALL DecodedMusic::mixInto(void* self, Uint8* stream, int len) {
       continue;
     }
     const Uint32 n = std::min(wanted, frames - m.frame_);
-    SDL_memcpy(stream, m.pcm_->abuf + std::size_t(m.frame_) * frameBytes, std::size_t(n) * frameBytes);
+    SDL_memcpy(stream, m.pcm_->abuf + std::size_t(m.frame_) * frameBytes,
+               std::size_t(n) * frameBytes);
     stream += std::size_t(n) * frameBytes;
     wanted -= n;
     m.frame_ += n;

@@ -23,11 +23,15 @@
 namespace tk::sdl {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode, SDL_Surface* output)
-    : renderer_(renderer), mode_(mode), owner_(std::make_shared<TextureOwner>()),
-      fonts_(std::make_unique<FontCache>()), output_(output) {
+    : renderer_(renderer),
+      mode_(mode),
+      owner_(std::make_shared<TextureOwner>()),
+      fonts_(std::make_unique<FontCache>()),
+      output_(output) {
   owner_->deferRelease = mode == Mode::Lazy;
   SDL_RendererInfo info{};
-  clipsExactly_ = SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") != 0;
+  clipsExactly_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") != 0;
   setVeils(output_ ? Veils::DarkenedPixels : clipsExactly_ ? Veils::DarkenedDraws : Veils::Blended);
   IMG_Init(IMG_INIT_PNG);
   if (mode == Mode::Immediate) subPresent_ = GlSubPresent::forRenderer(renderer_);
@@ -138,7 +142,8 @@ std::shared_ptr<Texture> SdlRenderer::textureFromImage(const DecodedImage& image
   auto* decoded = dynamic_cast<const DecodedSurface*>(&image);
   if (!decoded) return nullptr;
   // Through an upload, which may take over a spare texture of this size.
-  if (auto upload = SurfaceUpload::begin(renderer_, decoded->surface, owner_)) return upload->finish();
+  if (auto upload = SurfaceUpload::begin(renderer_, decoded->surface, owner_))
+    return upload->finish();
   return textureFromSurface(decoded->surface);
 }
 
@@ -150,15 +155,18 @@ std::unique_ptr<TextureUpload> SdlRenderer::uploadImage(const DecodedImage& imag
   return Renderer::uploadImage(image);
 }
 
-std::shared_ptr<Texture> SdlRenderer::renderText(const std::string& text, const std::string& fontPath,
-                                                 float pointSize, Color3B color) {
+std::shared_ptr<Texture> SdlRenderer::renderText(const std::string& text,
+                                                 const std::string& fontPath, float pointSize,
+                                                 Color3B color) {
   if (text.empty()) return nullptr;
   int size = std::max(1, int(std::lround(pointSize)));
   TTF_Font* font = fonts_->font(fontPath, size);
   if (!font) return nullptr;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
   if (!surface) {
-    tk::log("text: cannot render \"%s\" with %s (%s)", text.c_str(), fontPath.c_str(), TTF_GetError());
+    tk::log("text: cannot render \"%s\" with %s (%s)", text.c_str(), fontPath.c_str(),
+            TTF_GetError());
     return nullptr;
   }
   auto texture = textureFromSurface(surface);
@@ -179,7 +187,8 @@ SDL_Point SdlRenderer::beginDrawing() {
   SDL_Point output{0, 0};
   SDL_GetRendererOutputSize(renderer_, &output.x, &output.y);
   picture_ = frameShape_ ? fitFrame(*frameShape_, output) : SDL_Rect{0, 0, output.x, output.y};
-  pixelsPerPoint_ = visible_.height > 0 && picture_.h > 0 ? float(picture_.h) / visible_.height : 1.0f;
+  pixelsPerPoint_ =
+      visible_.height > 0 && picture_.h > 0 ? float(picture_.h) / visible_.height : 1.0f;
   return output;
 }
 
@@ -204,8 +213,12 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& dest, float ro
                               Color4B tint, BlendMode blend) {
   auto* own = dynamic_cast<const SdlTexture*>(&texture);
   if (!own || !own->madeBy(owner_) || !own->handle() || tint.a == 0) return;
-  record({.serial = own->serial(), .texture = own->handle(), .dest = dest, .rotation = rotationDegrees,
-          .tint = tint, .blend = blend});
+  record({.serial = own->serial(),
+          .texture = own->handle(),
+          .dest = dest,
+          .rotation = rotationDegrees,
+          .tint = tint,
+          .blend = blend});
 }
 
 namespace {
@@ -227,10 +240,12 @@ void SdlRenderer::fillFrame(Color4B color) {
   // blending a frame's worth of pixels once more, the cost of a fade's every frame. Additive
   // blending saturates, and a veil over it is blended as drawn.
   const auto additive = [](const DrawCommand& c) { return c.blend == BlendMode::Additive; };
-  if (black && veils_ == Veils::DarkenedDraws && std::none_of(recorded_.begin(), recorded_.end(), additive)) {
+  if (black && veils_ == Veils::DarkenedDraws &&
+      std::none_of(recorded_.begin(), recorded_.end(), additive)) {
     const unsigned keep = 255u - color.a;
     const auto darken = [keep](std::uint8_t c) { return std::uint8_t((c * keep + 127) / 255); };
-    for (DrawCommand& c : recorded_) c.tint = {darken(c.tint.r), darken(c.tint.g), darken(c.tint.b), c.tint.a};
+    for (DrawCommand& c : recorded_)
+      c.tint = {darken(c.tint.r), darken(c.tint.g), darken(c.tint.b), c.tint.a};
     return;
   }
   DrawCommand fill;
@@ -265,11 +280,13 @@ void SdlRenderer::draw(const DrawCommand& c) {
 
   SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
   SDL_SetTextureAlphaMod(c.texture, c.tint.a);
-  SDL_SetTextureBlendMode(c.texture, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(c.texture,
+                          c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   if (c.rotation == 0 && flip == SDL_FLIP_NONE) {
     SDL_RenderCopyF(renderer_, c.texture, nullptr, &target);
   } else {
-    SDL_RenderCopyExF(renderer_, c.texture, nullptr, &target, c.rotation, nullptr, SDL_RendererFlip(flip));
+    SDL_RenderCopyExF(renderer_, c.texture, nullptr, &target, c.rotation, nullptr,
+                      SDL_RendererFlip(flip));
   }
 }
 
@@ -298,18 +315,20 @@ namespace {
 void darkenPixels(SDL_Surface* surface, std::uint8_t alpha) {
   const unsigned keep = 255u - alpha;
   const SDL_PixelFormat& format = *surface->format;
-  const int alphaByte = format.Amask == 0                   ? -1
+  const int alphaByte = format.Amask == 0                 ? -1
                         : SDL_BYTEORDER == SDL_LIL_ENDIAN ? format.Ashift / 8
                                                           : 3 - format.Ashift / 8;
   const std::size_t rowBytes = std::size_t(surface->w) * 4;
   for (int y = 0; y < surface->h; ++y) {
-    std::uint8_t* row = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(y) * std::size_t(surface->pitch);
+    std::uint8_t* row =
+        static_cast<std::uint8_t*>(surface->pixels) + std::size_t(y) * std::size_t(surface->pitch);
     for (std::size_t i = 0; i < rowBytes; ++i) {
       const std::uint16_t x = std::uint16_t(row[i] * keep);
       row[i] = std::uint8_t((x + 1 + (x >> 8)) >> 8);  // x / 255 for every x up to 255 * 255
     }
     if (alphaByte >= 0) {
-      for (std::size_t i = std::size_t(alphaByte); i < rowBytes; i += 4) row[i] = std::uint8_t(row[i] + alpha);
+      for (std::size_t i = std::size_t(alphaByte); i < rowBytes; i += 4)
+        row[i] = std::uint8_t(row[i] + alpha);
     }
   }
 }
@@ -320,7 +339,8 @@ void SdlRenderer::drawWholeToWindow(SDL_Point output) {
   clearParts({});
   for (const DrawCommand& c : recorded_) {
     if (c.isFill() && veils_ == Veils::DarkenedPixels && isBlack(c.tint)) {
-      SDL_RenderFlush(renderer_);  // what lies beneath, in the surface's pixels (the bars stay black)
+      SDL_RenderFlush(
+          renderer_);  // what lies beneath, in the surface's pixels (the bars stay black)
       darkenPixels(output_, c.tint.a);
     } else {
       draw(c);
@@ -342,8 +362,8 @@ void SdlRenderer::drawChanges() {
   for (DrawCommand& c : recorded_) c.bounds = boundsIn(c, mapping, picture_);
   Damage damage;
   const bool keptPicture = !subPresent_ || subPresent_->beginFrame(output);
-  damage.whole = fullRedraw_ || !capturePath_.empty() || mapping != shownMapping_ || output.x != shownOutput_.x ||
-                 output.y != shownOutput_.y || !keptPicture;
+  damage.whole = fullRedraw_ || !capturePath_.empty() || mapping != shownMapping_ ||
+                 output.x != shownOutput_.x || output.y != shownOutput_.y || !keptPicture;
   if (!damage.whole) damage = frameDamage(shown_, recorded_, picture_);
   pixelsRedrawn_ = 0;
   if (damage.none()) return;
@@ -368,7 +388,8 @@ void SdlRenderer::drawChanges() {
     return;
   }
   pixelsRedrawn_ = damage.whole ? wholeArea : 0;
-  for (const SDL_Rect& part : damage.rects) pixelsRedrawn_ += std::size_t(part.w) * std::size_t(part.h);
+  for (const SDL_Rect& part : damage.rects)
+    pixelsRedrawn_ += std::size_t(part.w) * std::size_t(part.h);
   shown_.swap(recorded_);
   shownMapping_ = mapping;
   shownOutput_ = output;
@@ -378,11 +399,13 @@ void SdlRenderer::drawChanges() {
 bool SdlRenderer::fitTarget(TargetPtr& target, SDL_Point output) {
   if (targetsUnsupported_ || output.x <= 0 || output.y <= 0) return false;
   int w = 0, h = 0;
-  if (target && SDL_QueryTexture(target.get(), nullptr, nullptr, &w, &h) == 0 && w == output.x && h == output.y)
+  if (target && SDL_QueryTexture(target.get(), nullptr, nullptr, &w, &h) == 0 && w == output.x &&
+      h == output.y)
     return true;
   target.reset();
   if (SDL_RenderTargetSupported(renderer_)) {
-    target.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, output.x, output.y));
+    target.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   output.x, output.y));
   }
   if (!target) {
     tk::log("renderer: no render target (%s); every frame is drawn whole", SDL_GetError());
@@ -399,8 +422,10 @@ bool SdlRenderer::fitTarget(TargetPtr& target, SDL_Point output) {
 void SdlRenderer::clearParts(const std::vector<SDL_Rect>& parts) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (parts.empty()) SDL_RenderClear(renderer_);
-  else SDL_RenderFillRects(renderer_, parts.data(), int(parts.size()));
+  if (parts.empty())
+    SDL_RenderClear(renderer_);
+  else
+    SDL_RenderFillRects(renderer_, parts.data(), int(parts.size()));
 }
 
 // Redraws the damaged parts of the recorded frame on the current target, each under its clip.
@@ -438,11 +463,13 @@ bool SdlRenderer::redraw(const Damage& damage, SDL_Point output) {
   // SDL's software renderer rounds the source of a clipped, stretched copy to whole texels,
   // so a part drawn under a clip would not match the rest of the picture. There, the commands
   // over the parts are drawn whole into a scratch picture, and only the parts copied over.
-  if (!fitTarget(scratch_, output) || SDL_SetRenderTarget(renderer_, scratch_.get()) != 0) return false;
+  if (!fitTarget(scratch_, output) || SDL_SetRenderTarget(renderer_, scratch_.get()) != 0)
+    return false;
   clearParts(damage.rects);
   for (const DrawCommand& c : recorded_) {
-    const bool over = std::any_of(damage.rects.begin(), damage.rects.end(),
-                                  [&](const SDL_Rect& part) { return SDL_HasIntersection(&c.bounds, &part); });
+    const bool over =
+        std::any_of(damage.rects.begin(), damage.rects.end(),
+                    [&](const SDL_Rect& part) { return SDL_HasIntersection(&c.bounds, &part); });
     if (over) draw(c);
   }
   if (SDL_SetRenderTarget(renderer_, target_.get()) != 0) return false;
@@ -483,8 +510,9 @@ bool saveRendererPixels(SDL_Renderer* renderer, const std::string& pngPath) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                         shot->pitch) == 0 &&
+  bool ok = shot &&
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                 shot->pitch) == 0 &&
             opaque(shot) && IMG_SavePNG(shot, pngPath.c_str()) == 0;
   if (!ok) tk::log("screenshot: cannot write %s (%s)", pngPath.c_str(), SDL_GetError());
   SDL_FreeSurface(shot);

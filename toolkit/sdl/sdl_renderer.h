@@ -38,7 +38,8 @@ class SdlRenderer : public Renderer {
   // Draws through `renderer`, which must outlive this object. Textures made here may
   // outlive it safely. `output`: the surface a software renderer draws into, when the
   // caller made it (it must outlive this object too).
-  explicit SdlRenderer(SDL_Renderer* renderer, Mode mode = Mode::Immediate, SDL_Surface* output = nullptr);
+  explicit SdlRenderer(SDL_Renderer* renderer, Mode mode = Mode::Immediate,
+                       SDL_Surface* output = nullptr);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;

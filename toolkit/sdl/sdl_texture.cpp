@@ -19,7 +19,9 @@ constexpr std::size_t kSpareMaxBytes = 5 << 20;
 // Freed handles destroyed after a frame.
 constexpr std::size_t kDestroyedPerFrame = 4;
 
-std::size_t bytesOf(const TextureOwner::Spare& s) { return std::size_t(s.width) * std::size_t(s.height) * 4; }
+std::size_t bytesOf(const TextureOwner::Spare& s) {
+  return std::size_t(s.width) * std::size_t(s.height) * 4;
+}
 }  // namespace
 
 void TextureOwner::release(SDL_Texture* handle, int width, int height, bool spare) {
@@ -35,8 +37,9 @@ void TextureOwner::release(SDL_Texture* handle, int width, int height, bool spar
   spares.push_back(s);
   while (spareBytes() > kSpareMaxBytes) {
     // The smallest, the oldest of those first (the freed one is last).
-    const auto smallest = std::min_element(spares.begin(), spares.end(),
-                                           [](const Spare& a, const Spare& b) { return bytesOf(a) < bytesOf(b); });
+    const auto smallest =
+        std::min_element(spares.begin(), spares.end(),
+                         [](const Spare& a, const Spare& b) { return bytesOf(a) < bytesOf(b); });
     doomed.push_back(smallest->handle);
     spares.erase(smallest);
   }
@@ -75,8 +78,8 @@ void TextureOwner::destroyAll() {
   doomed.clear();
 }
 
-SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height, std::shared_ptr<TextureOwner> owner,
-                       bool spareWhenFreed)
+SdlTexture::SdlTexture(SDL_Texture* handle, int width, int height,
+                       std::shared_ptr<TextureOwner> owner, bool spareWhenFreed)
     : handle_(handle),
       serial_(++lastSerial),
       width_(width),

@@ -15,12 +15,15 @@ SDL_Surface* toDecodedFormat(SDL_Surface* surface) {
   return converted;
 }
 
-std::unique_ptr<SurfaceUpload> SurfaceUpload::begin(SDL_Renderer* renderer, const SDL_Surface* surface,
+std::unique_ptr<SurfaceUpload> SurfaceUpload::begin(SDL_Renderer* renderer,
+                                                    const SDL_Surface* surface,
                                                     const std::shared_ptr<TextureOwner>& owner) {
   if (surface->format->format != kDecodedFormat || SDL_MUSTLOCK(surface)) return nullptr;
   // Every row is copied again before the texture is handed out, so a spare's old pixels never show.
   SDL_Texture* handle = owner->takeSpare(surface->w, surface->h);
-  if (!handle) handle = SDL_CreateTexture(renderer, kDecodedFormat, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+  if (!handle)
+    handle = SDL_CreateTexture(renderer, kDecodedFormat, SDL_TEXTUREACCESS_STATIC, surface->w,
+                               surface->h);
   if (!handle) return nullptr;
   SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
   auto texture = std::make_shared<SdlTexture>(handle, surface->w, surface->h, owner, true);
@@ -35,9 +38,11 @@ std::size_t SurfaceUpload::copy(std::size_t maxBytes) {
   const SDL_Surface* surface = surface_;
   SDL_Texture* handle = texture_->handle();
   const std::size_t rowBytes = std::size_t(surface->w) * SDL_BYTESPERPIXEL(kDecodedFormat);
-  const int rows = int(std::clamp<std::size_t>(maxBytes / rowBytes, 1, std::size_t(surface->h - row_)));
+  const int rows =
+      int(std::clamp<std::size_t>(maxBytes / rowBytes, 1, std::size_t(surface->h - row_)));
   const SDL_Rect part{0, row_, surface->w, rows};
-  const auto* pixels = static_cast<const Uint8*>(surface->pixels) + std::size_t(row_) * std::size_t(surface->pitch);
+  const auto* pixels =
+      static_cast<const Uint8*>(surface->pixels) + std::size_t(row_) * std::size_t(surface->pitch);
   if (!handle || SDL_UpdateTexture(handle, &part, pixels, surface->pitch) != 0) {
     if (handle) tk::log("renderer: cannot copy an image into its texture (%s)", SDL_GetError());
     failed_ = true;

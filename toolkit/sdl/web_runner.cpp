@@ -67,7 +67,9 @@ void frame() {
   page->loop->turn();
   if (before == 0 && page->loop->frames() == 1) {
     // The page hides its loading text and notes the time (the load-to-first-frame figure).
-    EM_ASM({ if (Module['onFirstFrame']) Module['onFirstFrame'](); });
+    EM_ASM({
+      if (Module['onFirstFrame']) Module['onFirstFrame']();
+    });
   }
 }
 

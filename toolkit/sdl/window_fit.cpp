@@ -19,8 +19,8 @@ Vec2 areaToFrame(Vec2 point, Size frame, const SDL_Rect& picture) {
 }
 
 bool onPicture(Vec2 point, const SDL_Rect& picture) {
-  return point.x >= float(picture.x) && point.x < float(picture.x + picture.w) && point.y >= float(picture.y) &&
-         point.y < float(picture.y + picture.h);
+  return point.x >= float(picture.x) && point.x < float(picture.x + picture.w) &&
+         point.y >= float(picture.y) && point.y < float(picture.y + picture.h);
 }
 
 }  // namespace tk::sdl

@@ -19,8 +19,10 @@ bool hasWindowManager(SDL_Window* window) {
   void* xlib = SDL_LoadObject("libX11.so.6");
   if (!xlib) return false;
   auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(SDL_LoadFunction(xlib, "XInternAtom"));
-  auto rootWindow = reinterpret_cast<decltype(&XDefaultRootWindow)>(SDL_LoadFunction(xlib, "XDefaultRootWindow"));
-  auto getProperty = reinterpret_cast<decltype(&XGetWindowProperty)>(SDL_LoadFunction(xlib, "XGetWindowProperty"));
+  auto rootWindow =
+      reinterpret_cast<decltype(&XDefaultRootWindow)>(SDL_LoadFunction(xlib, "XDefaultRootWindow"));
+  auto getProperty =
+      reinterpret_cast<decltype(&XGetWindowProperty)>(SDL_LoadFunction(xlib, "XGetWindowProperty"));
   auto release = reinterpret_cast<decltype(&XFree)>(SDL_LoadFunction(xlib, "XFree"));
   bool found = false;
   if (internAtom && rootWindow && getProperty && release) {
@@ -31,8 +33,8 @@ bool hasWindowManager(SDL_Window* window) {
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* value = nullptr;
-    if (check != 0 && getProperty(display, rootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                  &count, &left, &value) == Success) {
+    if (check != 0 && getProperty(display, rootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                  &type, &format, &count, &left, &value) == Success) {
       found = type == XA_WINDOW && count == 1;
       if (value) release(value);
     }
@@ -45,7 +47,8 @@ bool hasWindowManager(SDL_Window* window) {
 #endif
 }
 
-WindowMode::WindowMode(SDL_Window* window, Size frame) : window_(window), frame_(frame), logged_(size()) {}
+WindowMode::WindowMode(SDL_Window* window, Size frame)
+    : window_(window), frame_(frame), logged_(size()) {}
 
 void WindowMode::setFullscreen(bool on) {
   if (on == fullscreen()) return;
@@ -73,7 +76,9 @@ void WindowMode::setFullscreen(bool on) {
     tk::log("window: cannot %s fullscreen (%s)", on ? "go" : "leave", SDL_GetError());
 }
 
-bool WindowMode::fullscreen() const { return byHand_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool WindowMode::fullscreen() const {
+  return byHand_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 Size WindowMode::size() const {
   int w = 0, h = 0;
@@ -82,17 +87,19 @@ Size WindowMode::size() const {
 }
 
 bool WindowMode::handle(const SDL_Event& event) {
-  if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
+  if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 &&
+      !event.key.repeat) {
     setFullscreen(!fullscreen());
     return false;
   }
-  if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return false;
+  if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED)
+    return false;
   const Size now = size();
   if (now == logged_) return true;
   logged_ = now;
   const SDL_Rect picture = fitFrame(frame_, {int(now.width), int(now.height)});
-  tk::log("window: %gx%g%s, the picture %dx%d at %d,%d", now.width, now.height, fullscreen() ? " (fullscreen)" : "",
-          picture.w, picture.h, picture.x, picture.y);
+  tk::log("window: %gx%g%s, the picture %dx%d at %d,%d", now.width, now.height,
+          fullscreen() ? " (fullscreen)" : "", picture.w, picture.h, picture.x, picture.y);
   return true;
 }
 

@@ -48,7 +48,8 @@ struct QueuedInput {
 // a frame, and a wait never outlasts the slice of time the test asked the loop to run.
 class HarnessHost : public sdl::FrameHost {
  public:
-  HarnessHost(double& now, std::function<void(const QueuedInput&)> cancel) : now_(now), cancel_(std::move(cancel)) {}
+  HarnessHost(double& now, std::function<void(const QueuedInput&)> cancel)
+      : now_(now), cancel_(std::move(cancel)) {}
   double now() override { return now_; }
   bool poll(SDL_Event& event) override {
     while (!queued.empty()) {
@@ -90,10 +91,12 @@ struct Harness::Impl {
       : fallbackView("Ninepiece", frame),
         input(fallbackView, frame),
         host(now, [this](const QueuedInput& in) { cancel(in); }) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, int(frame.width), int(frame.height), 32, SDL_PIXELFORMAT_RGBA32);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, int(frame.width), int(frame.height), 32,
+                                             SDL_PIXELFORMAT_RGBA32);
     software = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!software) {
-      std::fprintf(stderr, "harness: no software renderer for %gx%g (%s)\n", frame.width, frame.height, SDL_GetError());
+      std::fprintf(stderr, "harness: no software renderer for %gx%g (%s)\n", frame.width,
+                   frame.height, SDL_GetError());
       std::abort();
     }
     renderer = std::make_unique<sdl::SdlRenderer>(software, sdl::SdlRenderer::Mode::Lazy, surface);
@@ -109,13 +112,15 @@ struct Harness::Impl {
   sdl::FrameLoop& frameLoop() {
     Director& director = Director::instance();
     input.setView(director.view() ? *director.view() : fallbackView);
-    if (!loop) loop = std::make_unique<sdl::FrameLoop>(host, director, input, Application::instance(),
-                                                       sdl::FrameLoop::Options{});
+    if (!loop)
+      loop = std::make_unique<sdl::FrameLoop>(host, director, input, Application::instance(),
+                                              sdl::FrameLoop::Options{});
     return *loop;
   }
 
   void cancel(const QueuedInput& in) {
-    if (auto cancelled = input.cancelFinger(in.event.tfinger.fingerId, {in.event.tfinger.x, in.event.tfinger.y}))
+    if (auto cancelled =
+            input.cancelFinger(in.event.tfinger.fingerId, {in.event.tfinger.x, in.event.tfinger.y}))
       frameLoop().deliver(*cancelled);
   }
 };
@@ -218,7 +223,8 @@ Vec2 Harness::toView(Vec2 world) const {
 void Harness::queueTouch(int phase, int id, Vec2 world) {
   // Every touch is a finger of the touch screen: its point in 0..1 of the window (the frame
   // here), as SDL has it.
-  const View& view = Director::instance().view() ? *Director::instance().view() : impl_->fallbackView;
+  const View& view =
+      Director::instance().view() ? *Director::instance().view() : impl_->fallbackView;
   const Vec2 viewPoint = toView(world);
   const Size frame = view.frameSize();
   QueuedInput in;
@@ -250,7 +256,8 @@ void Harness::queueWindowEvent(int windowEvent) {
 }
 
 void Harness::queueMouseMotion(Vec2 world) {
-  const float scale = Director::instance().view() ? Director::instance().view()->scale() : impl_->fallbackView.scale();
+  const float scale = Director::instance().view() ? Director::instance().view()->scale()
+                                                  : impl_->fallbackView.scale();
   const Vec2 viewPoint = toView(world);
   QueuedInput in;
   in.event.type = SDL_MOUSEMOTION;
@@ -262,7 +269,9 @@ void Harness::queueMouseMotion(Vec2 world) {
 void Harness::touchBegin(int id, Vec2 world) { queueTouch(0, id, world), step(nextFrameSeconds()); }
 void Harness::touchMove(int id, Vec2 world) { queueTouch(1, id, world), step(nextFrameSeconds()); }
 void Harness::touchEnd(int id, Vec2 world) { queueTouch(2, id, world), step(nextFrameSeconds()); }
-void Harness::touchCancel(int id, Vec2 world) { queueTouch(3, id, world), step(nextFrameSeconds()); }
+void Harness::touchCancel(int id, Vec2 world) {
+  queueTouch(3, id, world), step(nextFrameSeconds());
+}
 
 void Harness::tap(Vec2 world, int id) {
   touchBegin(id, world);
@@ -286,8 +295,12 @@ void Harness::drag(const std::vector<Vec2>& path, int id, int stepsBetween) {
 void Harness::keyPress(int code) { queueKey(code, true), step(nextFrameSeconds()); }
 void Harness::keyRelease(int code) { queueKey(code, false), step(nextFrameSeconds()); }
 
-void Harness::enterBackground() { queueWindowEvent(SDL_WINDOWEVENT_MINIMIZED), step(nextFrameSeconds()); }
-void Harness::enterForeground() { queueWindowEvent(SDL_WINDOWEVENT_RESTORED), step(nextFrameSeconds()); }
+void Harness::enterBackground() {
+  queueWindowEvent(SDL_WINDOWEVENT_MINIMIZED), step(nextFrameSeconds());
+}
+void Harness::enterForeground() {
+  queueWindowEvent(SDL_WINDOWEVENT_RESTORED), step(nextFrameSeconds());
+}
 
 // --- what the game did ---
 
@@ -329,7 +342,8 @@ std::uint32_t Harness::pixel(int x, int y) {
   ensureDrawn();
   SDL_Surface* s = impl_->surface;
   if (x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
-  const Uint32 raw = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+  const Uint32 raw =
+      *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
   Uint8 r, g, b, a;
   SDL_GetRGBA(raw, s->format, &r, &g, &b, &a);
   return (std::uint32_t(r) << 24) | (std::uint32_t(g) << 16) | (std::uint32_t(b) << 8) | a;

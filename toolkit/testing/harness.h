@@ -17,17 +17,17 @@ namespace tk {
 class Application;
 class Renderer;
 class Scene;
-}
+}  // namespace tk
 
 namespace tk::testing {
 
 // One call made to the audio player, as the game made it.
 struct AudioCall {
-  std::string op;    // "playBackgroundMusic", "pauseBackgroundMusic", "resumeBackgroundMusic",
-                     // "stopBackgroundMusic", "playEffect", "pauseAllEffects",
-                     // "resumeAllEffects", "stopAllEffects"
-  std::string file;  // for the two play calls
-  bool loop = false; // play calls; for stopBackgroundMusic: releaseData
+  std::string op;     // "playBackgroundMusic", "pauseBackgroundMusic", "resumeBackgroundMusic",
+                      // "stopBackgroundMusic", "playEffect", "pauseAllEffects",
+                      // "resumeAllEffects", "stopAllEffects"
+  std::string file;   // for the two play calls
+  bool loop = false;  // play calls; for stopBackgroundMusic: releaseData
   float pitch = 0, pan = 0, gain = 0;  // playEffect
   bool operator==(const AudioCall&) const = default;
 };
@@ -35,11 +35,11 @@ struct AudioCall {
 class Harness {
  public:
   struct Options {
-    Size frame{1080, 1920};      // device frame in pixels
-    bool createView = true;      // false: start-up finds no view (tests the app's own path)
-    std::string assetRoot{};     // empty: the build tree's asset folder
-    bool echoLog = false;        // also print log lines to stderr
-    bool mixer = true;           // false: recorded calls go to the silent player, not SDL_mixer
+    Size frame{1080, 1920};   // device frame in pixels
+    bool createView = true;   // false: start-up finds no view (tests the app's own path)
+    std::string assetRoot{};  // empty: the build tree's asset folder
+    bool echoLog = false;     // also print log lines to stderr
+    bool mixer = true;        // false: recorded calls go to the silent player, not SDL_mixer
   };
 
   // Resets the director and installs the backend (and the view, unless createView is
@@ -66,7 +66,7 @@ class Harness {
   // the last frame is shortened to land on the total.
   void advance(float seconds);
   void setFramePattern(std::vector<float> frameSeconds);
-  double now() const { return now_; }   // virtual seconds since the harness began
+  double now() const { return now_; }  // virtual seconds since the harness began
 
   // --- input (world design points, origin bottom left; each event is followed by the next
   // frame of the frame pattern). Touch `id`s are fingers of a touch screen; the translator
@@ -86,9 +86,9 @@ class Harness {
   // Input without the frame that normally follows it: delivered, in order, at the start of
   // the next frame (several events in one frame).
   void queueTouch(int phase, int id, Vec2 world);  // phase: 0 began, 1 moved, 2 ended, 3 cancelled
-  void queueKey(int code, bool pressed);  // KEY_BACK is the device's Back key
-  void queueWindowEvent(int windowEvent);   // an SDL_WINDOWEVENT_... of the game's window
-  void queueMouseMotion(Vec2 world);        // a pointer moving with no button down
+  void queueKey(int code, bool pressed);           // KEY_BACK is the device's Back key
+  void queueWindowEvent(int windowEvent);          // an SDL_WINDOWEVENT_... of the game's window
+  void queueMouseMotion(Vec2 world);               // a pointer moving with no button down
   // A world point as the view reports it (design points, origin top left).
   Vec2 toView(Vec2 world) const;
 

@@ -33,8 +33,8 @@ void RecordingAudioPlayer::stopBackgroundMusic(bool releaseData) {
   forward_->stopBackgroundMusic(releaseData);
 }
 
-unsigned RecordingAudioPlayer::playEffect(const std::string& name, bool loop, float pitch, float pan,
-                                          float gain) {
+unsigned RecordingAudioPlayer::playEffect(const std::string& name, bool loop, float pitch,
+                                          float pan, float gain) {
   AudioCall c = call("playEffect", name, loop);
   c.pitch = pitch;
   c.pan = pan;

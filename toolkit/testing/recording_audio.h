@@ -20,7 +20,8 @@ class RecordingAudioPlayer : public AudioPlayer {
   void resumeBackgroundMusic() override;
   void stopBackgroundMusic(bool releaseData) override;
   bool isBackgroundMusicPlaying() const override { return forward_->isBackgroundMusicPlaying(); }
-  unsigned playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override;
+  unsigned playEffect(const std::string& name, bool loop, float pitch, float pan,
+                      float gain) override;
   void pauseAllEffects() override;
   void resumeAllEffects() override;
   void stopAllEffects() override;

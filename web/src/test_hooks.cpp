@@ -50,7 +50,8 @@ void installMixHook() {
   if (mixed.installed) return;
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels != 2) return;
+  if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels != 2)
+    return;
   Mix_SetPostMix(onMixed, nullptr);
   mixed.installed = true;
 }
@@ -92,7 +93,10 @@ struct CssMapping {
   double perPoint = 1;
   double visibleHeight = 1024;
   std::string point(tk::Vec2 world) const {
-    return Json().num("x", world.x * perPoint).num("y", (visibleHeight - world.y) * perPoint).done();
+    return Json()
+        .num("x", world.x * perPoint)
+        .num("y", (visibleHeight - world.y) * perPoint)
+        .done();
   }
 };
 
@@ -151,14 +155,16 @@ std::string playInfo(const LevelScene1& play, const CssMapping& css) {
   std::string pieces = "[";
   for (int i = 0; i < 9; ++i) {
     if (i) pieces += ',';
-    pieces += Json()
-                  .num("n", i + 1)
-                  .raw("small", nodeInfo(play.smallParts[i], css))
-                  .raw("big", nodeInfo(play.bigParts[i], css))
-                  .raw("target", nodeInfo(play.targetDots[i], css))
-                  .raw("tray", css.point({play.trayX[i] * play.screenScaleX, play.trayY[i] * play.screenScaleY}))
-                  .flag("placed", play.placed[i])
-                  .done();
+    pieces +=
+        Json()
+            .num("n", i + 1)
+            .raw("small", nodeInfo(play.smallParts[i], css))
+            .raw("big", nodeInfo(play.bigParts[i], css))
+            .raw("target", nodeInfo(play.targetDots[i], css))
+            .raw("tray",
+                 css.point({play.trayX[i] * play.screenScaleX, play.trayY[i] * play.screenScaleY}))
+            .flag("placed", play.placed[i])
+            .done();
   }
   pieces += ']';
   Json popup;
@@ -195,7 +201,10 @@ std::string stateJson() {
       .num("frames", double(stats.frames))
       .num("gameSeconds", stats.gameSeconds)
       .num("music", MUSIC)
-      .raw("visible", Json().num("w", director.visibleSize().width).num("h", director.visibleSize().height).done())
+      .raw("visible", Json()
+                          .num("w", director.visibleSize().width)
+                          .num("h", director.visibleSize().height)
+                          .done())
       .raw("audio", Json()
                         .flag("hooked", mixed.installed)
                         .flag("musicPlaying", sound.musicPlaying)
@@ -205,7 +214,8 @@ std::string stateJson() {
                         .num("peak", mixed.peak)
                         .done());
   if (auto* title = dynamic_cast<HelloWorld*>(layer)) state.raw("title", titleInfo(*title, css));
-  if (auto* levels = dynamic_cast<LevelScreen*>(layer)) state.raw("levels", levelsInfo(*levels, css));
+  if (auto* levels = dynamic_cast<LevelScreen*>(layer))
+    state.raw("levels", levelsInfo(*levels, css));
   if (auto* play = dynamic_cast<LevelScene1*>(layer)) state.raw("play", playInfo(*play, css));
   return state.done();
 }
