@@ -127,16 +127,30 @@ SDL_AudioDeviceID mixerDevice() {
 // Pauses or resumes the whole output: the mixer's callback is not called while the device is
 // paused, so nothing it plays moves on. A page also suspends its audio context, so that the
 // browser runs no audio callback at all; the device itself stays open for the page's life
-// (see kDeviceMayClose).
+// (see kDeviceMayClose). The context is asked for one change at a time: a resume() issued
+// while its suspend() is still under way can leave the browser reporting "running" with its
+// rendering stopped for good, so a page flipped back and forth in a hurry only records the
+// state it wants, and each settled change starts the next one if the wish has moved since.
 void holdOutput(bool hold) {
   SDL_PauseAudioDevice(mixerDevice(), hold ? 1 : 0);
 #ifdef __EMSCRIPTEN__
-  MAIN_THREAD_EM_ASM(
-      {
-        var context = Module['SDL2'] && Module['SDL2'].audioContext;
-        if (context) $0 ? context.suspend() : context.resume();
-      },
-      int(hold));
+  // JavaScript, which the C++ format would break.
+  // clang-format off
+  MAIN_THREAD_EM_ASM({
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!context) return;
+    var held = context.ninepieceHeld || (context.ninepieceHeld = {wanted: false, changing: false});
+    held.wanted = !!$0;
+    var settle = function() {
+      if (held.changing || context.state === 'closed') return;
+      if ((context.state === 'suspended') === held.wanted) return;
+      held.changing = true;
+      var done = function() { held.changing = false; settle(); };
+      (held.wanted ? context.suspend() : context.resume()).then(done, done);
+    };
+    settle();
+  }, int(hold));
+  // clang-format on
 #endif
 }
 
