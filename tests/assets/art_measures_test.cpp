@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "play/BoardPositions.h"
 #include "test_images.h"
 
 namespace asset_test {
@@ -102,23 +103,14 @@ struct TabShare {
 };
 
 TabShare shallowestTabs(int level) {
-  constexpr std::array<std::array<double, 2>, 9> kBoardPositions{{{168.35379, 614.831116},
-                                                                  {383.999573, 614.831116},
-                                                                  {597.648682, 614.831116},
-                                                                  {136.406235, 426.141022},
-                                                                  {385.996307, 426.141022},
-                                                                  {630.594543, 426.141022},
-                                                                  {168.35379, 236.452591},
-                                                                  {386.99469, 235.454239},
-                                                                  {599.645386, 235.454239}}};
   const double guideLeft = kGuideCentreX - kPictureWidth / 2.0,
                guideTop = kGuideCentreY + kPictureHeight / 2.0;
   TabShare share;
   for (int k = 0; k < 9; ++k) {
     const Picture part = loadPicture(assetPath(partName(level, k)));
     // The part is drawn centred on its board point: its top left corner in guide pixels.
-    const double originX = kBoardPositions[k][0] - part.width / 2.0 - guideLeft;
-    const double originY = guideTop - (kBoardPositions[k][1] + part.height / 2.0);
+    const double originX = BOARD_POSITIONS[k].x - part.width / 2.0 - guideLeft;
+    const double originY = guideTop - (BOARD_POSITIONS[k].y + part.height / 2.0);
     double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
     for (int y = 0; y < part.height; ++y)
       for (int x = 0; x < part.width; ++x)
