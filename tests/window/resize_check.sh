@@ -148,19 +148,22 @@ wait_for_size "$expected" "$seen"
 alive
 check_picture
 
-# A tap on a bar is no touch; a tap on Play is, at Play's design point, and opens the level
-# selection, whose Next button then answers.
+# A tap on a bar is no touch; a tap on the picture lands at its design point; a tap on Play
+# opens the level selection, whose Next button then answers. (Where a tap lands is read from
+# its end's log line on an empty spot: the end of the tap on Play may come during the fade it
+# starts, which takes no input.)
 before=$(touches)
 if [ "$px" -gt 0 ]; then xdotool mousemove $((gx + px / 2)) $((gy + gh / 2)) click 1; fi
 if [ "$py" -gt 0 ]; then xdotool mousemove $((gx + gw / 2)) $((gy + py / 2)) click 1; fi
 sleep 0.3
 [ "$(touches)" = "$before" ] || fail "a tap on a bar reached the game"
-click_design 385 385
-within=10 until_true sh -c "[ \$(grep -c 'x==>' '$work/log') -gt $before ]" || fail "the tap on Play was not seen"
+click_design 200 200
+within=10 until_true sh -c "[ \$(grep -c 'x==>' '$work/log') -gt $before ]" || fail "the tap on the picture was not seen"
 landed=$(grep "x==>" "$work/log" | tail -1)
 awk -v l="$landed" 'BEGIN { split(l, a, /[=>,y]+/); x = a[2] + 0; y = a[3] + 0
-  exit !(x > 288.75 - 3 && x < 288.75 + 3 && y > 382 && y < 388) }' ||
-  fail "the tap on Play landed at \"$landed\", not at 288.75,385"
+  exit !(x > 150 - 3 && x < 150 + 3 && y > 197 && y < 203) }' ||
+  fail "the tap at design point 200,200 landed at \"$landed\", not at 150,200"
+click_design 385 385
 next_answers() { click_design 699 900; sleep 0.4; logged "Next : "; }
 within=20 until_true next_answers || fail "no level selection after the tap on Play"
 alive
