@@ -100,9 +100,9 @@ void toolkitFrames(benchmark::State& state, bool whole) {
   tk::testing::Harness harness(
       tk::testing::Harness::Options{.frame = kFrame, .assetRoot = images.root(), .mixer = false});
   ImmediateDrawing drawing(harness);
-  tk::Director::instance().view()->setDesignResolutionSize(768, kDesignHeight,
-                                                           tk::ResolutionPolicy::FixedHeight);
-  tk::Director::instance().runWithScene(buildBenchScene());
+  tk::Director::current().view()->setDesignResolutionSize(768, kDesignHeight,
+                                                          tk::ResolutionPolicy::FixedHeight);
+  tk::Director::current().runWithScene(buildBenchScene());
   harness.step();  // decodes the textures
   double redrawn = 0;
   for (auto _ : state) {

@@ -180,7 +180,7 @@ class HeadlessScreen : public Screen {
   // without scaling.
   HeadlessScreen() : harness_(tk::testing::Harness::Options{.frame = {768, 1024}}) {
     timing_ = std::make_unique<TimingRenderer>(harness_.renderer());
-    tk::Director::instance().setRenderer(timing_.get());
+    tk::Director::current().setRenderer(timing_.get());
   }
   void launch() override {
     tk::Application::install(std::make_unique<GameApplication>());
@@ -224,7 +224,9 @@ class WindowScreen : public Screen {
     timing_ = std::make_unique<TimingRenderer>(*renderer_);
   }
   ~WindowScreen() override {
-    tk::Director::reset();
+    // The director's scenes and textures go while the renderer they were made with exists.
+    current_.reset();
+    director_.reset();
     tk::Application::destroyInstance();
     renderer_.reset();
     SDL_DestroyRenderer(sdl_);
@@ -232,10 +234,10 @@ class WindowScreen : public Screen {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
   void launch() override {
-    tk::Director& director = tk::Director::instance();
+    tk::Director& director = *director_;
     tk::setAssetRoot(tk::testing::buildAssetRoot());
     tk::setLogToStderr(false);  // the game's touch lines would drown the report
-    tk::View::setDefaultFrameSize(kDeviceFrame);
+    director.viewSettings().defaultFrame = kDeviceFrame;
     director.setView(tk::View::create("Ninepiece"));
     director.setRenderer(timing_.get());
     director.setAudio(tk::sdl::makeSdlAudioPlayer());
@@ -248,7 +250,7 @@ class WindowScreen : public Screen {
     while (SDL_PollEvent(&event)) {}
     if (whole_) renderer_->requestFullRedraw();
     const std::size_t before = renderer_->framesPresented();
-    tk::Director::instance().mainLoop(float(kFrameSeconds));
+    director_->mainLoop(float(kFrameSeconds));
     presented_ = renderer_->framesPresented() != before;
   }
   bool presented() const override { return presented_; }
@@ -260,6 +262,8 @@ class WindowScreen : public Screen {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<tk::sdl::SdlRenderer> renderer_;
+  std::unique_ptr<tk::Director> director_ = std::make_unique<tk::Director>();
+  std::optional<tk::CurrentDirector> current_{std::in_place, *director_};
 };
 
 // Where one frame's time went, in ms.
@@ -426,7 +430,7 @@ class PlayThrough {
  private:
   template <class T>
   T* layer() const {
-    tk::Scene* scene = tk::Director::instance().runningScene();
+    tk::Scene* scene = tk::Director::current().runningScene();
     T* found = scene && !scene->children().empty()
                    ? dynamic_cast<T*>(scene->children().front().get())
                    : nullptr;
@@ -449,7 +453,7 @@ class PlayThrough {
     for (int level = 1; level <= 24; ++level) {
       solve();
       LevelScene1* play = layer<LevelScene1>();
-      const tk::TextureCache& cache = tk::Director::instance().textureCache();
+      const tk::TextureCache& cache = tk::Director::current().textureCache();
       memory_.push_back({run_, level, cache.byteSize(), cache.count(), cache.prefetchedBytes(),
                          cache.prefetched().size(), screen_.spareTextureBytes(),
                          residentMiB("VmRSS")});
@@ -471,7 +475,7 @@ class PlayThrough {
   }
 
   void frame() {
-    tk::Director& director = tk::Director::instance();
+    tk::Director& director = tk::Director::current();
     TimingRenderer& timing = screen_.timing();
     timing.makeMs = timing.headerMs = 0;
     const auto waitedBefore = director.textureCache().timeWaitedForDecodes();

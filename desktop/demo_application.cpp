@@ -9,7 +9,7 @@
 #include "toolkit/sprite.h"
 
 bool DemoApplication::applicationDidFinishLaunching() {
-  tk::Director& director = tk::Director::instance();
+  tk::Director& director = tk::Director::current();
   director.view()->setDesignResolutionSize(768, 1024, tk::ResolutionPolicy::FixedHeight);
   const tk::Size visible = director.visibleSize();
   auto scene = tk::Scene::create();
@@ -28,8 +28,6 @@ bool DemoApplication::applicationDidFinishLaunching() {
   return true;
 }
 
-void DemoApplication::applicationDidEnterBackground() { tk::Director::instance().stopAnimation(); }
+void DemoApplication::applicationDidEnterBackground() { tk::Director::current().stopAnimation(); }
 
-void DemoApplication::applicationWillEnterForeground() {
-  tk::Director::instance().startAnimation();
-}
+void DemoApplication::applicationWillEnterForeground() { tk::Director::current().startAnimation(); }

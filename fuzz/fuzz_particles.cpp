@@ -41,20 +41,28 @@ class CheckingRenderer : public tk::Renderer {
   void endFrame() override {}
 };
 
-CheckingRenderer& renderer() {
-  static CheckingRenderer* r = [] {
+// The run's one engine: a director, current for the whole run, whose texture cache decodes
+// every name through the checking renderer. Never destroyed (the fuzzer ends the process).
+struct Engine {
+  CheckingRenderer renderer;
+  tk::Director director;
+  tk::CurrentDirector current{director};
+  Engine() {
     tk::setLogToStderr(false);
-    auto* made = new CheckingRenderer;
-    tk::Director::instance().textureCache().setRenderer(made);
-    return made;
-  }();
-  return *r;
+    director.textureCache().setRenderer(&renderer);
+  }
+};
+
+Engine& engine() {
+  static Engine* made = new Engine;
+  return *made;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  CheckingRenderer& r = renderer();
+  Engine& e = engine();
+  CheckingRenderer& r = e.renderer;
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::optional<tk::ParticleConfig> config = tk::parseParticleConfig(text);
   if (!config) return 0;
@@ -71,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       system.draw(r, tk::Affine{}, 255);
     }
   }
-  tk::Director::instance().textureCache().clear();
+  e.director.textureCache().clear();
   return 0;
 }

@@ -1,21 +1,39 @@
 #include "toolkit/director.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "toolkit/scene.h"
 
 namespace tk {
+namespace {
+// The director of the host that runs now; set only by CurrentDirector.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+Director* currentDirector = nullptr;
+}  // namespace
 
-Director& Director::instance() {
-  static Director director;
-  return director;
+Director& Director::current() {
+  if (!currentDirector) {
+    std::fprintf(stderr, "director: none is current (made or asked for outside a host's life)\n");
+    std::abort();
+  }
+  return *currentDirector;
 }
 
-Director::Director() : audio_(makeSilentAudioPlayer()) {}
+CurrentDirector::CurrentDirector(Director& director) : previous_(currentDirector) {
+  currentDirector = &director;
+}
+
+CurrentDirector::~CurrentDirector() { currentDirector = previous_; }
+
+Director::Director() : events_(*this), audio_(makeSilentAudioPlayer()) {}
 
 Director::~Director() {
-  // Scenes go first, while the services their nodes unregister from still exist.
+  // Scenes go first, while the services their nodes unregister from still exist; whatever
+  // their destructors ask of the current director reaches this one.
+  const CurrentDirector dying(*this);
   destroyScenes();
 }
 
@@ -27,30 +45,6 @@ void Director::destroyScenes() {
   pending.reset();
   incoming.reset();
   running.reset();
-}
-
-void Director::reset() {
-  Director& d = instance();
-  d.destroyScenes();
-  d.scheduler_.clear();
-  d.actions_.clear();
-  d.events_.clear();
-  d.textures_.clear();
-  d.textures_.setRenderer(nullptr);
-  d.renderer_ = nullptr;
-  d.view_.reset();
-  d.audio_ = makeSilentAudioPlayer();
-  d.pendingFade_ = 0;
-  d.fadeDuration_ = 0;
-  d.fadeElapsed_ = 0;
-  d.fadeStarted_ = false;
-  d.paused_ = false;
-  d.animating_ = true;
-  d.idle_ = false;
-  d.needsRedraw_ = true;
-  d.lastInputs_ = d.events_.inputCount();
-  d.lastCalls_ = d.scheduler_.callCount();
-  d.lastChanges_ = Node::changeCount();
 }
 
 void Director::setView(std::unique_ptr<View> view) {
@@ -150,11 +144,11 @@ void Director::mainLoop(float dt) {
   }
   // A change asked for during this frame's updates is drawn by this frame, not the next.
   busy = busy || needsRedraw_ || scheduler_.callCount() != lastCalls_ ||
-         events_.inputCount() != lastInputs_ || Node::changeCount() != lastChanges_;
+         events_.inputCount() != lastInputs_ || nodeChanges_ != lastChanges_;
   needsRedraw_ = false;
   lastCalls_ = scheduler_.callCount();
   lastInputs_ = events_.inputCount();
-  lastChanges_ = Node::changeCount();
+  lastChanges_ = nodeChanges_;
   idle_ = !busy;
   // Images asked for by this frame's scene builds decode on worker threads from here on.
   textures_.decodeAhead();
@@ -199,11 +193,6 @@ void Director::setRenderer(Renderer* renderer) {
   renderer_ = renderer;
   textures_.setRenderer(renderer);
   needsRedraw_ = true;
-}
-
-AudioPlayer& Director::audio() {
-  if (!audio_) audio_ = makeSilentAudioPlayer();
-  return *audio_;
 }
 
 void Director::setAudio(std::unique_ptr<AudioPlayer> audio) {

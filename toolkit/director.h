@@ -1,5 +1,8 @@
-// The director: owns the running scene, the view, the scheduler, the action manager, the
-// event dispatcher, the texture cache and the audio player, and runs one frame at a time.
+// The director is the engine context: it owns the running scene, the view, the scheduler,
+// the action manager, the event dispatcher, the texture cache and the audio player, and runs
+// one frame at a time. Its host (the desktop's or the browser's backend, the test harness)
+// builds it, makes it current for its own lifetime (CurrentDirector) and destroys it at the
+// end; two directors in one process share nothing.
 //
 // A frame (mainLoop): start a requested scene change; unless the game loop is paused, run
 // the scheduler and then the actions; advance a running fade; start decoding the images
@@ -24,10 +27,17 @@ class Scene;
 
 class Director {
  public:
-  static Director& instance();
-  // Destroys every scene, listener, timer, action, texture, the view and the audio player,
-  // and clears the paused/stopped states (between tests, and at shutdown).
-  static void reset();
+  // The director its host made current: what argument-less factories (Scene::create,
+  // View::create, a screen's createScene) and game code reach. Asking while none is current
+  // is a programming error: it logs why and aborts.
+  static Director& current();
+
+  // A director with no view, no renderer, a silent audio player and no scene.
+  Director();
+  // Destroys its scenes first, current meanwhile, while the services they use still exist.
+  ~Director();
+  Director(const Director&) = delete;
+  Director& operator=(const Director&) = delete;
 
   // --- view ---
   View* view() const { return view_.get(); }
@@ -37,6 +47,8 @@ class Director {
   Vec2 visibleOrigin() const;
   // View point (design points, origin top left) to world point (origin bottom left).
   Vec2 convertToGL(Vec2 viewPoint) const;
+  // What View::create makes views with, and the surface format the application asked for.
+  ViewSettings& viewSettings() { return viewSettings_; }
 
   // --- scenes ---
   void runWithScene(std::unique_ptr<Scene> scene);
@@ -67,6 +79,8 @@ class Director {
   bool frameWasIdle() const { return idle_; }
   // Marks the next frame as not idle (for changes made outside input, timers and actions).
   void setNeedsRedraw() { needsRedraw_ = true; }
+  // Counts a change to a node's look, place or tree (every node of this director calls it).
+  void noteNodeChange() { ++nodeChanges_; }
   // After an idle frame, how long the frames to come would stay idle unless input arrives:
   // 0 while anything moves or waits to be drawn, the time until the next timer falls due
   // when only timers wait, infinity when nothing is due (the game loop paused, the frame
@@ -80,18 +94,17 @@ class Director {
   ActionManager& actionManager() { return actions_; }
   EventDispatcher& eventDispatcher() { return events_; }
   TextureCache& textureCache() { return textures_; }
-  AudioPlayer& audio();  // a silent player until setAudio
+  AudioPlayer& audio() { return *audio_; }  // a silent player until setAudio
   void setAudio(std::unique_ptr<AudioPlayer> audio);
 
  private:
-  Director();
-  ~Director();
   void draw();
   void startSceneChange();
   void finishFade();
   void destroyScenes();
 
   std::unique_ptr<View> view_;
+  ViewSettings viewSettings_;
   std::unique_ptr<Scene> running_;
   std::unique_ptr<Scene> pending_;
   float pendingFade_ = 0;
@@ -106,12 +119,27 @@ class Director {
   std::uint64_t lastInputs_ = 0;
   std::uint64_t lastCalls_ = 0;
   std::uint64_t lastChanges_ = 0;
+  std::uint64_t nodeChanges_ = 0;
   Renderer* renderer_ = nullptr;
   Scheduler scheduler_;
   ActionManager actions_;
   EventDispatcher events_;
   TextureCache textures_;
   std::unique_ptr<AudioPlayer> audio_;
+};
+
+// Makes `director` the current one for this object's lifetime; the director current before
+// (or none) is current again at its end, so scopes nest. A host holds one beside the
+// director it owns.
+class CurrentDirector {
+ public:
+  explicit CurrentDirector(Director& director);
+  ~CurrentDirector();
+  CurrentDirector(const CurrentDirector&) = delete;
+  CurrentDirector& operator=(const CurrentDirector&) = delete;
+
+ private:
+  Director* previous_;
 };
 
 }  // namespace tk

@@ -9,11 +9,11 @@
 
 namespace tk {
 
-Vec2 Touch::location() const { return Director::instance().convertToGL(location_); }
-
 EventListener::~EventListener() = default;
 
 struct EventDispatcher::Impl {
+  explicit Impl(const Director& owner) : director(owner) {}
+  const Director& director;
   struct Entry {
     std::unique_ptr<EventListener> listener;
     TouchListener* touch = nullptr;        // the same object when it is a touch listener
@@ -42,13 +42,13 @@ struct EventDispatcher::Impl {
 
   // Whether the listener may receive input now: alive, its node in the running scene and
   // its node's listeners not paused.
-  static bool active(const Entry* e) {
+  bool active(const Entry* e) const {
     if (e->dead) return false;
     const Node* target = e->listener->target();
     if (!target || target->eventListenersPaused()) return false;
     const Node* root = target;
     while (root->parent()) root = root->parent();
-    return root == Director::instance().runningScene();
+    return root == director.runningScene();
   }
 
   void indexDrawOrder(const Node* node, std::size_t& next) {
@@ -64,7 +64,7 @@ struct EventDispatcher::Impl {
   template <class Pick>
   std::vector<Entry*> prioritised(Pick pick) {
     std::vector<Entry*> result;
-    const Scene* scene = Director::instance().runningScene();
+    const Scene* scene = director.runningScene();
     if (!scene) return result;
     drawIndex.clear();
     std::size_t next = 0;
@@ -133,7 +133,8 @@ struct EventDispatcher::Impl {
   }
 };
 
-EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
+EventDispatcher::EventDispatcher(const Director& director)
+    : impl_(std::make_unique<Impl>(director)) {}
 EventDispatcher::~EventDispatcher() = default;
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(
@@ -167,10 +168,10 @@ std::size_t EventDispatcher::listenerCount() const {
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 locationInView) {
   ++inputs_;
-  if (Director::instance().isInTransition()) return;
+  if (impl_->director.isInTransition()) return;
   Impl& im = *impl_;
   ++im.depth;
-  Touch touch(touchId, locationInView);
+  Touch touch(touchId, locationInView, im.director.convertToGL(locationInView));
   if (phase == TouchPhase::Began)
     im.offerNewTouch(touch);
   else
@@ -181,13 +182,13 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 location
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   ++inputs_;
-  if (Director::instance().isInTransition()) return;
+  if (impl_->director.isInTransition()) return;
   Impl& im = *impl_;
   ++im.depth;
   std::vector<Impl::Entry*> listeners =
       im.prioritised([](const Impl::Entry* e) { return e->keyboard; });
   for (Impl::Entry* e : listeners) {
-    if (!Impl::active(e)) continue;
+    if (!im.active(e)) continue;
     KeyboardListener* l = e->keyboard;
     Event event;
     if (pressed) {

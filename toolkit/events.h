@@ -18,6 +18,7 @@
 
 namespace tk {
 
+class Director;
 class Node;
 
 using KeyCode = int;
@@ -25,15 +26,17 @@ constexpr KeyCode KEY_BACK = 6;  // the device's Back key (Escape / Backspace on
 
 class Touch {
  public:
-  Touch(int id, Vec2 locationInView) : id_(id), location_(locationInView) {}
+  Touch(int id, Vec2 locationInView, Vec2 location)
+      : id_(id), locationInView_(locationInView), location_(location) {}
   int id() const { return id_; }
   // Where the view reports the touch: design points, origin at the top left.
-  Vec2 locationInView() const { return location_; }
+  Vec2 locationInView() const { return locationInView_; }
   // The same point in world (GL) coordinates, origin at the bottom left.
-  Vec2 location() const;
+  Vec2 location() const { return location_; }
 
  private:
   int id_;
+  Vec2 locationInView_;
   Vec2 location_;
 };
 
@@ -79,8 +82,11 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class EventDispatcher {
  public:
-  EventDispatcher();
+  // Delivers to the listeners in `director`'s running scene, which outlives the dispatcher.
+  explicit EventDispatcher(const Director& director);
   ~EventDispatcher();
+  EventDispatcher(const EventDispatcher&) = delete;
+  EventDispatcher& operator=(const EventDispatcher&) = delete;
 
   // The listener lives until its target node dies (or removeListenersFor).
   void addEventListenerWithSceneGraphPriority(std::unique_ptr<EventListener> listener,

@@ -19,19 +19,19 @@ void Label::setString(const std::string& text) {
   if (text == text_) return;
   text_ = text;
   dirty_ = true;
-  Director::instance().setNeedsRedraw();
+  director().setNeedsRedraw();
 }
 
 void Label::setTextColor(Color4B color) {
   if (color == textColor_) return;
   textColor_ = color;
   dirty_ = true;
-  Director::instance().setNeedsRedraw();
+  director().setNeedsRedraw();
 }
 
 void Label::refresh() const {
   if (!dirty_) return;
-  Renderer* renderer = Director::instance().renderer();
+  Renderer* renderer = director().renderer();
   if (!renderer) return;  // rendered once a backend is there
   dirty_ = false;
   texture_.reset();

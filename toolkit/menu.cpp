@@ -87,7 +87,7 @@ std::unique_ptr<Menu> Menu::create(std::vector<std::unique_ptr<MenuItem>> items)
 
 Menu::Menu() {
   setAnchorPoint({0, 0});
-  setContentSize(Director::instance().visibleSize());
+  setContentSize(director().visibleSize());
   registerListener();
 }
 
@@ -139,8 +139,7 @@ void Menu::registerListener() {
     if (stillMine(selected_)) selected_->unselected();
     selected_ = nullptr;
   };
-  Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(std::move(listener),
-                                                                                this);
+  director().eventDispatcher().addEventListenerWithSceneGraphPriority(std::move(listener), this);
 }
 
 }  // namespace tk

@@ -37,15 +37,16 @@ Affine Affine::then(const Affine& outer) const {
   return {sx * outer.sx, sy * outer.sy, tx * outer.sx + outer.tx, ty * outer.sy + outer.ty};
 }
 
-Node::Node() = default;
+Node::Node() : director_(Director::current()) {}
 
 Node::~Node() {
-  Director& d = Director::instance();
-  d.actionManager().removeAllFor(this);
-  d.scheduler().unscheduleAllFor(this);
-  d.eventDispatcher().removeListenersFor(this);
+  director_.actionManager().removeAllFor(this);
+  director_.scheduler().unscheduleAllFor(this);
+  director_.eventDispatcher().removeListenersFor(this);
   // Children die with the vector; each cleans up after itself the same way.
 }
+
+void Node::changed() { director_.noteNodeChange(); }
 
 void Node::adoptChild(std::unique_ptr<Node> child, int z) {
   if (!child) return;
@@ -54,7 +55,7 @@ void Node::adoptChild(std::unique_ptr<Node> child, int z) {
   child->arrival_ = nextArrival_++;
   children_.push_back(std::move(child));
   childrenDirty_ = true;
-  ++changes_;
+  changed();
 }
 
 void Node::reorderChild(Node* child, int z) {
@@ -62,7 +63,7 @@ void Node::reorderChild(Node* child, int z) {
   child->z_ = z;
   child->arrival_ = nextArrival_++;
   childrenDirty_ = true;
-  ++changes_;
+  changed();
 }
 
 void Node::removeFromParent() {
@@ -75,7 +76,7 @@ void Node::removeFromParent() {
   std::unique_ptr<Node> self = std::move(*it);
   list.erase(it);
   self->parent_ = nullptr;
-  ++changes_;
+  changed();
   // `self` goes out of scope here and destroys this node.
 }
 
@@ -119,35 +120,33 @@ Vec2 Node::convertToNodeSpace(Vec2 world) const {
 Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
 
 void Node::runAction(std::unique_ptr<Action> action) {
-  if (action) Director::instance().actionManager().add(this, std::move(action));
+  if (action) director_.actionManager().add(this, std::move(action));
 }
 
-void Node::stopAllActions() { Director::instance().actionManager().removeAllFor(this); }
+void Node::stopAllActions() { director_.actionManager().removeAllFor(this); }
 
 std::size_t Node::numberOfRunningActions() const {
-  return Director::instance().actionManager().countFor(this);
+  return director_.actionManager().countFor(this);
 }
 
 void Node::schedule(const std::string& key, std::function<void(float)> callback, float interval,
                     float delay) {
-  Director::instance().scheduler().schedule(this, key, std::move(callback), interval,
-                                            Scheduler::kRepeatForever, delay);
+  director_.scheduler().schedule(this, key, std::move(callback), interval,
+                                 Scheduler::kRepeatForever, delay);
 }
 
 void Node::scheduleOnce(const std::string& key, std::function<void(float)> callback, float delay) {
-  Director::instance().scheduler().schedule(this, key, std::move(callback), 0, 0, delay);
+  director_.scheduler().schedule(this, key, std::move(callback), 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) {
-  Director::instance().scheduler().unschedule(this, key);
-}
+void Node::unschedule(const std::string& key) { director_.scheduler().unschedule(this, key); }
 
 bool Node::isScheduled(const std::string& key) const {
-  return Director::instance().scheduler().isScheduled(this, key);
+  return director_.scheduler().isScheduled(this, key);
 }
 
 void Node::scheduleUpdate(std::function<void(float)> callback) {
-  Director::instance().scheduler().scheduleUpdate(this, std::move(callback));
+  director_.scheduler().scheduleUpdate(this, std::move(callback));
 }
 
 void Node::pauseEventListeners() { listenersPaused_ = true; }

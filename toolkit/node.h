@@ -1,6 +1,8 @@
 // The scene-graph node: position, scale, opacity, visibility, z-order and children.
 // A node owns its children; every other pointer to a node is a non-owning reference that
-// must not outlive the scene that holds the node.
+// must not outlive the scene that holds the node. A node belongs to the director that was
+// current when it was made (its timers, actions and listeners live there) and must not
+// outlive it.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 namespace tk {
 
 class Action;
+class Director;
 class EventListener;
 
 // Node-to-parent transform without rotation: parent = (local * scale) + offset.
@@ -26,6 +29,7 @@ struct Affine {
 
 class Node {
  public:
+  // Belongs to the current director.
   Node();
   virtual ~Node();
   Node(const Node&) = delete;
@@ -52,29 +56,29 @@ class Node {
   // --- geometry ---
   void setPosition(Vec2 p) {
     position_ = p;
-    ++changes_;
+    changed();
   }
   void setPosition(float x, float y) {
     position_ = {x, y};
-    ++changes_;
+    changed();
   }
   Vec2 position() const { return position_; }
   void setScale(float s) {
     scaleX_ = scaleY_ = s;
-    ++changes_;
+    changed();
   }
   void setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
-    ++changes_;
+    changed();
   }
   void setScaleX(float sx) {
     scaleX_ = sx;
-    ++changes_;
+    changed();
   }
   void setScaleY(float sy) {
     scaleY_ = sy;
-    ++changes_;
+    changed();
   }
   float scaleX() const { return scaleX_; }
   float scaleY() const { return scaleY_; }
@@ -82,12 +86,12 @@ class Node {
   // menu items); (0, 0) puts the content's bottom-left corner there (scenes, layers, menus).
   void setAnchorPoint(Vec2 a) {
     anchor_ = a;
-    ++changes_;
+    changed();
   }
   Vec2 anchorPoint() const { return anchor_; }
   void setContentSize(Size s) {
     contentSize_ = s;
-    ++changes_;
+    changed();
   }
   virtual Size contentSize() const { return contentSize_; }
 
@@ -104,17 +108,17 @@ class Node {
   // --- look ---
   void setVisible(bool v) {
     visible_ = v;
-    ++changes_;
+    changed();
   }
   bool isVisible() const { return visible_; }
   void setOpacity(std::uint8_t o) {
     opacity_ = o;
-    ++changes_;
+    changed();
   }
   std::uint8_t opacity() const { return opacity_; }
   void setColor(Color3B c) {
     color_ = c;
-    ++changes_;
+    changed();
   }
   Color3B color() const { return color_; }
 
@@ -148,17 +152,21 @@ class Node {
   virtual void draw(Renderer& renderer, const Affine& toWorld, std::uint8_t opacity);
   // Number of nodes in this subtree, itself included.
   std::size_t subtreeSize() const;
-  // Counts every change to any node's look, place or tree (lets the director spot idle frames).
-  static std::uint64_t changeCount() { return changes_; }
+
+  // The director this node belongs to.
+  Director& director() const { return director_; }
 
  protected:
   // The opacity handed to children: their parent's displayed opacity when this is true.
   bool cascadeOpacity_ = false;
 
  private:
+  // Tells the director that the look, place or tree changed (it spots idle frames so).
+  void changed();
   void adoptChild(std::unique_ptr<Node> child, int z);
   void sortChildren() const;
 
+  Director& director_;
   Node* parent_ = nullptr;
   mutable std::vector<std::unique_ptr<Node>> children_;
   mutable bool childrenDirty_ = false;
@@ -173,9 +181,6 @@ class Node {
   std::uint8_t opacity_ = 255;
   Color3B color_;
   bool listenersPaused_ = false;
-  // One count for every node.
-  // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-  static inline std::uint64_t changes_ = 0;
 };
 
 }  // namespace tk

@@ -228,7 +228,7 @@ ParticleSystem::ParticleSystem(ParticleConfig config, std::uint32_t seed)
     : config_(clamped(std::move(config))), random_(seed) {
   particles_.reserve(static_cast<std::size_t>(config_.maxParticles));
   if (!config_.textureFileName.empty())
-    texture_ = Director::instance().textureCache().addImage(config_.textureFileName);
+    texture_ = director().textureCache().addImage(config_.textureFileName);
   active_ = config_.maxParticles > 0;
   scheduleUpdate([this](float dt) { update(dt); });
 }

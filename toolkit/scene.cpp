@@ -14,16 +14,16 @@ std::unique_ptr<Scene> Scene::createWith(std::unique_ptr<Node> layer) {
 
 Scene::Scene() {
   setAnchorPoint({0, 0});
-  setContentSize(Director::instance().visibleSize());
+  setContentSize(director().visibleSize());
 }
 
 Layer::Layer() {
   setAnchorPoint({0, 0});
-  setContentSize(Director::instance().visibleSize());
+  setContentSize(director().visibleSize());
 }
 
 bool Layer::init() {
-  setContentSize(Director::instance().visibleSize());
+  setContentSize(director().visibleSize());
   return true;
 }
 

@@ -14,16 +14,16 @@ Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
 void Sprite::setTexture(const std::string& name) {
   fileName_ = name;
-  texture_ = Director::instance().textureCache().addImage(name);
+  texture_ = director().textureCache().addImage(name);
   setContentSize(texture_ ? texture_->size() : Size{});
-  Director::instance().setNeedsRedraw();
+  director().setNeedsRedraw();
 }
 
 void Sprite::setTexture(std::shared_ptr<Texture> texture) {
   texture_ = std::move(texture);
-  fileName_ = texture_ ? Director::instance().textureCache().nameOf(texture_.get()) : std::string();
+  fileName_ = texture_ ? director().textureCache().nameOf(texture_.get()) : std::string();
   setContentSize(texture_ ? texture_->size() : Size{});
-  Director::instance().setNeedsRedraw();
+  director().setNeedsRedraw();
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& toWorld, std::uint8_t opacity) {

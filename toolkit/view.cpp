@@ -2,23 +2,17 @@
 
 #include <cmath>
 
+#include "toolkit/director.h"
+
 namespace tk {
-namespace {
-// What the next view is made with, set by the host before the first scene.
-// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-Size defaultFrame{1080, 1920};
-SurfaceAttributes surfaceAttrs;
-// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
-}  // namespace
 
 std::unique_ptr<View> View::create(const std::string& name) {
-  return std::make_unique<View>(name, defaultFrame);
+  return std::make_unique<View>(name, Director::current().viewSettings().defaultFrame);
 }
 
-void View::setDefaultFrameSize(Size pixels) { defaultFrame = pixels; }
-
-void View::setSurfaceAttributes(const SurfaceAttributes& attrs) { surfaceAttrs = attrs; }
-SurfaceAttributes View::surfaceAttributes() { return surfaceAttrs; }
+void View::setSurfaceAttributes(const SurfaceAttributes& attrs) {
+  Director::current().viewSettings().surface = attrs;
+}
 
 View::View(std::string name, Size framePixels) : name_(std::move(name)), frame_(framePixels) {
   recompute();

@@ -20,17 +20,21 @@ struct SurfaceAttributes {
   friend bool operator==(const SurfaceAttributes&, const SurfaceAttributes&) = default;
 };
 
+// What the current director's next view is made with, kept in the director.
+struct ViewSettings {
+  // The device frame in pixels, set by the host before start-up.
+  Size defaultFrame{1080, 1920};
+  // The surface format asked for by the application, for the host that creates the surface.
+  SurfaceAttributes surface;
+};
+
 class View {
  public:
-  // A view with the default frame size (set by the backend before start-up; 1080x1920
-  // when nobody set one).
+  // A view with the current director's default frame size.
   static std::unique_ptr<View> create(const std::string& name);
-  static void setDefaultFrameSize(Size pixels);
-
-  // The surface format asked for by the application, kept for the backend that creates
-  // the real surface.
+  // The current director's surface format (the application's answer to
+  // initSurfaceAttributes).
   static void setSurfaceAttributes(const SurfaceAttributes& attrs);
-  static SurfaceAttributes surfaceAttributes();
 
   View(std::string name, Size framePixels);
   const std::string& name() const { return name_; }

@@ -27,7 +27,7 @@ void GameApplication::initSurfaceAttributes() {
 std::vector<std::string> GameApplication::firstAssets() const { return HelloWorld::imageFiles(); }
 
 bool GameApplication::applicationDidFinishLaunching() {
-  tk::Director& director = tk::Director::instance();
+  tk::Director& director = tk::Director::current();
   if (director.view() == nullptr) {
     director.setView(tk::View::create(FALLBACK_VIEW_NAME));
   }
@@ -38,7 +38,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
-  tk::Director& director = tk::Director::instance();
+  tk::Director& director = tk::Director::current();
   director.stopAnimation();
   // With sound off the screens have already paused everything; leave it that way.
   if (MUSIC == 1) {
@@ -48,7 +48,7 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationWillEnterForeground() {
-  tk::Director& director = tk::Director::instance();
+  tk::Director& director = tk::Director::current();
   director.startAnimation();
   if (MUSIC == 1) {
     director.audio().resumeBackgroundMusic();

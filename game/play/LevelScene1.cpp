@@ -120,7 +120,7 @@ tk::Sprite* LevelScene1::addScaledSprite(const std::string& file, tk::Vec2 at, i
 }
 
 void LevelScene1::addBoardAndControls() {
-  const tk::Size visible = tk::Director::instance().visibleSize();
+  const tk::Size visible = tk::Director::current().visibleSize();
   playAreaBg = addScaledSprite(BACKGROUND_IMAGE, {visible.width / 2, visible.height / 2}, 0);
   pictureGuide = addScaledSprite(guideImage(1), scaled(383.001221f, 425.14267f), 5);
   pictureGuide->setOpacity(75);
@@ -139,7 +139,7 @@ void LevelScene1::addClock() {
 
 // The switch shows the sound setting the level starts with, and the audio follows it.
 void LevelScene1::addSoundSwitch() {
-  auto& audio = tk::Director::instance().audio();
+  auto& audio = tk::Director::current().audio();
   if (MUSIC == 1) {
     soundButton = addScaledSprite(SOUND_ON_IMAGE, scaled(686, 62), 100);
     audio.resumeAllEffects();
@@ -196,7 +196,7 @@ void LevelScene1::prefetchWhatComesNext() {
   const std::vector<std::string> then =
       hasNext ? levelArtFiles(IMG_CHANGE + 1) : HelloWorld::imageFiles();
   ahead.insert(ahead.end(), then.begin(), then.end());
-  tk::Director::instance().textureCache().prefetch(ahead);
+  tk::Director::current().textureCache().prefetch(ahead);
 }
 
 void LevelScene1::switchToLevelArt(int level) {
@@ -206,7 +206,7 @@ void LevelScene1::switchToLevelArt(int level) {
 }
 
 void LevelScene1::leaveFor(std::unique_ptr<tk::Scene> scene) {
-  auto& director = tk::Director::instance();
+  auto& director = tk::Director::current();
   // A pause popup can still be open under the level-complete popup of the last level, whose
   // buttons stay live; the next scene must not start with the game loop frozen. For the same
   // reason a pause tapped in the frame that leaves does not stop the loop (PausePopup).

@@ -14,7 +14,7 @@ void LevelScene1::clickedSound() { screens::playTapSound(); }
 void LevelScene1::BellSound() { screens::playEffectIfSoundOn(SOUND_BELL); }
 
 void LevelScene1::PausePopup() {
-  auto& director = tk::Director::instance();
+  auto& director = tk::Director::current();
   const tk::Size visible = director.visibleSize();
   clickedSound();
 
@@ -36,14 +36,14 @@ void LevelScene1::PausePopup() {
 
 void LevelScene1::ResumeBtnClicked(tk::Node*) {
   clickedSound();
-  tk::Director::instance().resume();
+  tk::Director::current().resume();
   popupBg->setScale(0);
   popupMenu->setScale(0);
   resumeEventListeners();
 }
 
 void LevelScene1::SoundBtnClicked() {
-  auto& director = tk::Director::instance();
+  auto& director = tk::Director::current();
   auto& audio = director.audio();
   if (MUSIC == 1) {
     soundButton->setTexture(director.textureCache().addImage("sound_off.png"));

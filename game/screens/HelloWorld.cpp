@@ -40,7 +40,7 @@ HelloWorld::~HelloWorld() = default;
 
 bool HelloWorld::init() {
   if (!tk::Layer::init()) return false;
-  tk::Director& director = tk::Director::instance();
+  tk::Director& director = tk::Director::current();
   screens::listenForInput(*this);
 
   const tk::Size visible = director.visibleSize();
@@ -89,7 +89,7 @@ bool HelloWorld::onTouchBegan(tk::Touch* touch, tk::Event*) {
   if (playButton->boundingBox().containsPoint(touchPoint)) {
     clickedSound();
     playButton->runAction(screens::makePressAnimation({screenScaleX, screenScaleY}));
-    tk::Director::instance().replaceScene(LevelScreen::createScene(), SCENE_FADE_SECONDS);
+    tk::Director::current().replaceScene(LevelScreen::createScene(), SCENE_FADE_SECONDS);
   }
   // Claim every touch so that its moves and end come here too.
   return true;

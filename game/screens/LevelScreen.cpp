@@ -83,7 +83,7 @@ bool LevelScreen::init() {
   if (!tk::Layer::init()) return false;
   AdCall_Jni::showFullScreenAd();
 
-  tk::Director& director = tk::Director::instance();
+  tk::Director& director = tk::Director::current();
   screens::listenForInput(*this);
 
   pageNumber = 1;
@@ -210,12 +210,12 @@ void LevelScreen::openChosenLevel() {
     return;
   }
   unschedule("OpenLevel");
-  tk::Director::instance().replaceScene(LevelScene1::createScene(), SCENE_FADE_SECONDS);
+  tk::Director::current().replaceScene(LevelScene1::createScene(), SCENE_FADE_SECONDS);
 }
 
 void LevelScreen::goHome() {
   unschedule("OpenLevel");
-  tk::Director::instance().replaceScene(HelloWorld::createScene(), SCENE_FADE_SECONDS);
+  tk::Director::current().replaceScene(HelloWorld::createScene(), SCENE_FADE_SECONDS);
 }
 
 void LevelScreen::clickedSound() { screens::playTapSound(); }

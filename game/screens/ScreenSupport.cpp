@@ -8,18 +8,18 @@
 namespace screens {
 
 ScreenScale readScreenScale() {
-  const tk::Size visible = tk::Director::instance().visibleSize();
+  const tk::Size visible = tk::Director::current().visibleSize();
   return {visible.width / DESIGN_WIDTH, visible.height / DESIGN_HEIGHT};
 }
 
 tk::Vec2 touchInLayer(const tk::Node& layer, const tk::Touch& touch) {
-  const tk::Vec2 world = tk::Director::instance().convertToGL(touch.locationInView());
+  const tk::Vec2 world = tk::Director::current().convertToGL(touch.locationInView());
   return layer.convertToNodeSpace(world);
 }
 
 void playEffectIfSoundOn(const char* file) {
   if (MUSIC != 1) return;
-  tk::Director::instance().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+  tk::Director::current().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
 void playTapSound() { playEffectIfSoundOn(SOUND_TAP); }
@@ -33,7 +33,7 @@ std::unique_ptr<tk::FiniteTimeAction> makePressAnimation(ScreenScale s) {
 }
 
 void logTouchEnded(const tk::Touch& touch) {
-  const tk::Vec2 world = tk::Director::instance().convertToGL(touch.locationInView());
+  const tk::Vec2 world = tk::Director::current().convertToGL(touch.locationInView());
   tk::log("x==>%f,y==>%f", world.x, world.y);
 }
 

@@ -32,7 +32,7 @@ tk::Vec2 touchInLayer(const tk::Node& layer, const tk::Touch& touch);
 // (touches not swallowed) with the layer's scene-graph priority.
 template <class Screen>
 void listenForInput(Screen& screen) {
-  tk::EventDispatcher& events = tk::Director::instance().eventDispatcher();
+  tk::EventDispatcher& events = tk::Director::current().eventDispatcher();
   auto keys = tk::KeyboardListener::create();
   keys->onKeyReleased = [layer = &screen](tk::KeyCode code, tk::Event* event) {
     layer->onKeyReleased(code, event);

@@ -82,7 +82,7 @@ TEST_P(LayoutTest, EveryElementHasItsImagePlaceLayerScaleAndLook) {
   }
 
   // The background fills the visible area from its centre.
-  const tk::Size visible = tk::Director::instance().visibleSize();
+  const tk::Size visible = tk::Director::current().visibleSize();
   EXPECT_FLOAT_EQ(visible.width, 768 * sx);
   EXPECT_EQ(l->playAreaBg->fileName(), "playarea_bg.png");
   EXPECT_EQ(l->playAreaBg->position(), (tk::Vec2{visible.width / 2, visible.height / 2}));

@@ -133,13 +133,13 @@ TEST_P(PauseLoopTest, PausedTimeNeverCounts) {
   const double pausedAt = h.now();
   quickTap(h, f.centre(l->pauseButton));
   h.play(c.pause - c.wake->takes);
-  ASSERT_TRUE(tk::Director::instance().isPaused());
+  ASSERT_TRUE(tk::Director::current().isPaused());
   ASSERT_NE(l->popupButton, nullptr);
   EXPECT_EQ(l->timeLabel->string(), frozen);
   c.wake->resume(h, f.centre(l->popupButton));
   EXPECT_NEAR(h.now() - pausedAt, c.pause, 1e-9);
   h.play(0.1);
-  ASSERT_FALSE(tk::Director::instance().isPaused());
+  ASSERT_FALSE(tk::Director::current().isPaused());
 
   h.play(60 + c.pause - (h.now() - start) + 1);
   ASSERT_GT(w.timeUpAt, 0) << "no time-up";

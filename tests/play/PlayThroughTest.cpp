@@ -77,7 +77,7 @@ TEST(PlayThroughTest, AllTwentyFourLevelsInARow) {
   EXPECT_EQ(MUSIC, 1);
   EXPECT_EQ(l->popupTitle->fileName(), "level-complete.png");
   EXPECT_FALSE(l->eventListenersPaused());
-  EXPECT_FALSE(tk::Director::instance().isPaused());
+  EXPECT_FALSE(tk::Director::current().isPaused());
 
   // Every second completion asks the host for an advertisement; no time ran out.
   EXPECT_EQ(f.harness().logCount("showChartboostInterstitial"), 12u);

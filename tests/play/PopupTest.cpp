@@ -22,7 +22,7 @@ const auto kTap = effect("Button Tap.wav");
 constexpr const char* kFullScreenAd = "showInterstitial";
 constexpr const char* kCompletionAd = "showChartboostInterstitial";
 
-tk::Director& director() { return tk::Director::instance(); }
+tk::Director& director() { return tk::Director::current(); }
 
 void expectSprite(const tk::Sprite* s, const std::string& file, Vec2 at, int z, float sx,
                   float sy) {

@@ -77,7 +77,7 @@ TEST_P(TimingTest, PauseHoldsTheClockAndDelaysTheTimeUpByItsLength) {
   f.harness().touchBegin(0, pauseAt);
   f.harness().touchEnd(0, pauseAt);
   ASSERT_NE(l->popupButton, nullptr);
-  EXPECT_TRUE(tk::Director::instance().isPaused());
+  EXPECT_TRUE(tk::Director::current().isPaused());
   f.run(10);
   EXPECT_EQ(clock(), frozen);
   EXPECT_FLOAT_EQ(l->pauseButton->scaleX(), l->screenScaleX);  // its press animation waits too
@@ -86,7 +86,7 @@ TEST_P(TimingTest, PauseHoldsTheClockAndDelaysTheTimeUpByItsLength) {
   f.harness().touchBegin(0, resumeAt);
   const double resumedAt = f.harness().now();
   f.harness().touchEnd(0, resumeAt);
-  EXPECT_FALSE(tk::Director::instance().isPaused());
+  EXPECT_FALSE(tk::Director::current().isPaused());
   f.run(0.1);
   EXPECT_GT(l->pauseButton->scaleX(), l->screenScaleX);
 

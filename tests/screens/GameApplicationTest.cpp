@@ -24,10 +24,10 @@ class FitPolicyTest : public ScreenTest, public ::testing::WithParamInterface<Fi
 
 TEST_P(FitPolicyTest, VisibleAreaIsFixedHeightAndScreensScaleByIt) {
   start(GetParam().frame);
-  const tk::Size visible = tk::Director::instance().visibleSize();
+  const tk::Size visible = tk::Director::current().visibleSize();
   EXPECT_EQ(visible.width, GetParam().visibleWidth);
   EXPECT_EQ(visible.height, 1024);
-  const tk::View* view = tk::Director::instance().view();
+  const tk::View* view = tk::Director::current().view();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->designResolutionSize(), (tk::Size{768, 1024}));
   EXPECT_FLOAT_EQ(view->scale(), GetParam().frame.height / 1024);
@@ -48,11 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Devices, FitPolicyTest,
 
 TEST_F(GameApplicationTest, CreatesTheTutorialViewWhenTheGlueMadeNone) {
   start(kPhone, /*createView=*/false);
-  const tk::View* view = tk::Director::instance().view();
+  const tk::View* view = tk::Director::current().view();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->name(), "Tutorial");
   EXPECT_EQ(view->designResolutionSize(), (tk::Size{768, 1024}));
-  EXPECT_EQ(tk::Director::instance().visibleSize().height, 1024);
+  EXPECT_EQ(tk::Director::current().visibleSize().height, 1024);
   EXPECT_NE(running<HelloWorld>(), nullptr);
 }
 
@@ -67,7 +67,7 @@ TEST_F(GameApplicationTest, AsksForRgba8888Depth24Stencil8) {
   other.stencil = 0;
   tk::View::setSurfaceAttributes(other);
   ASSERT_TRUE(h().launch());
-  const tk::SurfaceAttributes attrs = tk::View::surfaceAttributes();
+  const tk::SurfaceAttributes attrs = tk::Director::current().viewSettings().surface;
   EXPECT_EQ(attrs.red, 8);
   EXPECT_EQ(attrs.green, 8);
   EXPECT_EQ(attrs.blue, 8);
@@ -84,7 +84,7 @@ TEST_F(GameApplicationTest, BackgroundWithSoundOnPausesLoopMusicThenEffects) {
   h().clearAudio();
 
   h().enterBackground();
-  EXPECT_FALSE(tk::Director::instance().isAnimating());
+  EXPECT_FALSE(tk::Director::current().isAnimating());
   EXPECT_EQ(h().audioCalls(), (std::vector<AudioCall>{audioCall("pauseBackgroundMusic"),
                                                       audioCall("pauseAllEffects")}));
 
@@ -95,7 +95,7 @@ TEST_F(GameApplicationTest, BackgroundWithSoundOnPausesLoopMusicThenEffects) {
 
   h().clearAudio();
   h().enterForeground();
-  EXPECT_TRUE(tk::Director::instance().isAnimating());
+  EXPECT_TRUE(tk::Director::current().isAnimating());
   EXPECT_EQ(h().audioCalls(), (std::vector<AudioCall>{audioCall("resumeBackgroundMusic"),
                                                       audioCall("resumeAllEffects")}));
   wait(0.2f);
@@ -107,9 +107,9 @@ TEST_F(GameApplicationTest, BackgroundWithSoundOffLeavesAudioAlone) {
   start();
   h().clearAudio();
   h().enterBackground();
-  EXPECT_FALSE(tk::Director::instance().isAnimating());
+  EXPECT_FALSE(tk::Director::current().isAnimating());
   h().enterForeground();
-  EXPECT_TRUE(tk::Director::instance().isAnimating());
+  EXPECT_TRUE(tk::Director::current().isAnimating());
   EXPECT_TRUE(h().audioCalls().empty());
 }
 

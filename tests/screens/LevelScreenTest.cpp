@@ -36,11 +36,11 @@ class LevelScreenTest : public ScreenTest {
     wait(0.6f);
     LevelScreen* screen = running<LevelScreen>();
     EXPECT_NE(screen, nullptr);
-    EXPECT_FALSE(tk::Director::instance().isInTransition());
+    EXPECT_FALSE(tk::Director::current().isInTransition());
     EXPECT_EQ(hostRequests("showInterstitial"), 1) << "each build asks the host for an advert";
     h().clearAudio();
     h().clearLog();
-    visible_ = tk::Director::instance().visibleSize();
+    visible_ = tk::Director::current().visibleSize();
     // Hit tests mean nothing on empty sprites: the art must be there.
     if (screen != nullptr) {
       for (const tk::Sprite* sprite : {screen->homeButton, screen->nextButton, screen->prevButton,
@@ -154,7 +154,7 @@ TEST_P(PageTurnTest, ButtonsMoveWholePagesInstantly) {
   EXPECT_EQ(logLinesStarting("Next : "), c.logs);
   EXPECT_EQ(tapSounds(), c.sounds);
   EXPECT_EQ(running<LevelScreen>(), screen);
-  EXPECT_EQ(tk::Director::instance().nextScene(), nullptr);
+  EXPECT_EQ(tk::Director::current().nextScene(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,7 +230,7 @@ TEST_P(ThumbnailTest, StoresTheLevelThenFadesToItsPlayScene) {
   EXPECT_NEAR(thumb->scaleX(), 1.1f * 0.75f, 1e-3) << "the press animation plays during the fade";
   h().touchEnd(0, at);
   wait(0.5f);
-  EXPECT_FALSE(tk::Director::instance().isInTransition());
+  EXPECT_FALSE(tk::Director::current().isInTransition());
   LevelScene1* play = running<LevelScene1>();
   ASSERT_NE(play, nullptr);
   EXPECT_EQ(IMG_CHANGE, level);
@@ -271,7 +271,7 @@ TEST_F(LevelScreenTest, TouchOutsideEverythingIsClaimedAndLogged) {
   EXPECT_EQ(screen->pageNumber, 1);
   expectPlacement(screen, "GLLL");
   EXPECT_TRUE(h().audioCalls().empty());
-  EXPECT_EQ(tk::Director::instance().nextScene(), nullptr);
+  EXPECT_EQ(tk::Director::current().nextScene(), nullptr);
   h().touchBegin(2, {288, 1010});
   h().touchCancel(2, {288, 1010});
   EXPECT_EQ(logLinesStarting("touch cancelled").size(), 1u);
@@ -296,10 +296,10 @@ TEST_F(LevelScreenTest, BackKeyFadesToTheTitleWithoutSound) {
   h().keyRelease(tk::KEY_BACK);
   EXPECT_NE(incoming<HelloWorld>(), nullptr);
   wait(0.25f);
-  EXPECT_TRUE(tk::Director::instance().isInTransition());
+  EXPECT_TRUE(tk::Director::current().isInTransition());
   EXPECT_EQ(running<LevelScreen>(), screen);
   wait(0.3f);
-  EXPECT_FALSE(tk::Director::instance().isInTransition());
+  EXPECT_FALSE(tk::Director::current().isInTransition());
   EXPECT_NE(running<HelloWorld>(), nullptr);
   EXPECT_EQ(tapSounds(), 0);
   EXPECT_EQ(hostRequests("showInterstitial"), 0);

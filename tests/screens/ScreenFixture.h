@@ -68,11 +68,11 @@ class ScreenTest : public ::testing::Test {
   }
   template <class T>
   T* running() const {
-    return layerIn<T>(tk::Director::instance().runningScene());
+    return layerIn<T>(tk::Director::current().runningScene());
   }
   template <class T>
   T* incoming() const {
-    return layerIn<T>(tk::Director::instance().nextScene());
+    return layerIn<T>(tk::Director::current().nextScene());
   }
 
   // Play effects of the tap sound since the last clearAudio().

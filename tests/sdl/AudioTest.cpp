@@ -307,20 +307,20 @@ TEST(AudioLifecycle, DeliveredBackgroundPausesThenSuspendsAndForegroundResumesTh
     void applicationDidEnterBackground() override {
       ProbeApp::applicationDidEnterBackground();
       suspendedAtPause = audioSnapshot().suspended;
-      tk::Director::instance().audio().pauseBackgroundMusic();
-      tk::Director::instance().audio().pauseAllEffects();
+      tk::Director::current().audio().pauseBackgroundMusic();
+      tk::Director::current().audio().pauseAllEffects();
     }
     void applicationWillEnterForeground() override {
       ProbeApp::applicationWillEnterForeground();
       suspendedAtResume = audioSnapshot().suspended;
-      tk::Director::instance().audio().resumeBackgroundMusic();
-      tk::Director::instance().audio().resumeAllEffects();
+      tk::Director::current().audio().resumeBackgroundMusic();
+      tk::Director::current().audio().resumeAllEffects();
     }
     bool suspendedAtPause = true, suspendedAtResume = true;
   };
   SoundApp* app = tk::Application::install(std::make_unique<SoundApp>());
   ASSERT_TRUE(harness.launch());
-  tk::Director& director = tk::Director::instance();
+  tk::Director& director = tk::Director::current();
   director.audio().playBackgroundMusic("tune.wav", true);
   director.audio().playEffect("chime.wav", false, 1, 0, 1);
   waitFor([] {
@@ -371,7 +371,7 @@ TEST(AudioLifecycle, TwoHundredQuickFlipsThroughTheRunnerKeepTheDeviceAndTheMusi
   struct FlippingApp : sdltest::ProbeApp {
     bool applicationDidFinishLaunching() override {
       ProbeApp::applicationDidFinishLaunching();
-      tk::Director& director = tk::Director::instance();
+      tk::Director& director = tk::Director::current();
       director.audio().playBackgroundMusic("tune.wav", true);
       director.runningScene()->scheduleUpdate([this](float) { frame(); });
       return true;
@@ -379,13 +379,13 @@ TEST(AudioLifecycle, TwoHundredQuickFlipsThroughTheRunnerKeepTheDeviceAndTheMusi
     // The game's own calls with the sound on.
     void applicationDidEnterBackground() override {
       ProbeApp::applicationDidEnterBackground();
-      tk::Director::instance().audio().pauseBackgroundMusic();
-      tk::Director::instance().audio().pauseAllEffects();
+      tk::Director::current().audio().pauseBackgroundMusic();
+      tk::Director::current().audio().pauseAllEffects();
     }
     void applicationWillEnterForeground() override {
       ProbeApp::applicationWillEnterForeground();
-      tk::Director::instance().audio().resumeBackgroundMusic();
-      tk::Director::instance().audio().resumeAllEffects();
+      tk::Director::current().audio().resumeBackgroundMusic();
+      tk::Director::current().audio().resumeAllEffects();
     }
     void frame() {
       const auto sound = audioSnapshot();
@@ -490,7 +490,7 @@ TEST(HarnessAudio, RecordsEveryCallInOrder) {
   sdltest::TempDir dir;
   sdltest::writeToneWav(dir, "tune.wav", 1.0f);
   Harness harness(Harness::Options{.assetRoot = dir.path().string()});
-  tk::AudioPlayer& audio = tk::Director::instance().audio();
+  tk::AudioPlayer& audio = tk::Director::current().audio();
   audio.playBackgroundMusic("tune.wav", true);
   EXPECT_TRUE(audio.isBackgroundMusicPlaying());
   audio.pauseBackgroundMusic();

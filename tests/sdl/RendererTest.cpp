@@ -43,11 +43,11 @@ class RendererTest : public ::testing::Test {
   RendererTest()
       : harness(Harness::Options{
             .frame = {1536, 2048}, .assetRoot = dir.path().string(), .mixer = false}) {
-    tk::Director::instance().view()->setDesignResolutionSize(768, 1024,
-                                                             tk::ResolutionPolicy::FixedHeight);
+    tk::Director::current().view()->setDesignResolutionSize(768, 1024,
+                                                            tk::ResolutionPolicy::FixedHeight);
   }
   tk::Renderer& renderer() { return harness.renderer(); }
-  void begin() { renderer().beginFrame(tk::Director::instance().visibleSize()); }
+  void begin() { renderer().beginFrame(tk::Director::current().visibleSize()); }
 
   sdltest::TempDir dir;
   Harness harness;
@@ -188,7 +188,7 @@ TEST_F(RendererTest, SceneChangeFadeDarkensAndClears) {
     sprite->setPosition(384, 512);
     return scene;
   };
-  tk::Director& director = tk::Director::instance();
+  tk::Director& director = tk::Director::current();
   director.runWithScene(sceneWith("white.png"));
   harness.step();
   expectColour(harness, 700, 1000, {255, 255, 255, 255});
@@ -246,7 +246,7 @@ TEST_F(RendererTest, BadImagesAndFontsAreLoggedOnceAndGiveNothing) {
   // A sprite of a missing file has no image and draws nothing.
   auto scene = tk::Scene::create();
   scene->addChild(tk::Sprite::create("nowhere.png"))->setPosition(100, 100);
-  tk::Director::instance().runWithScene(std::move(scene));
+  tk::Director::current().runWithScene(std::move(scene));
   harness.step();
   expectColour(harness, 200, 1848, {0, 0, 0, 255});
 }
@@ -395,10 +395,10 @@ TEST_F(RendererTest, SpritesDecodeAheadOnlyTheImagesTheyKeep) {
   sprite->setTexture("second.png");
   sprite->setPosition(5, 5);
   EXPECT_EQ(sprite->contentSize(), (tk::Size{10, 10}));
-  tk::Director::instance().runWithScene(std::move(scene));
+  tk::Director::current().runWithScene(std::move(scene));
   harness.step();
   expectColour(harness, 10, 2040, {0, 0, 255, 255});
-  EXPECT_EQ(tk::Director::instance().textureCache().byteSize(), 10u * 10 * 4)
+  EXPECT_EQ(tk::Director::current().textureCache().byteSize(), 10u * 10 * 4)
       << "first.png was never decoded";
 }
 
@@ -409,10 +409,10 @@ TEST_F(RendererTest, LazyFrameOutlivesTheTexturesItShows) {
   auto scene = tk::Scene::create();
   tk::Sprite* sprite = scene->addChild(tk::Sprite::create("red.png"));
   sprite->setPosition(5, 5);
-  tk::Director::instance().runWithScene(std::move(scene));
+  tk::Director::current().runWithScene(std::move(scene));
   harness.step();
   sprite->removeFromParent();
-  tk::Director::instance().textureCache().clear();
+  tk::Director::current().textureCache().clear();
   expectColour(harness, 10, 2040, {255, 0, 0, 255});
   harness.step();
   expectColour(harness, 10, 2040, {0, 0, 0, 255});
@@ -423,7 +423,7 @@ TEST_F(RendererTest, LazyFrameOutlivesTheTexturesItShows) {
 TEST_F(RendererTest, FrameFilterSeesIdleFramesAndDropsThem) {
   sdltest::writeSolidPng(dir, "red.png", 10, 10, kRed);
   auto& sdlRenderer = dynamic_cast<tk::sdl::SdlRenderer&>(renderer());
-  tk::Director& director = tk::Director::instance();
+  tk::Director& director = tk::Director::current();
   std::vector<bool> idle;
   sdlRenderer.setFrameFilter([&] {
     idle.push_back(director.frameWasIdle());

@@ -149,18 +149,31 @@ TEST(CommandLine, HelpListsEveryOptionAndAsksForNoRun) {
     EXPECT_NE(help.find(option), std::string::npos) << option << " in:\n" << help;
 }
 
+// A node that notes its own end.
+class Farewell : public tk::Node {
+ public:
+  explicit Farewell(bool& gone) : gone_(gone) {}
+  ~Farewell() override { gone_ = true; }
+
+ private:
+  bool& gone_;
+};
+
 // Quits from inside the game after a few frames, noting each frame's delta.
 class QuittingApp : public sdltest::ProbeApp {
  public:
   bool applicationDidFinishLaunching() override {
     ProbeApp::applicationDidFinishLaunching();
-    tk::Director::instance().runningScene()->scheduleUpdate([this](float dt) {
+    tk::Scene* scene = tk::Director::current().runningScene();
+    scene->addChild(std::make_unique<Farewell>(sceneGone));
+    scene->scheduleUpdate([this](float dt) {
       deltas.push_back(dt);
       if (deltas.size() == 3) tk::sdl::quit();
     });
     return true;
   }
   std::vector<float> deltas;
+  bool sceneGone = false;
 };
 
 // A few unpaced frames on SDL's dummy display: the view has the device's frame before
@@ -180,8 +193,7 @@ TEST(Runner, RunsFramesUntilQuitAndWritesAScreenshot) {
   EXPECT_EQ(app->frameAtLaunch, (tk::Size{600, 800}));
   ASSERT_EQ(app->deltas.size(), 3u);
   EXPECT_NEAR(app->deltas[0], 1.0 / 60, 1e-6);
-  EXPECT_EQ(tk::Director::instance().runningScene(), nullptr)
-      << "the director is reset on the way out";
+  EXPECT_TRUE(app->sceneGone) << "the running scene is destroyed on the way out";
 
   SDL_Surface* shot = IMG_Load(options.screenshotPath.c_str());
   ASSERT_TRUE(shot) << IMG_GetError();
@@ -207,7 +219,7 @@ class TickingApp : public sdltest::ProbeApp {
  public:
   bool applicationDidFinishLaunching() override {
     ProbeApp::applicationDidFinishLaunching();
-    tk::Scene* scene = tk::Director::instance().runningScene();
+    tk::Scene* scene = tk::Director::current().runningScene();
     scene->addChild(std::make_unique<FrameCounter>(frames));
     scene->schedule(
         "tick",

@@ -68,7 +68,7 @@ void ProbeApp::initSurfaceAttributes() {
 
 bool ProbeApp::applicationDidFinishLaunching() {
   calls.push_back("applicationDidFinishLaunching");
-  tk::Director& director = tk::Director::instance();
+  tk::Director& director = tk::Director::current();
   if (tk::View* view = director.view()) {
     frameAtLaunch = view->frameSize();
     viewNameAtLaunch = view->name();
@@ -80,12 +80,12 @@ bool ProbeApp::applicationDidFinishLaunching() {
 
 void ProbeApp::applicationDidEnterBackground() {
   calls.push_back("background");
-  tk::Director::instance().stopAnimation();
+  tk::Director::current().stopAnimation();
 }
 
 void ProbeApp::applicationWillEnterForeground() {
   calls.push_back("foreground");
-  tk::Director::instance().startAnimation();
+  tk::Director::current().startAnimation();
 }
 
 ProbeApp* registerProbeApp() { return tk::Application::install(std::make_unique<ProbeApp>()); }

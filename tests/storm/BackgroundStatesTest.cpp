@@ -53,7 +53,7 @@ class BackgroundInEveryState : public ::testing::TestWithParam<StateCase> {
     harness_ = std::make_unique<tk::testing::Harness>(options);
     app_ = tk::Application::install(std::make_unique<GameApplication>());
     ASSERT_TRUE(harness_->launch());
-    tk::Director::instance().runWithScene(LevelScene1::createScene());
+    tk::Director::current().runWithScene(LevelScene1::createScene());
     step();
   }
   void TearDown() override {
@@ -111,11 +111,11 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
     case State::MidFade:
       tap(play()->restartButton);
       run(0.1f);
-      ASSERT_TRUE(tk::Director::instance().isInTransition());
+      ASSERT_TRUE(tk::Director::current().isInTransition());
       break;
     case State::PausePopup:
       tap(play()->pauseButton);
-      ASSERT_TRUE(tk::Director::instance().isPaused());
+      ASSERT_TRUE(tk::Director::current().isPaused());
       break;
     case State::TimeUpPopup:
       run(58.0f);
@@ -141,7 +141,7 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
   const int timeLeft = before->timeLeft;
   const std::string clock = before->timeLabel->string();
   const tk::Node* popup = before->popupMenu;
-  const bool paused = tk::Director::instance().isPaused();
+  const bool paused = tk::Director::current().isPaused();
   harness_->clearAudio();
 
   harness_->enterBackground();
@@ -158,7 +158,7 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
   }
 
   EXPECT_EQ(reliability::checkGame(), "");
-  EXPECT_EQ(tk::Director::instance().isPaused(), paused);
+  EXPECT_EQ(tk::Director::current().isPaused(), paused);
   if (state == State::MidFade) {
     run(1.0f);
     ASSERT_NE(play(), nullptr);

@@ -170,7 +170,7 @@ std::string checkGame(const CheckLimits& limits) {
   if (LOAD_ADD != 0 && LOAD_ADD != 1) return format("LOAD_ADD is %d", LOAD_ADD);
   if (IMG_CHANGE < 0 || IMG_CHANGE > 24) return format("IMG_CHANGE is %d", IMG_CHANGE);
 
-  tk::Director& director = tk::Director::instance();
+  tk::Director& director = tk::Director::current();
   const tk::Scene* running = director.runningScene();
   if (running == nullptr) return "no running scene";
   const tk::Scene* next = director.nextScene();

@@ -38,7 +38,7 @@ class LeaveAndPauseInOneFrame : public ::testing::TestWithParam<SameFrameCase> {
     harness_ = std::make_unique<tk::testing::Harness>(options);
     app_ = tk::Application::install(std::make_unique<GameApplication>());
     ASSERT_TRUE(harness_->launch());
-    tk::Director::instance().runWithScene(LevelScene1::createScene());
+    tk::Director::current().runWithScene(LevelScene1::createScene());
     harness_->step();
   }
   void TearDown() override {
@@ -74,7 +74,7 @@ TEST_P(LeaveAndPauseInOneFrame, NextSceneRunsItsClockAndAnimations) {
   harness_->advance(1.0f);
   EXPECT_NE(reliability::layerOf<LevelScene1>(harness_->runningScene()), play)
       << "the scene did not change";
-  EXPECT_FALSE(tk::Director::instance().isPaused());
+  EXPECT_FALSE(tk::Director::current().isPaused());
   EXPECT_EQ(reliability::checkGame(), "");
 }
 

@@ -94,7 +94,7 @@ class Storm {
   bool chance(double p) { return uniform() < p; }
   Vec2 anywhere() {
     // Mostly on the screen, sometimes just off its edges.
-    const tk::Size v = tk::Director::instance().visibleSize();
+    const tk::Size v = tk::Director::current().visibleSize();
     return {static_cast<float>(uniform() * v.width * 1.2 - v.width * 0.1),
             static_cast<float>(uniform() * v.height * 1.2 - v.height * 0.1)};
   }
@@ -115,14 +115,14 @@ class Storm {
   // --- what is on the screen ---
   std::vector<Target> targets() const {
     std::vector<Target> out;
-    const tk::Scene* scene = tk::Director::instance().runningScene();
+    const tk::Scene* scene = tk::Director::current().runningScene();
     auto add = [&](const tk::Node* node, int weight, int piece = 0) {
       if (node != nullptr) out.push_back({worldCentre(node), weight, piece});
     };
     if (auto* t = layerOf<HelloWorld>(scene)) {
       add(t->playButton, 10);
     } else if (auto* s = layerOf<LevelScreen>(scene)) {
-      const tk::Size v = tk::Director::instance().visibleSize();
+      const tk::Size v = tk::Director::current().visibleSize();
       for (tk::Sprite* thumb : s->levelThumbnails) {
         const Vec2 c = worldCentre(thumb);
         if (c.x >= 0 && c.x <= v.width && c.y >= 0 && c.y <= v.height) add(thumb, 6);
@@ -233,7 +233,7 @@ class Storm {
     const Target* target = chance(0.85) ? pick(ts) : nullptr;
     Finger f;
     Vec2 start = target ? near(target->at, 4) : anywhere();
-    const LevelScene1* play = layerOf<LevelScene1>(tk::Director::instance().runningScene());
+    const LevelScene1* play = layerOf<LevelScene1>(tk::Director::current().runningScene());
     if (target && target->piece > 0 && play && chance(0.8)) {
       const int n = target->piece;
       const Vec2 board{BOARD_POSITIONS[n - 1].x * play->screenScaleX,
@@ -350,7 +350,7 @@ class Storm {
   void queueKey(int code, bool pressed) { harness_->queueKey(code, pressed); }
 
   void frame(float dt) {
-    const tk::Scene* before = tk::Director::instance().runningScene();
+    const tk::Scene* before = tk::Director::current().runningScene();
     const LevelScene1* playBefore = layerOf<LevelScene1>(before);
     int placedBefore = 0;
     const tk::Node* popupTitleBefore = nullptr;
@@ -358,11 +358,11 @@ class Storm {
       for (bool b : playBefore->placed) placedBefore += b;
       popupTitleBefore = playBefore->popupTitle;
     }
-    const bool wasPaused = tk::Director::instance().isPaused();
+    const bool wasPaused = tk::Director::current().isPaused();
 
     harness_->step(dt);
 
-    const tk::Scene* after = tk::Director::instance().runningScene();
+    const tk::Scene* after = tk::Director::current().runningScene();
     if (after != before) {
       ++result_.sceneChanges;
       if (layerOf<LevelScene1>(after)) {
@@ -387,7 +387,7 @@ class Storm {
           ++result_.timeUps;
         note("popup " + name);
       }
-      if (!wasPaused && tk::Director::instance().isPaused()) {
+      if (!wasPaused && tk::Director::current().isPaused()) {
         ++result_.pauses;
         note("paused");
       }
@@ -396,7 +396,7 @@ class Storm {
 
   bool checkNow() {
     const std::string failure = checkGame();
-    if (const tk::Scene* s = tk::Director::instance().runningScene())
+    if (const tk::Scene* s = tk::Director::current().runningScene())
       result_.maxNodes = std::max<std::uint64_t>(result_.maxNodes, countNodes(s));
     if (failure.empty()) return true;
     fail(failure);

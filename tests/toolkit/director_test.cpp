@@ -181,7 +181,7 @@ TEST_F(DirectorTest, IdleFramesAreThoseWhereNothingHappened) {
 TEST_F(DirectorTest, AChangeMadeByATimerIsDrawnInItsOwnFrameOnly) {
   frames(2);
   scene->schedule(
-      "tick", [](float) { Director::instance().setNeedsRedraw(); }, 0.5f);
+      "tick", [](float) { Director::current().setNeedsRedraw(); }, 0.5f);
   frames(1);  // the timer's clock starts
   frames(1, 0.5f);
   EXPECT_FALSE(director().frameWasIdle()) << "the tick's frame draws its change";
@@ -219,28 +219,6 @@ TEST_F(DirectorTest, IdleFramesTellHowLongNothingWillChange) {
   EXPECT_EQ(director().secondsUntilChange(), 0) << "a scene change waits";
   director().stopAnimation();
   EXPECT_EQ(director().secondsUntilChange(), never) << "the frame loop is stopped";
-}
-
-TEST_F(DirectorTest, ResetLeavesACleanSlate) {
-  scene->schedule(
-      "tick", [](float) {}, 1);
-  scene->runAction(MoveTo::create(1, {1, 1}));
-  director().replaceScene(marked("pending"), 0.5f);
-  director().pause();
-  director().stopAnimation();
-  Director::reset();
-  EXPECT_EQ(director().runningScene(), nullptr);
-  EXPECT_EQ(director().nextScene(), nullptr);
-  EXPECT_EQ(director().view(), nullptr);
-  EXPECT_EQ(director().renderer(), nullptr);
-  EXPECT_EQ(director().scheduler().timerCount(), 0u);
-  EXPECT_EQ(director().actionManager().count(), 0u);
-  EXPECT_EQ(director().eventDispatcher().listenerCount(), 0u);
-  EXPECT_EQ(director().textureCache().count(), 0u);
-  EXPECT_FALSE(director().isPaused());
-  EXPECT_TRUE(director().isAnimating());
-  EXPECT_EQ(deaths, (std::vector<std::string>{"pending"}));
-  director().audio().playEffect("x.wav", false, 1, 0, 1);  // a silent player is always there
 }
 
 TEST_F(DirectorTest, VisibleSizeAndConversionComeFromTheView) {
@@ -282,13 +260,90 @@ TEST(View, FrameChangeRefitsAndPixelsBecomeDesignPoints) {
   EXPECT_EQ(view.pixelsToViewPoints({200, 100}), (Vec2{100, 50}));
 }
 
-TEST(View, CreateUsesTheDefaultFrameAndKeepsItsName) {
+TEST(View, CreateUsesTheCurrentDirectorsFrameAndKeepsItsName) {
+  Director director;
+  const CurrentDirector current(director);
   auto first = View::create("Tutorial");
   EXPECT_EQ(first->name(), "Tutorial");
   EXPECT_EQ(first->frameSize(), (Size{1080, 1920}));
-  View::setDefaultFrameSize({800, 1280});
+  director.viewSettings().defaultFrame = {800, 1280};
   EXPECT_EQ(View::create("x")->frameSize(), (Size{800, 1280}));
-  View::setDefaultFrameSize({1080, 1920});
+}
+
+TEST(CurrentDirector, NestsRestoresTheOneBeforeAndAbortsWhenNoneIsCurrent) {
+  {
+    Director outer, inner;
+    const CurrentDirector outerScope(outer);
+    {
+      const CurrentDirector innerScope(inner);
+      EXPECT_EQ(&Director::current(), &inner);
+      EXPECT_EQ(&Node().director(), &inner) << "a node belongs to the director current now";
+    }
+    EXPECT_EQ(&Director::current(), &outer);
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(Director::current(), "director: none is current");
+  EXPECT_DEATH(Scene::create(), "director: none is current");
+}
+
+// Two engines in one process, each with a scene that counts its timer's ticks and the touches
+// it claims. Each is built under its own scope, then stepped with neither current: nothing
+// they do goes through a global.
+struct Engine {
+  Director director;
+  Scene* scene = nullptr;
+  int ticks = 0;
+  int touches = 0;
+
+  Engine() {
+    const CurrentDirector current(director);
+    auto made = Scene::create();
+    scene = made.get();
+    scene->schedule(
+        "tick", [this](float) { ++ticks; }, 0.1f);
+    auto listener = TouchListener::create();
+    listener->onTouchBegan = [this](Touch*, Event*) { return ++touches, true; };
+    director.eventDispatcher().addEventListenerWithSceneGraphPriority(std::move(listener), scene);
+    director.runWithScene(std::move(made));
+  }
+};
+
+TEST(Directors, TwoInOneProcessKeepTheirOwnTimersListenersAndNodes) {
+  auto a = std::make_unique<Engine>();
+  Engine b;
+  for (int i = 0; i < 3; ++i) b.director.mainLoop(0.25f);
+  EXPECT_GT(b.ticks, 0);
+  EXPECT_EQ(a->ticks, 0) << "a timer of A ran while B stepped";
+
+  b.director.eventDispatcher().dispatchTouch(TouchPhase::Began, 1, {10, 10});
+  EXPECT_EQ(b.touches, 1);
+  EXPECT_EQ(a->touches, 0) << "a touch dispatched in B reached A's listener";
+
+  // A node of B destroyed while A is current unregisters from B, and leaves A alone.
+  Node* child = nullptr;
+  {
+    const CurrentDirector inB(b.director);
+    child = b.scene->addChild(std::make_unique<Node>());
+  }
+  child->scheduleOnce(
+      "later", [](float) {}, 5);
+  child->runAction(MoveTo::create(5, {1, 1}));
+  {
+    const CurrentDirector inA(a->director);
+    child->removeFromParent();
+  }
+  EXPECT_EQ(b.director.scheduler().timerCount(), 1u);
+  EXPECT_EQ(b.director.actionManager().count(), 0u);
+  EXPECT_EQ(a->director.scheduler().timerCount(), 1u);
+
+  a.reset();
+  EXPECT_EQ(b.director.scheduler().timerCount(), 1u);
+  EXPECT_EQ(b.director.eventDispatcher().listenerCount(), 1u);
+  const int ticks = b.ticks;
+  b.director.mainLoop(0.25f);
+  EXPECT_GT(b.ticks, ticks) << "destroying A stopped B's timer";
+  b.director.eventDispatcher().dispatchTouch(TouchPhase::Began, 2, {10, 10});
+  EXPECT_EQ(b.touches, 2);
 }
 
 }  // namespace

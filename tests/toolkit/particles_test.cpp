@@ -83,6 +83,8 @@ TEST(ParticleConfigParse, RejectsTextThatIsNoPlistAndClampsAbsurdValues) {
 TEST(ParticleConfigParse, SurvivesMangledDescriptions) {
   // Byte flips, cuts and splices of a real description: every result parses or is refused,
   // and any emitter built from it runs a few frames.
+  Director director;
+  const CurrentDirector current(director);
   std::mt19937 random(7);
   for (int round = 0; round < 300; ++round) {
     std::string text = kSparkles;
@@ -156,7 +158,6 @@ TEST_F(ParticlesTest, NormalBlendFactorsDrawWithAlphaBlending) {
 
 TEST_F(ParticlesTest, SameSeedSameParticles) {
   auto run = [this](std::uint32_t seed) {
-    Director::reset();
     ToolkitTest::SetUp();
     renderer.images["star.png"] = {16, 16};
     ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(config(), seed));

@@ -170,7 +170,6 @@ TEST_F(SchedulerTest, OneShotFromTheFiftyNinthTickNeverOvertakesTheSixtiethTick)
   const std::vector<std::vector<float>> patterns = {
       {1.0f / 60}, {0.005f, 0.045f}, {0.045f, 0.005f}};
   for (const auto& pattern : patterns) {
-    Director::reset();
     SetUp();
     int ticks = 0;
     int tick60Frame = -1, gameOverFrame = -1;

@@ -1,9 +1,11 @@
-// The common set-up of core tests: a clean director with a 768x1024 view, the recording
-// renderer, a running scene, and log lines captured instead of printed.
+// The common set-up of core tests: a fresh director, current for the test, with a 768x1024
+// view, the recording renderer, a running scene, and log lines captured instead of printed.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,11 @@ namespace tk::test {
 
 class ToolkitTest : public ::testing::Test {
  protected:
+  // Also called again by a test that wants a fresh start: the earlier director goes first.
   void SetUp() override {
-    Director::reset();
+    endDirector();
+    director_ = std::make_unique<Director>();
+    current_.emplace(*director_);
     setLogToStderr(false);
     setLogSink([this](const std::string& line) { logLines.push_back(line); });
     setAssetRoot("/assets");
@@ -33,12 +38,12 @@ class ToolkitTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    Director::reset();
+    endDirector();
     setLogSink({});
     setLogToStderr(true);
   }
 
-  static Director& director() { return Director::instance(); }
+  Director& director() { return *director_; }
 
   // Runs frames of `dt` seconds.
   void frames(int count, float dt = 1.0f / 60) {
@@ -53,6 +58,15 @@ class ToolkitTest : public ::testing::Test {
   RecordingRenderer renderer;
   Scene* scene = nullptr;
   std::vector<std::string> logLines;
+
+ private:
+  void endDirector() {
+    current_.reset();
+    director_.reset();
+  }
+
+  std::unique_ptr<Director> director_;
+  std::optional<CurrentDirector> current_;
 };
 
 }  // namespace tk::test

@@ -38,7 +38,7 @@ Size fittedWindowSize(Size frame) {
   return {std::round(frame.width * fit), std::round(frame.height * fit)};
 }
 
-SDL_Window* openWindow(const BackendOptions& options) {
+SDL_Window* openWindow(const BackendOptions& options, const SurfaceAttributes& surface) {
   const Size size =
       options.windowSize.width > 0 ? options.windowSize : fittedWindowSize(options.frame);
   const int w = std::max(1, int(size.width)), h = std::max(1, int(size.height));
@@ -47,7 +47,7 @@ SDL_Window* openWindow(const BackendOptions& options) {
 #else
   const int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
 #endif
-  applySurfaceAttributes(View::surfaceAttributes());
+  applySurfaceAttributes(surface);
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, w, h,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | options.windowFlags);
   if (!window) {
@@ -96,7 +96,7 @@ std::unique_ptr<Backend> Backend::start(const BackendOptions& options) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (Application* app = Application::instance()) app->initSurfaceAttributes();
-  backend->window_ = openWindow(options);
+  backend->window_ = openWindow(options, backend->director_->viewSettings().surface);
   backend->sdlRenderer_ = backend->window_ ? openRenderer(backend->window_) : nullptr;
   if (!backend->sdlRenderer_) {
     tk::log("runner: %s (%s)", kNoSurface, SDL_GetError());
@@ -110,17 +110,22 @@ std::unique_ptr<Backend> Backend::start(const BackendOptions& options) {
   tk::log("runner: %gx%g frame in a %gx%g window (%s video, %s renderer)", frame.width,
           frame.height, shown.width, shown.height, SDL_GetCurrentVideoDriver(), info.name);
 
-  Director& director = Director::instance();
+  Director& director = *backend->director_;
   backend->renderer_ = std::make_unique<SdlRenderer>(backend->sdlRenderer_);
-  View::setDefaultFrameSize(frame);
-  director.setView(View::create(options.title));
+  director.viewSettings().defaultFrame = frame;
+  director.setView(std::make_unique<View>(options.title, frame));
   director.setRenderer(backend->renderer_.get());
   director.setAudio(makeSdlAudioPlayer());
   return backend;
 }
 
+Backend::Backend(Key)
+    : director_(std::make_unique<Director>()), current_(std::in_place, *director_) {}
+
 Backend::~Backend() {
-  if (renderer_) Director::reset();
+  // The director's scenes and textures go while the renderer they were made with still exists.
+  current_.reset();
+  director_.reset();
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);

@@ -1,14 +1,16 @@
-// The one start-up of the SDL backend for the desktop and the browser: SDL's video, a window
-// with the application's surface attributes (or the default format), a renderer (accelerated,
-// else software), and the view, renderer and audio installed in the director. Ending it
-// resets the director and closes all of that again.
+// The one start-up of the SDL backend for the desktop and the browser: the director, current
+// from here on, SDL's video, a window with the application's surface attributes (or the
+// default format), a renderer (accelerated, else software), and the view, renderer and audio
+// installed in the director. Ending it destroys the director and closes all of that again.
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "toolkit/director.h"
 #include "toolkit/geometry.h"
 #include "toolkit/sdl/sdl_renderer.h"
 
@@ -36,11 +38,12 @@ class Backend {
     Key() = default;
     friend class Backend;
   };
-  explicit Backend(Key) {}
+  explicit Backend(Key);
   ~Backend();
   Backend(const Backend&) = delete;
   Backend& operator=(const Backend&) = delete;
 
+  Director& director() const { return *director_; }
   SDL_Window* window() const { return window_; }
   SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
   SdlRenderer& renderer() const { return *renderer_; }
@@ -56,6 +59,8 @@ class Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<Director> director_;
+  std::optional<CurrentDirector> current_;
 };
 
 }  // namespace tk::sdl

@@ -98,7 +98,7 @@ int runApplication(const RunOptions& options) {
   std::unique_ptr<Backend> backend = Backend::start(backendOptions);
   if (!backend) return 1;
 
-  Director& director = Director::instance();
+  Director& director = backend->director();
   SdlRenderer& renderer = backend->renderer();
   renderer.setFrameShape(director.view()->frameSize());
   WindowMode windowMode(backend->window(), director.view()->frameSize());

@@ -102,7 +102,7 @@ int runInBrowser(const WebRunOptions& options) {
   state->backend = Backend::start(backendOptions);
   if (!state->backend) return 1;
 
-  Director& director = Director::instance();
+  Director& director = state->backend->director();
   state->input = std::make_unique<InputTranslator>(*director.view(), state->backend->windowSize());
   // Background and foreground come from the page's visibility, and a page is never quit
   // from inside: only touches and keys are taken from SDL's events.
@@ -114,7 +114,8 @@ int runInBrowser(const WebRunOptions& options) {
   state->loop->setEventHook([](const SDL_Event& event) {
     // The page resized the canvas: later scenes are laid out for the new shape.
     if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
-    if (View* view = Director::instance().view()) view->setFrameSize(page->backend->outputSize());
+    if (View* view = page->backend->director().view())
+      view->setFrameSize(page->backend->outputSize());
   });
   page = state.release();
 

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "toolkit/application.h"
 #include "toolkit/director.h"
@@ -81,6 +82,9 @@ struct Harness::Impl {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* software = nullptr;
   std::unique_ptr<sdl::SdlRenderer> renderer;
+  // The harness's own director, current while the harness lives.
+  std::unique_ptr<Director> director = std::make_unique<Director>();
+  std::optional<CurrentDirector> current{std::in_place, *director};
   // The translator maps touches to the director's view, or to this one while there is none.
   View fallbackView;
   sdl::InputTranslator input;
@@ -103,6 +107,9 @@ struct Harness::Impl {
   }
   ~Impl() {
     loop.reset();
+    // The director's scenes and textures go while the renderer they were made with exists.
+    current.reset();
+    director.reset();
     renderer.reset();
     SDL_DestroyRenderer(software);
     SDL_FreeSurface(surface);
@@ -110,13 +117,15 @@ struct Harness::Impl {
 
   // The loop of the application installed now, following the director's view.
   sdl::FrameLoop& frameLoop() {
-    Director& director = Director::instance();
-    input.setView(director.view() ? *director.view() : fallbackView);
+    input.setView(view());
     if (!loop)
-      loop = std::make_unique<sdl::FrameLoop>(host, director, input, Application::instance(),
+      loop = std::make_unique<sdl::FrameLoop>(host, *director, input, Application::instance(),
                                               sdl::FrameLoop::Options{});
     return *loop;
   }
+
+  // The director's view, or the fallback while there is none.
+  const View& view() const { return director->view() ? *director->view() : fallbackView; }
 
   void cancel(const QueuedInput& in) {
     if (auto cancelled =
@@ -138,13 +147,11 @@ Harness::Harness(Options options) : options_(std::move(options)) {
   tk::setLogSink([this](const std::string& line) { log_.push_back(line); });
   tk::setLogToStderr(options_.echoLog);
 
-  Director::reset();
-  Director& director = Director::instance();
   tk::setAssetRoot(options_.assetRoot.empty() ? buildAssetRoot() : options_.assetRoot);
-  View::setDefaultFrameSize(options_.frame);
   impl_ = std::make_unique<Impl>(options_.frame, now_);
+  Director& director = *impl_->director;
+  director.viewSettings().defaultFrame = options_.frame;
   director.setRenderer(impl_->renderer.get());
-  director.textureCache().setRenderer(impl_->renderer.get());
   // Tests never reach a sound card; CTest also sets the driver, which takes precedence.
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   // The device's close in a long background goes by the wall clock, which the harness's
@@ -157,11 +164,8 @@ Harness::Harness(Options options) : options_(std::move(options)) {
 }
 
 Harness::~Harness() {
-  Director::reset();
-  Director::instance().setRenderer(nullptr);
-  Director::instance().textureCache().setRenderer(nullptr);
-  Application::destroyInstance();
   impl_.reset();
+  Application::destroyInstance();
   tk::setLogSink({});
   tk::setLogToStderr(true);
   harnessExists = false;
@@ -174,7 +178,7 @@ bool Harness::launch() {
     return false;
   }
   app->initSurfaceAttributes();
-  Director& director = Director::instance();
+  Director& director = *impl_->director;
   if (options_.createView && !director.view()) director.setView(View::create("Ninepiece"));
   return app->applicationDidFinishLaunching();
 }
@@ -217,14 +221,13 @@ void Harness::setFramePattern(std::vector<float> frameSeconds) {
 // --- input ---
 
 Vec2 Harness::toView(Vec2 world) const {
-  return {world.x, Director::instance().visibleSize().height - world.y};
+  return {world.x, impl_->director->visibleSize().height - world.y};
 }
 
 void Harness::queueTouch(int phase, int id, Vec2 world) {
   // Every touch is a finger of the touch screen: its point in 0..1 of the window (the frame
   // here), as SDL has it.
-  const View& view =
-      Director::instance().view() ? *Director::instance().view() : impl_->fallbackView;
+  const View& view = impl_->view();
   const Vec2 viewPoint = toView(world);
   const Size frame = view.frameSize();
   QueuedInput in;
@@ -256,8 +259,7 @@ void Harness::queueWindowEvent(int windowEvent) {
 }
 
 void Harness::queueMouseMotion(Vec2 world) {
-  const float scale = Director::instance().view() ? Director::instance().view()->scale()
-                                                  : impl_->fallbackView.scale();
+  const float scale = impl_->view().scale();
   const Vec2 viewPoint = toView(world);
   QueuedInput in;
   in.event.type = SDL_MOUSEMOTION;
@@ -312,14 +314,14 @@ std::size_t Harness::logCount(const std::string& text) const {
 
 // --- what the player sees ---
 
-tk::Scene* Harness::runningScene() const { return Director::instance().runningScene(); }
+tk::Scene* Harness::runningScene() const { return impl_->director->runningScene(); }
 
 tk::Renderer& Harness::renderer() { return *impl_->renderer; }
 
 void Harness::ensureDrawn() {
   sdl::SdlRenderer& r = *impl_->renderer;
   if (r.framesDrawn() == 0) {
-    Director& director = Director::instance();
+    const Director& director = *impl_->director;
     r.beginFrame(director.visibleSize());
     if (Scene* scene = director.runningScene()) scene->visit(r, Affine{}, 255);
     r.endFrame();

@@ -42,11 +42,12 @@ class Harness {
     bool mixer = true;        // false: recorded calls go to the silent player, not SDL_mixer
   };
 
-  // Resets the director and installs the backend (and the view, unless createView is
-  // false). Only one harness may exist at a time.
+  // Builds the harness's own director, current while the harness lives, and installs the
+  // backend in it (and the view, unless createView is false). Only one harness may exist at
+  // a time.
   Harness();
   explicit Harness(Options options);
-  // Resets the director again and destroys the installed application.
+  // Destroys the director (its scenes first) and the installed application.
   ~Harness();
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;

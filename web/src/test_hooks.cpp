@@ -102,7 +102,7 @@ struct CssMapping {
 
 CssMapping cssMapping() {
   CssMapping m;
-  const tk::Size visible = tk::Director::instance().visibleSize();
+  const tk::Size visible = tk::Director::current().visibleSize();
   double w = 0, h = 0;
   emscripten_get_element_css_size("#canvas", &w, &h);
   if (visible.height > 0) {
@@ -186,7 +186,7 @@ std::string playInfo(const LevelScene1& play, const CssMapping& css) {
 
 std::string stateJson() {
   installMixHook();
-  tk::Director& director = tk::Director::instance();
+  tk::Director& director = tk::Director::current();
   const CssMapping css = cssMapping();
   tk::Layer* layer = layerOf(director.runningScene());
   const std::string name = sceneName(layer);
