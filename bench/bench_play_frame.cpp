@@ -109,7 +109,7 @@ class DraggingPlayScene {
   void frame() {
     // The clock runs out after a minute and its popup would stop the drag: start afresh.
     if (harness_.now() > 50) start();
-    harness_.queueTouch(1, 0, nextPoint());
+    harness_.queueTouch(tk::TouchPhase::Moved, 0, nextPoint());
     harness_.step(1.0f / 60);  // drawn and presented as the frame ends
   }
 
@@ -123,9 +123,9 @@ class DraggingPlayScene {
     tk::Director::current().replaceScene(LevelScene1::createScene(), 0);
     harness_.step();
     auto* layer = dynamic_cast<LevelScene1*>(harness_.runningScene()->children().front().get());
-    harness_.queueTouch(0, 0, layer->smallParts[0]->position());
+    harness_.queueTouch(tk::TouchPhase::Began, 0, layer->smallParts[0]->position());
     harness_.step();
-    harness_.queueTouch(1, 0, nextPoint());
+    harness_.queueTouch(tk::TouchPhase::Moved, 0, nextPoint());
     harness_.step();
   }
 

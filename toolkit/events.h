@@ -5,7 +5,8 @@
 // `onTouchBegan` returns true claims that touch and later receives its moves, its end and its
 // cancel; a claiming listener that swallows stops the offer to the listeners below it.
 // Listeners whose target node is paused (Node::pauseEventListeners) or not in the running
-// scene receive nothing. While a scene transition runs, no input is delivered at all.
+// scene receive nothing. While its director runs a scene transition, the dispatcher delivers
+// no input at all: touches and keys that arrive then are dropped.
 #pragma once
 
 #include <cstdint>

@@ -156,9 +156,9 @@ std::string ScriptedGame::wait(float seconds) {
 
 std::string ScriptedGame::tapNode(const tk::Node* node) {
   if (node == nullptr) return "nothing to tap";
-  harness_->queueTouch(0, 0, centre(node));
+  harness_->queueTouch(tk::TouchPhase::Began, 0, centre(node));
   if (std::string f = frame(); !f.empty()) return f;
-  harness_->queueTouch(2, 0, centre(node));
+  harness_->queueTouch(tk::TouchPhase::Ended, 0, centre(node));
   return frame();
 }
 
@@ -181,14 +181,15 @@ std::string ScriptedGame::playLevelOne() {
     const tk::Vec2 from = *held;
     const tk::Vec2 to{BOARD_POSITIONS[n - 1].x * play->screenScaleX,
                       BOARD_POSITIONS[n - 1].y * play->screenScaleY};
-    harness_->queueTouch(0, 0, from);
+    harness_->queueTouch(tk::TouchPhase::Began, 0, from);
     if (std::string f = frame(); !f.empty()) return f;
     for (int k = 1; k <= 4; ++k) {
       const float t = static_cast<float>(k) / 4;
-      harness_->queueTouch(1, 0, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      harness_->queueTouch(tk::TouchPhase::Moved, 0,
+                           {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
       if (std::string f = frame(); !f.empty()) return f;
     }
-    harness_->queueTouch(2, 0, to);
+    harness_->queueTouch(tk::TouchPhase::Ended, 0, to);
     if (std::string f = frame(); !f.empty()) return f;
     if (!play->placed[n - 1]) return "piece " + std::to_string(n) + " did not go onto the board";
   }

@@ -55,8 +55,8 @@ struct Wake {
 };
 
 void quickTap(Harness& h, tk::Vec2 at) {
-  h.queueTouch(0, 1, at);
-  h.queueTouch(2, 1, at);
+  h.queueTouch(tk::TouchPhase::Began, 1, at);
+  h.queueTouch(tk::TouchPhase::Ended, 1, at);
 }
 
 const Wake kWakes[] = {
@@ -69,9 +69,9 @@ const Wake kWakes[] = {
      }},
     {"PressHeld", 0.8,
      [](Harness& h, tk::Vec2 at) {
-       h.queueTouch(0, 1, at);
+       h.queueTouch(tk::TouchPhase::Began, 1, at);
        h.play(0.8);
-       h.queueTouch(2, 1, at);
+       h.queueTouch(tk::TouchPhase::Ended, 1, at);
      }},
     {"BackKey", 0.4,
      [](Harness& h, tk::Vec2 at) {

@@ -117,13 +117,13 @@ tk::Vec2 PlayFixture::trayHome(int piece) const {
 
 void PlayFixture::solvePiece(int piece) {
   const tk::Vec2 from = centre(play()->smallParts[piece - 1]), to = boardPoint(piece);
-  touch(0, from);
+  touch(tk::TouchPhase::Began, from);
   for (int k = 1; k <= 4; ++k) {
     const float t = static_cast<float>(k) / 5;
-    touch(1, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    touch(tk::TouchPhase::Moved, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
   }
-  touch(1, to);
-  touch(2, to);
+  touch(tk::TouchPhase::Moved, to);
+  touch(tk::TouchPhase::Ended, to);
 }
 
 void PlayFixture::solveAll(const std::vector<int>& order) {
@@ -132,16 +132,16 @@ void PlayFixture::solveAll(const std::vector<int>& order) {
 
 void PlayFixture::solveAll() { solveAll({1, 2, 3, 4, 5, 6, 7, 8, 9}); }
 
-void PlayFixture::touch(int phase, tk::Vec2 at) {
+void PlayFixture::touch(tk::TouchPhase phase, tk::Vec2 at) {
   harness_->queueTouch(phase, 0, at);
   frame();
 }
 
 double PlayFixture::placeAt(int piece) {
-  touch(0, centre(play()->smallParts[piece - 1]));
+  touch(tk::TouchPhase::Began, centre(play()->smallParts[piece - 1]));
   const double placedAt = harness_->now();
-  touch(1, boardPoint(piece));
-  touch(2, boardPoint(piece));
+  touch(tk::TouchPhase::Moved, boardPoint(piece));
+  touch(tk::TouchPhase::Ended, boardPoint(piece));
   return placedAt;
 }
 

@@ -95,7 +95,7 @@ class PlayFixture {
   std::vector<tk::testing::AudioCall> audioSince(std::size_t mark) const;
 
  private:
-  void touch(int phase, tk::Vec2 at);  // finger 0, then one pattern frame
+  void touch(tk::TouchPhase phase, tk::Vec2 at);  // finger 0, then one pattern frame
   tk::Node* firstLayer() const;
   std::unique_ptr<tk::testing::Harness> harness_;
   // Registered so that background and foreground reach the game's own handling.

@@ -107,8 +107,8 @@ TEST_F(HarnessTest, InjectedInputArrivesInWorldPointsOneFrameEach) {
 
   harness.tap({100, 200});
   harness.drag({{10, 10}, {30, 50}}, 2, 1);
-  harness.queueTouch(0, 4, {1, 2});
-  harness.queueTouch(3, 4, {1, 2});
+  harness.queueTouch(tk::TouchPhase::Began, 4, {1, 2});
+  harness.queueTouch(tk::TouchPhase::Cancelled, 4, {1, 2});
   harness.keyPress(6);
   harness.keyRelease(6);
   // Fingers go through the desktop's translator, which numbers them as it numbers a

@@ -126,9 +126,9 @@ class Soak : public ::testing::Test {
   }
   void tap(const tk::Node* node) {
     if (node == nullptr) return note("nothing to tap");
-    harness_->queueTouch(0, 0, centre(node));
+    harness_->queueTouch(tk::TouchPhase::Began, 0, centre(node));
     frame();
-    harness_->queueTouch(2, 0, centre(node));
+    harness_->queueTouch(tk::TouchPhase::Ended, 0, centre(node));
     frame();
   }
   void note(const std::string& what) {
@@ -234,11 +234,11 @@ class Soak : public ::testing::Test {
     for (int n = 1; n <= 9 && failure_.empty(); ++n) {
       const tk::Vec2 to{BOARD_POSITIONS[n - 1].x * p->screenScaleX,
                         BOARD_POSITIONS[n - 1].y * p->screenScaleY};
-      harness_->queueTouch(0, 0, centre(p->smallParts[n - 1]));
+      harness_->queueTouch(tk::TouchPhase::Began, 0, centre(p->smallParts[n - 1]));
       frame();
-      harness_->queueTouch(1, 0, to);
+      harness_->queueTouch(tk::TouchPhase::Moved, 0, to);
       frame();
-      harness_->queueTouch(2, 0, to);
+      harness_->queueTouch(tk::TouchPhase::Ended, 0, to);
       frame();
       if (!p->placed[n - 1]) return note("piece " + std::to_string(n) + " was not placed");
     }

@@ -79,19 +79,19 @@ class BackgroundInEveryState : public ::testing::TestWithParam<StateCase> {
     return {BOARD_POSITIONS[n - 1].x * play()->screenScaleX,
             BOARD_POSITIONS[n - 1].y * play()->screenScaleY};
   }
-  void touch(int phase, tk::Vec2 at) {
+  void touch(tk::TouchPhase phase, tk::Vec2 at) {
     harness_->queueTouch(phase, 0, at);
     step();
   }
   void place(int n) {
-    touch(0, centre(play()->smallParts[n - 1]));
-    touch(1, board(n));
-    touch(2, board(n));
+    touch(tk::TouchPhase::Began, centre(play()->smallParts[n - 1]));
+    touch(tk::TouchPhase::Moved, board(n));
+    touch(tk::TouchPhase::Ended, board(n));
     ASSERT_TRUE(play()->placed[n - 1]) << "piece " << n;
   }
   void tap(const tk::Node* node) {
-    touch(0, centre(node));
-    touch(2, centre(node));
+    touch(tk::TouchPhase::Began, centre(node));
+    touch(tk::TouchPhase::Ended, centre(node));
   }
 
   std::unique_ptr<tk::testing::Harness> harness_;
@@ -104,8 +104,8 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
   for (int n : {1, 5, 9}) place(n);
   switch (state) {
     case State::MidDrag:
-      touch(0, centre(play()->smallParts[2]));
-      touch(1, {200, 500});
+      touch(tk::TouchPhase::Began, centre(play()->smallParts[2]));
+      touch(tk::TouchPhase::Moved, {200, 500});
       ASSERT_EQ(play()->selectedPiece, 3);
       break;
     case State::MidFade:
@@ -177,7 +177,7 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
   switch (state) {
     case State::MidDrag:
       // The drag goes on where it stood and the piece can still be placed.
-      touch(1, board(3));
+      touch(tk::TouchPhase::Moved, board(3));
       EXPECT_TRUE(before->placed[2]);
       break;
     case State::PausePopup:

@@ -59,16 +59,16 @@ TEST_P(LeaveAndPauseInOneFrame, NextSceneRunsItsClockAndAnimations) {
   ASSERT_NE(play, nullptr);
   switch (GetParam().leave) {
     case Leave::Home:
-      harness_->queueTouch(0, 0, centre(play->homeButton));
+      harness_->queueTouch(tk::TouchPhase::Began, 0, centre(play->homeButton));
       break;
     case Leave::Restart:
-      harness_->queueTouch(0, 0, centre(play->restartButton));
+      harness_->queueTouch(tk::TouchPhase::Began, 0, centre(play->restartButton));
       break;
     case Leave::Back:
       harness_->queueKey(tk::KEY_BACK, false);
       break;
   }
-  harness_->queueTouch(0, 1, centre(play->pauseButton));
+  harness_->queueTouch(tk::TouchPhase::Began, 1, centre(play->pauseButton));
   harness_->step();
   harness_->setFramePattern({0.1f});
   harness_->advance(1.0f);

@@ -255,7 +255,7 @@ class Storm {
     note("finger " + std::to_string(id) + " down at " + at(start) +
          (target && target->piece ? " on piece " + std::to_string(target->piece) : "") + ", " +
          std::to_string(f.path.size()) + " moves planned");
-    queueTouch(0, id, start);
+    queueTouch(tk::TouchPhase::Began, id, start);
     if (stepAfter) frame(frameLength());
   }
 
@@ -267,10 +267,10 @@ class Storm {
       f.last = f.path.front();
       f.path.pop_front();
       note("finger " + std::to_string(id) + " moves to " + at(f.last));
-      queueTouch(1, id, f.last);
+      queueTouch(tk::TouchPhase::Moved, id, f.last);
     } else {
       note("finger " + std::to_string(id) + " up at " + at(f.last));
-      queueTouch(2, id, f.last);
+      queueTouch(tk::TouchPhase::Ended, id, f.last);
       fingers_.erase(it);
     }
     frame(frameLength());
@@ -280,7 +280,7 @@ class Storm {
     if (fingers_.empty()) return beginFinger();
     auto it = std::next(fingers_.begin(), below(static_cast<int>(fingers_.size())));
     note("finger " + std::to_string(it->first) + " cancelled");
-    queueTouch(3, it->first, it->second.last);
+    queueTouch(tk::TouchPhase::Cancelled, it->first, it->second.last);
     fingers_.erase(it);
     frame(frameLength());
   }
@@ -305,8 +305,10 @@ class Storm {
         queueKey(tk::KEY_BACK, false);
       } else if (!fingers_.empty() && chance(0.4)) {
         auto it = fingers_.begin();
-        const int phase = chance(0.8) ? 2 : 3;
-        note("  finger " + std::to_string(it->first) + (phase == 2 ? " up" : " cancelled"));
+        const tk::TouchPhase phase =
+            chance(0.8) ? tk::TouchPhase::Ended : tk::TouchPhase::Cancelled;
+        note("  finger " + std::to_string(it->first) +
+             (phase == tk::TouchPhase::Ended ? " up" : " cancelled"));
         queueTouch(phase, it->first, it->second.last);
         fingers_.erase(it);
       } else {
@@ -346,7 +348,9 @@ class Storm {
   // --- input, frames and checks ---
   // Input waits in the harness for the next frame, which hands it to the frame loop as SDL
   // events through the desktop's translator.
-  void queueTouch(int phase, int id, Vec2 world) { harness_->queueTouch(phase, id, world); }
+  void queueTouch(tk::TouchPhase phase, int id, Vec2 world) {
+    harness_->queueTouch(phase, id, world);
+  }
   void queueKey(int code, bool pressed) { harness_->queueKey(code, pressed); }
 
   void frame(float dt) {

@@ -224,21 +224,22 @@ Vec2 Harness::toView(Vec2 world) const {
   return {world.x, impl_->director->visibleSize().height - world.y};
 }
 
-void Harness::queueTouch(int phase, int id, Vec2 world) {
+void Harness::queueTouch(TouchPhase phase, int id, Vec2 world) {
   // Every touch is a finger of the touch screen: its point in 0..1 of the window (the frame
   // here), as SDL has it.
   const View& view = impl_->view();
   const Vec2 viewPoint = toView(world);
   const Size frame = view.frameSize();
   QueuedInput in;
+  // In TouchPhase's order.
   static constexpr Uint32 kTypes[] = {SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP, SDL_FINGERUP};
-  in.event.type = kTypes[phase & 3];
+  in.event.type = kTypes[static_cast<int>(phase)];
   in.event.tfinger.touchId = kTouchDevice;
   in.event.tfinger.fingerId = id;
   in.event.tfinger.x = viewPoint.x * view.scale() / frame.width;
   in.event.tfinger.y = viewPoint.y * view.scale() / frame.height;
   in.event.tfinger.pressure = 1;
-  in.cancel = phase == 3;
+  in.cancel = phase == TouchPhase::Cancelled;
   impl_->host.queued.push_back(in);
 }
 
@@ -268,11 +269,17 @@ void Harness::queueMouseMotion(Vec2 world) {
   impl_->host.queued.push_back(in);
 }
 
-void Harness::touchBegin(int id, Vec2 world) { queueTouch(0, id, world), step(nextFrameSeconds()); }
-void Harness::touchMove(int id, Vec2 world) { queueTouch(1, id, world), step(nextFrameSeconds()); }
-void Harness::touchEnd(int id, Vec2 world) { queueTouch(2, id, world), step(nextFrameSeconds()); }
+void Harness::touchBegin(int id, Vec2 world) {
+  queueTouch(TouchPhase::Began, id, world), step(nextFrameSeconds());
+}
+void Harness::touchMove(int id, Vec2 world) {
+  queueTouch(TouchPhase::Moved, id, world), step(nextFrameSeconds());
+}
+void Harness::touchEnd(int id, Vec2 world) {
+  queueTouch(TouchPhase::Ended, id, world), step(nextFrameSeconds());
+}
 void Harness::touchCancel(int id, Vec2 world) {
-  queueTouch(3, id, world), step(nextFrameSeconds());
+  queueTouch(TouchPhase::Cancelled, id, world), step(nextFrameSeconds());
 }
 
 void Harness::tap(Vec2 world, int id) {

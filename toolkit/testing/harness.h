@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/events.h"
 #include "toolkit/geometry.h"
 
 namespace tk {
@@ -86,10 +87,10 @@ class Harness {
   void enterForeground();  // and restored
   // Input without the frame that normally follows it: delivered, in order, at the start of
   // the next frame (several events in one frame).
-  void queueTouch(int phase, int id, Vec2 world);  // phase: 0 began, 1 moved, 2 ended, 3 cancelled
-  void queueKey(int code, bool pressed);           // KEY_BACK is the device's Back key
-  void queueWindowEvent(int windowEvent);          // an SDL_WINDOWEVENT_... of the game's window
-  void queueMouseMotion(Vec2 world);               // a pointer moving with no button down
+  void queueTouch(TouchPhase phase, int id, Vec2 world);
+  void queueKey(int code, bool pressed);   // KEY_BACK is the device's Back key
+  void queueWindowEvent(int windowEvent);  // an SDL_WINDOWEVENT_... of the game's window
+  void queueMouseMotion(Vec2 world);       // a pointer moving with no button down
   // A world point as the view reports it (design points, origin top left).
   Vec2 toView(Vec2 world) const;
 
