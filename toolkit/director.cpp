@@ -9,7 +9,8 @@
 
 namespace tk {
 namespace {
-// The director of the host that runs now; set only by CurrentDirector.
+// The director of the host that runs now, set only by CurrentDirector: the one global left,
+// because the argument-less factories (createScene, create) must reach their host's director.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 Director* currentDirector = nullptr;
 }  // namespace

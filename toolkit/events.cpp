@@ -13,7 +13,9 @@ EventListener::~EventListener() = default;
 
 struct EventDispatcher::Impl {
   explicit Impl(const Director& owner) : director(owner) {}
+  // Whose running scene and scene changes decide what is delivered.
   const Director& director;
+
   struct Entry {
     std::unique_ptr<EventListener> listener;
     TouchListener* touch = nullptr;        // the same object when it is a touch listener
@@ -168,8 +170,8 @@ std::size_t EventDispatcher::listenerCount() const {
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 locationInView) {
   ++inputs_;
-  if (impl_->director.isInTransition()) return;
   Impl& im = *impl_;
+  if (im.director.isInTransition()) return;
   ++im.depth;
   Touch touch(touchId, locationInView, im.director.convertToGL(locationInView));
   if (phase == TouchPhase::Began)
@@ -182,8 +184,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 location
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   ++inputs_;
-  if (impl_->director.isInTransition()) return;
   Impl& im = *impl_;
+  if (im.director.isInTransition()) return;
   ++im.depth;
   std::vector<Impl::Entry*> listeners =
       im.prioritised([](const Impl::Entry* e) { return e->keyboard; });
