@@ -47,12 +47,13 @@ struct CommandLine {
 // option and the value, and ends the parse. Numbers are read the same way in every locale.
 CommandLine parseCommandLine(int argc, char** argv);
 
-// Asks the application for its surface attributes, creates the window and installs the
-// view, calls applicationDidFinishLaunching, then runs frames until the window closes or
-// quit(). Returns the process exit code: 0, or 1 when the asset folder is not the
-// application's (Application::firstAssets) or there is no display. Requires
-// Application::instance(); the director is reset on the way out. Runs on the calling
-// thread (a JNI native method may call it) and may be called again afterwards.
+// Builds a director, current while the run lasts, asks the application for its surface
+// attributes, creates the window and installs the view, calls applicationDidFinishLaunching,
+// then runs frames until the window closes or quit(). Returns the process exit code: 0, or 1
+// when the asset folder is not the application's (Application::firstAssets) or there is no
+// display. Requires Application::instance(); the director and its scenes are destroyed on the
+// way out. Runs on the calling thread (a JNI native method may call it) and may be called
+// again afterwards.
 int runApplication(const RunOptions& options);
 
 // Ends the running loop after the current frame (any thread).
