@@ -55,18 +55,6 @@ void closeMixer() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// Opens the file as streamed music, which checks it at once and names a broken file the
-// way the game always has; the track itself is decoded by DecodedMusic.
-bool musicFileOpens(const std::string& path) {
-  Mix_Music* probe = Mix_LoadMUS(path.c_str());
-  if (!probe) {
-    tk::reportBadAsset(path, Mix_GetError());
-    return false;
-  }
-  Mix_FreeMusic(probe);
-  return true;
-}
-
 // What one mixer channel plays, so that a sounding effect can start again where it was after
 // the device has been closed. The mixer counts the bytes it takes from the chunk.
 struct Voice {
@@ -114,15 +102,6 @@ constexpr bool kDeviceMayClose = false;
 #else
 constexpr bool kDeviceMayClose = true;
 #endif
-
-// The output device the mixer opened. SDL_mixer keeps its id to itself; it is the one audio
-// device this process opens (0 when none is open).
-SDL_AudioDeviceID mixerDevice() {
-  constexpr SDL_AudioDeviceID kMostDevices = 16;  // SDL's own limit
-  for (SDL_AudioDeviceID id = 1; id <= kMostDevices; ++id)
-    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
-  return 0;
-}
 
 // Pauses or resumes the whole output: the mixer's callback is not called while the device is
 // paused, so nothing it plays moves on. A page also suspends its audio context, so that the
@@ -173,10 +152,7 @@ class MixerAudioPlayer : public AudioPlayer {
     closer_.cancel();
     std::lock_guard lock(mutex_);
     if (live == this) live = nullptr;
-    if (device_ == Device::Open) {
-      Mix_HaltChannel(-1);
-      if (music_) music_->detach();
-    }
+    if (device_ == Device::Open) Mix_HaltChannel(-1);
     music_.reset();
     releaseTails();
     for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
@@ -203,7 +179,6 @@ class MixerAudioPlayer : public AudioPlayer {
     std::lock_guard lock(mutex_);
     pendingMusic_.reset();
     if (!music_) return;
-    music_->reportFailure();
     music_->stop();
     if (releaseData) dropMusic();
   }
@@ -300,9 +275,8 @@ class MixerAudioPlayer : public AudioPlayer {
         pendingMusic_ = PendingMusic{name, loop};
         return;
       }
-      if (!musicFileOpens(resolve(name))) return;
-      music_ = std::make_unique<DecodedMusic>(name, resolve(name));
-      music_->attach();
+      music_ = StreamedMusic::open(name, resolve(name));
+      if (!music_) return;
     }
     music_->play(loop);
   }
@@ -332,10 +306,7 @@ class MixerAudioPlayer : public AudioPlayer {
       const Voice& v = *voices_[sounding[i]];
       parked_.push_back({v.path, v.loop, v.gain, v.pan, v.seconds(format_), wasPaused[i]});
     }
-    if (music_) {
-      music_->detach();
-      music_->reportFailure();
-    }
+    if (music_) music_->detach();
     channels_ = Mix_AllocateChannels(-1);
     Mix_HaltChannel(-1);
     releaseTails();
@@ -359,10 +330,7 @@ class MixerAudioPlayer : public AudioPlayer {
     device_ = Device::Open;
     Mix_AllocateChannels(channels_);
     if (!(openDeviceFormat() == format_)) dropChunks();  // decoded for the old format
-    if (music_) {
-      music_->matchDevice();
-      music_->attach();
-    }
+    if (music_) music_->attach();
     if (auto pending = std::exchange(pendingMusic_, std::nullopt)) {
       startMusic(pending->name, pending->loop);
       if (pending->paused) pauseMusic();
@@ -440,10 +408,7 @@ class MixerAudioPlayer : public AudioPlayer {
     chunks_.clear();
   }
 
-  void dropMusic() {
-    if (music_ && device_ == Device::Open) music_->detach();
-    music_.reset();
-  }
+  void dropMusic() { music_.reset(); }
 
   std::string describeMusic() const {
     if (!music_) return pendingMusic_ ? "music " + pendingMusic_->name + " to start" : "no music";
@@ -456,7 +421,7 @@ class MixerAudioPlayer : public AudioPlayer {
   Device device_ = Device::Open;
   bool suspended_ = false;
   const std::chrono::milliseconds closeAfter_;
-  std::unique_ptr<DecodedMusic> music_;
+  std::unique_ptr<StreamedMusic> music_;
   std::optional<PendingMusic> pendingMusic_;
   std::map<std::string, Mix_Chunk*> chunks_;  // by path; null for a file that did not load
   std::vector<std::unique_ptr<Voice>>

@@ -2,12 +2,32 @@
 
 #include <SDL_mixer.h>
 
-#include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "toolkit/files.h"
 #include "toolkit/log.h"
 
 namespace tk::sdl {
+namespace {
+
+// The mixer's callback runs under its device's lock, which a thread may take more than once.
+class DeviceLock {
+ public:
+  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+    if (device_) SDL_LockAudioDevice(device_);
+  }
+  ~DeviceLock() {
+    if (device_) SDL_UnlockAudioDevice(device_);
+  }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID device_;
+};
+
+}  // namespace
 
 DeviceFormat openDeviceFormat() {
   DeviceFormat f;
@@ -15,119 +35,139 @@ DeviceFormat openDeviceFormat() {
   return f;
 }
 
-DecodedMusic::DecodedMusic(std::string name, std::string path)
+SDL_AudioDeviceID mixerDevice() {
+  // SDL_mixer keeps its device's id to itself; it is the one audio device this process opens.
+  constexpr SDL_AudioDeviceID kMostDevices = 16;  // SDL's own limit
+  for (SDL_AudioDeviceID id = 1; id <= kMostDevices; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+  return 0;
+}
+
+std::unique_ptr<StreamedMusic> StreamedMusic::open(const std::string& name,
+                                                   const std::string& path) {
+  Mix_Music* music = Mix_LoadMUS(path.c_str());
+  if (!music) {
+    tk::reportBadAsset(path, Mix_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<StreamedMusic>(new StreamedMusic(name, path, music));
+}
+
+StreamedMusic::StreamedMusic(std::string name, std::string path, Mix_Music* music)
     : name_(std::move(name)), path_(std::move(path)) {
-  auto decode = [this] {
-    const DeviceFormat format = openDeviceFormat();
-    Mix_Chunk* pcm = Mix_LoadWAV(path_.c_str());
-    std::lock_guard lock(mutex_);
-    pcm_ = pcm;
-    pcmFormat_ = format;
-    if (!pcm) failure_ = Mix_GetError();
-  };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  decode();  // a page without threads decodes at once
-#else
-  decoder_ = std::thread(decode);  // tens of milliseconds: not on the frame thread
-#endif
+  hook(music);
 }
 
-DecodedMusic::~DecodedMusic() {
-  if (decoder_.joinable()) decoder_.join();
-  if (pcm_) Mix_FreeChunk(pcm_);
+StreamedMusic::~StreamedMusic() { detach(); }
+
+void StreamedMusic::hook(Mix_Music* music) {
+  format_ = openDeviceFormat();
+  const double seconds = Mix_MusicDuration(music);
+  frames_ = seconds > 0 ? Uint32(std::lround(seconds * format_.frequency)) : 0;
+  device_ = mixerDevice();
+  DeviceLock lock(device_);
+  music_ = music;
+  Mix_RegisterEffect(MIX_CHANNEL_POST, &StreamedMusic::countMixed, nullptr, this);
 }
 
-void DecodedMusic::play(bool loop) {
-  std::lock_guard lock(mutex_);
+void StreamedMusic::play(bool loop) {
+  DeviceLock lock(device_);
   state_ = State::Playing;
   loop_ = loop;
   frame_ = 0;
+  startFromPlace();
 }
 
-void DecodedMusic::pause() {
-  std::lock_guard lock(mutex_);
-  if (state_ == State::Playing) state_ = State::Paused;
+void StreamedMusic::pause() {
+  DeviceLock lock(device_);
+  if (state_ != State::Playing) return;
+  state_ = State::Paused;
+  if (music_) Mix_PauseMusic();
 }
 
-void DecodedMusic::resume() {
-  std::lock_guard lock(mutex_);
-  if (state_ == State::Paused) state_ = State::Playing;
+void StreamedMusic::resume() {
+  DeviceLock lock(device_);
+  if (state_ != State::Paused) return;
+  state_ = State::Playing;
+  if (music_) Mix_ResumeMusic();
 }
 
-void DecodedMusic::stop() {
-  std::lock_guard lock(mutex_);
+void StreamedMusic::stop() {
+  DeviceLock lock(device_);
   state_ = State::Stopped;
   frame_ = 0;
+  if (music_) Mix_HaltMusic();
 }
 
-bool DecodedMusic::isPlaying() const {
-  std::lock_guard lock(mutex_);
-  return state_ == State::Playing && failure_.empty();
+bool StreamedMusic::isPlaying() const {
+  DeviceLock lock(device_);
+  return state_ == State::Playing;
 }
 
-bool DecodedMusic::isPaused() const {
-  std::lock_guard lock(mutex_);
+bool StreamedMusic::isPaused() const {
+  DeviceLock lock(device_);
   return state_ == State::Paused;
 }
 
-double DecodedMusic::positionSeconds() const {
-  std::lock_guard lock(mutex_);
-  return pcm_ ? double(frame_) / pcmFormat_.frequency : 0.0;
+double StreamedMusic::positionSeconds() const {
+  DeviceLock lock(device_);
+  return format_.frequency > 0 ? double(frame_) / format_.frequency : 0.0;
 }
 
-void DecodedMusic::reportFailure() {
-  std::string failure;
+void StreamedMusic::detach() {
+  if (!music_) return;
   {
-    std::lock_guard lock(mutex_);
-    if (failure_.empty() || failureReported_) return;
-    failureReported_ = true;
-    failure = failure_;
+    DeviceLock lock(device_);
+    Mix_UnregisterEffect(MIX_CHANNEL_POST, &StreamedMusic::countMixed);
+    Mix_HaltMusic();
   }
-  tk::log("audio: cannot decode %s (%s); the music stays silent", path_.c_str(), failure.c_str());
+  Mix_FreeMusic(std::exchange(music_, nullptr));
+  device_ = 0;
 }
 
-void DecodedMusic::attach() { Mix_HookMusic(&DecodedMusic::mixInto, this); }
-
-void DecodedMusic::detach() {
-  Mix_HookMusic(nullptr, nullptr);
-  if (decoder_.joinable()) decoder_.join();
-}
-
-void DecodedMusic::matchDevice() {
-  if (decoder_.joinable()) decoder_.join();
-  const DeviceFormat now = openDeviceFormat();
-  std::lock_guard lock(mutex_);
-  if (!pcm_ || pcmFormat_ == now) return;
-  // Rare (the system's output changed while the game was away), so decoded here.
-  const double seconds = double(frame_) / pcmFormat_.frequency;
-  Mix_FreeChunk(pcm_);
-  pcm_ = Mix_LoadWAV(path_.c_str());
-  pcmFormat_ = now;
-  frame_ = pcm_ ? std::min(Uint32(seconds * now.frequency), pcm_->alen / now.frameBytes()) : 0;
-  if (!pcm_) failure_ = Mix_GetError();
-}
-
-void SDLCALL DecodedMusic::mixInto(void* self, Uint8* stream, int len) {
-  DecodedMusic& m = *static_cast<DecodedMusic*>(self);
-  std::lock_guard lock(m.mutex_);
-  if (m.state_ != State::Playing || !m.pcm_)
-    return;  // the mixer has filled the buffer with silence
-  const Uint32 frameBytes = m.pcmFormat_.frameBytes();
-  const Uint32 frames = m.pcm_->alen / frameBytes;
-  Uint32 wanted = Uint32(len) / frameBytes;
-  while (wanted > 0 && m.state_ == State::Playing) {
-    if (m.frame_ >= frames) {
-      m.frame_ = 0;
-      if (!m.loop_ || frames == 0) m.state_ = State::Stopped;
-      continue;
-    }
-    const Uint32 n = std::min(wanted, frames - m.frame_);
-    SDL_memcpy(stream, m.pcm_->abuf + std::size_t(m.frame_) * frameBytes,
-               std::size_t(n) * frameBytes);
-    stream += std::size_t(n) * frameBytes;
-    wanted -= n;
-    m.frame_ += n;
+void StreamedMusic::attach() {
+  if (music_) return;
+  // The decoder converts to the format of the device it was opened on: opened again.
+  Mix_Music* music = Mix_LoadMUS(path_.c_str());
+  if (!music) {
+    tk::log("audio: cannot open %s again (%s); the music stays silent", path_.c_str(),
+            Mix_GetError());
+    state_ = State::Stopped;
+    frame_ = 0;
+    return;
   }
+  const double seconds = format_.frequency > 0 ? double(frame_) / format_.frequency : 0.0;
+  hook(music);
+  DeviceLock lock(device_);
+  frame_ = Uint32(std::lround(seconds * format_.frequency));
+  if (state_ != State::Stopped) startFromPlace();
+}
+
+// Under the device lock: starts the track at frame_, held there if it is paused.
+void StreamedMusic::startFromPlace() {
+  if (!music_) return;
+  const double seconds = double(frame_) / format_.frequency;
+  if (Mix_FadeInMusicPos(music_, loop_ ? -1 : 1, 0, seconds) != 0) {
+    tk::log("audio: cannot play %s (%s); the music stays silent", path_.c_str(), Mix_GetError());
+    state_ = State::Stopped;
+    frame_ = 0;
+    return;
+  }
+  if (state_ == State::Paused) Mix_PauseMusic();
+}
+
+// On the audio thread, after each buffer is mixed: the music in it sounded whole, since the
+// game's calls take the same lock as the mixing.
+void SDLCALL StreamedMusic::countMixed(int, void*, int len, void* self) {
+  StreamedMusic& m = *static_cast<StreamedMusic*>(self);
+  if (m.state_ != State::Playing || !m.music_) return;
+  if (!Mix_PlayingMusic()) {  // a track played once has ended, or its file failed
+    m.state_ = State::Stopped;
+    m.frame_ = 0;
+    return;
+  }
+  m.frame_ += Uint32(len) / m.format_.frameBytes();
+  if (m.frames_ > 0 && m.frame_ >= m.frames_) m.frame_ = m.loop_ ? m.frame_ % m.frames_ : 0;
 }
 
 }  // namespace tk::sdl

@@ -1,15 +1,15 @@
-// The background-music track decoded once into the audio device's format, on a worker thread,
-// and played from memory through SDL_mixer's music hook: a buffer of music costs one copy, and
-// a looping track joins its end to its beginning sample for sample.
+// The background-music track, streamed from its file by SDL_mixer's music player: only a few
+// buffers of it are decoded at any time, and a looping track joins its end to its beginning
+// inside the decoder's own stream, sample for sample. Its place is counted here, one device
+// buffer at a time, so that the track comes back there after its device was closed.
 #pragma once
 
 #include <SDL.h>
 
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 
-struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace tk::sdl {
 
@@ -23,14 +23,17 @@ struct DeviceFormat {
 };
 DeviceFormat openDeviceFormat();
 
-class DecodedMusic {
+// The output device the mixer opened (0 when none is open).
+SDL_AudioDeviceID mixerDevice();
+
+class StreamedMusic {
  public:
-  // Starts decoding the file for the open device; until it is decoded, playing holds at the
-  // beginning. `name` is the game's name for the track.
-  DecodedMusic(std::string name, std::string path);
-  ~DecodedMusic();  // waits for the decoding
-  DecodedMusic(const DecodedMusic&) = delete;
-  DecodedMusic& operator=(const DecodedMusic&) = delete;
+  // Opens the track on the open device, not yet sounding; nullptr, with the file logged, for
+  // a file that does not open. `name` is the game's name for the track.
+  static std::unique_ptr<StreamedMusic> open(const std::string& name, const std::string& path);
+  ~StreamedMusic();
+  StreamedMusic(const StreamedMusic&) = delete;
+  StreamedMusic& operator=(const StreamedMusic&) = delete;
 
   const std::string& name() const { return name_; }
 
@@ -41,33 +44,32 @@ class DecodedMusic {
   bool isPlaying() const;  // playing and not paused
   bool isPaused() const;
   double positionSeconds() const;
-  // Logs, once, a track that did not decode; the worker cannot log itself.
-  void reportFailure();
 
-  // Hooks the track into the open mixer, or takes it out (before the device closes or the
-  // track goes); with the hook out nothing of the track is touched by the audio thread.
-  void attach();
+  // Takes the track off the device before the device closes, keeping its place and state;
+  // nothing of it is touched by the audio thread then.
   void detach();
-  // Waits for the decoding; then, if the reopened device has another format, decodes again
-  // for it, keeping the position.
-  void matchDevice();
+  // Puts it back on the reopened device, whatever that device's format, and sounds it from
+  // its place if it was playing (a paused track waits there). A file that no longer opens is
+  // logged and leaves the music silent.
+  void attach();
 
  private:
   enum class State { Stopped, Playing, Paused };
-  static void SDLCALL mixInto(void* self, Uint8* stream, int len);
-  void startDecoding(double resumeSeconds);
+  StreamedMusic(std::string name, std::string path, _Mix_Music* music);
+  static void SDLCALL countMixed(int channel, void* stream, int len, void* self);
+  void hook(_Mix_Music* music);
+  void startFromPlace();
 
   const std::string name_;
   const std::string path_;
-  mutable std::mutex mutex_;  // the audio thread's hook against the game's calls and the worker
-  Mix_Chunk* pcm_ = nullptr;  // null until decoded
-  DeviceFormat pcmFormat_;
-  std::string failure_;  // why the decoding failed
-  bool failureReported_ = false;
+  // Everything below is shared with the audio thread, under its device's lock.
+  _Mix_Music* music_ = nullptr;   // null while detached
+  SDL_AudioDeviceID device_ = 0;  // the device it is attached to
+  DeviceFormat format_;           // that device's
+  Uint32 frames_ = 0;             // the track's length in device frames (0: unknown)
   State state_ = State::Stopped;
   bool loop_ = false;
   Uint32 frame_ = 0;  // the next frame to sound
-  std::thread decoder_;
 };
 
 }  // namespace tk::sdl
