@@ -93,6 +93,11 @@ class Renderer {
   // missing or not an image this way can read, or the backend does not decode ahead; the
   // cache then calls loadImage as usual. Called on the drawing thread.
   virtual std::optional<Size> imageSize(const std::string& /*path*/) { return std::nullopt; }
+  // Run once at the start of each worker thread that decodes for the cache, before its first
+  // decode (the backend may set the thread's scheduling there). It must not refer to the
+  // renderer: a worker can outlive it.
+  using ThreadStart = void (*)();
+  virtual ThreadStart decodeThreadStart() const { return nullptr; }
   // Decodes an image file. Called on a worker thread: it must not touch drawing state.
   // nullptr when the file cannot be decoded (the caller logs it).
   virtual std::unique_ptr<DecodedImage> decodeImage(const std::string& /*path*/) { return nullptr; }

@@ -14,13 +14,6 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#ifdef __linux__
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace tk {
 
@@ -69,7 +62,10 @@ class DecodePool {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
       if (threads_.size() < maxThreads() && threads_.size() < jobs_.size() + busy_)
-        threads_.emplace_back([this] { run(); });
+        threads_.emplace_back([this, start = threadStart_] {
+          if (start) start();
+          run();
+        });
     }
     wake_.notify_one();
     return result;
@@ -85,6 +81,12 @@ class DecodePool {
     });
   }
 
+  // What each worker thread started from now on runs first (the backend's, or nothing).
+  void setThreadStart(Renderer::ThreadStart start) {
+    std::lock_guard lock(mutex_);
+    threadStart_ = start;
+  }
+
   // Returns once no job is queued or running.
   void drain() {
     std::unique_lock lock(mutex_);
@@ -92,17 +94,6 @@ class DecodePool {
   }
 
  private:
-  // A worker woken by the frame thread would otherwise often take that thread's core
-  // for the length of a decode (the scheduler prefers a waking thread); at background
-  // priority it waits for a free one instead.
-  static void runInBackground() {
-#ifdef __linux__
-    sched_param param{};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
-    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
-#endif
-  }
-
   // Leaves a core to the frame loop; a phone has four to eight.
   static std::size_t maxThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -110,7 +101,6 @@ class DecodePool {
   }
 
   void run() {
-    runInBackground();
     for (;;) {
       std::packaged_task<Result()> job;
       {
@@ -137,6 +127,7 @@ class DecodePool {
   std::vector<std::thread> threads_;
   std::size_t busy_ = 0;
   bool stop_ = false;
+  Renderer::ThreadStart threadStart_ = nullptr;
 };
 
 // An image whose size came from its file header; its pixels become a texture later.
@@ -290,6 +281,7 @@ void TextureCache::setRenderer(Renderer* renderer) {
   link_->renderer = renderer;
   link_->pool = pool_.get();
   renderer_ = renderer;
+  pool_->setThreadStart(renderer ? renderer->decodeThreadStart() : nullptr);
   // What was prefetched belongs to the previous renderer, and so do the sizes it read.
   prefetchQueue_.clear();
   prefetched_.clear();

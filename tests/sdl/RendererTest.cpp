@@ -4,11 +4,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "fixtures.h"
 #include "toolkit/actions.h"
@@ -400,6 +404,23 @@ TEST_F(RendererTest, SpritesDecodeAheadOnlyTheImagesTheyKeep) {
   expectColour(harness, 10, 2040, {0, 0, 255, 255});
   EXPECT_EQ(tk::Director::current().textureCache().byteSize(), 10u * 10 * 4)
       << "first.png was never decoded";
+}
+
+// The decoding threads give way to the frame thread: they run at background priority.
+TEST_F(RendererTest, ImagesDecodeOnThreadsAtBackgroundPriority) {
+  sdltest::writeSolidPng(dir, "ahead.png", 8, 8, kRed);
+  auto scene = tk::Scene::create();
+  scene->addChild(tk::Sprite::create("ahead.png"));
+  tk::Director::current().runWithScene(std::move(scene));
+  harness.step();
+  int inBackground = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    const pid_t thread = std::stoi(task.path().filename().string());
+    if (sched_getscheduler(thread) != SCHED_BATCH) continue;
+    ++inBackground;
+    EXPECT_NE(thread, getpid()) << "the frame thread keeps its priority";
+  }
+  EXPECT_GE(inBackground, 1);
 }
 
 // The harness draws lazily: a frame recorded before its sprite and texture went away

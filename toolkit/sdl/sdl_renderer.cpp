@@ -13,6 +13,7 @@
 
 #include "toolkit/files.h"
 #include "toolkit/log.h"
+#include "toolkit/sdl/background_priority.h"
 #include "toolkit/sdl/font_cache.h"
 #include "toolkit/sdl/gl_sub_present.h"
 #include "toolkit/sdl/png_check.h"
@@ -127,6 +128,8 @@ std::optional<Size> SdlRenderer::imageSize(const std::string& path) {
   if (!check.sound()) return std::nullopt;
   return Size{float(check.width), float(check.height)};
 }
+
+Renderer::ThreadStart SdlRenderer::decodeThreadStart() const { return &runInBackground; }
 
 std::unique_ptr<DecodedImage> SdlRenderer::decodeImage(const std::string& path) {
   // Only files that imageSize found sound come here, but the file is read afresh and
