@@ -37,6 +37,16 @@ struct DecodeLink {
   std::chrono::nanoseconds waited{0};  // by the drawing thread, for decodes not yet done
 };
 
+// Called by a worker when the last queued job is done. The decoders allocate an image's
+// pixels in their own threads' heaps (everything under the mmap threshold below: a level
+// selection's thumbnail is just under it), and glibc gives a thread's heap back to the system
+// only from its top, so the pixels of a prefetch freed since would stay resident.
+static void giveBackFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 // A few worker threads that decode image files in the order they were asked for.
 class DecodePool {
  public:
@@ -112,11 +122,14 @@ class DecodePool {
         ++busy_;
       }
       job();
+      bool idle = false;
       {
         std::lock_guard lock(mutex_);
         --busy_;
-        if (jobs_.empty() && busy_ == 0) idle_.notify_all();
+        idle = jobs_.empty() && busy_ == 0;
+        if (idle) idle_.notify_all();
       }
+      if (idle) giveBackFreedMemory();
     }
   }
 
