@@ -181,6 +181,61 @@ TEST_F(AudioTest, MusicLoopsWithoutAGapAndEndsWithoutLoop) {
   EXPECT_FALSE(audioSnapshot().musicPaused);
 }
 
+// The game's own track, streamed, across two of its loop's joins: the track decoded whole,
+// over and over. SDL's disk driver mixes it as fast as it can.
+TEST_F(AudioTest, TheTitleMusicLoopsWithoutAGap) {
+  const std::string path = NINEPIECE_ASSET_DIR "/news_intro.mp3";
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+  auto player = tk::sdl::makeSdlAudioPlayer();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  Mix_Chunk* whole = Mix_LoadWAV(path.c_str());
+  ASSERT_NE(whole, nullptr);
+  const auto* track = reinterpret_cast<const std::int16_t*>(whole->abuf);
+  const std::size_t samples = whole->alen / 2;  // both channels
+  ASSERT_EQ(samples, 2u * 40 * 44100)
+      << "the track is its 40 s loop exactly, with no encoder delay or padding around it";
+
+  struct Capture {
+    std::mutex mutex;
+    std::vector<std::int16_t> out;
+  } capture;
+  Mix_SetPostMix(
+      [](void* arg, Uint8* stream, int len) {
+        auto& c = *static_cast<Capture*>(arg);
+        const auto* s = reinterpret_cast<const std::int16_t*>(stream);
+        std::lock_guard lock(c.mutex);
+        c.out.insert(c.out.end(), s, s + len / 2);
+      },
+      &capture);
+  player->playBackgroundMusic(path, true);
+  const std::size_t lead = 1 << 16;  // the buffers mixed before the track began, at most
+  waitFor([&] {
+    std::lock_guard lock(capture.mutex);
+    return capture.out.size() > 2 * samples + 2 * lead;
+  });
+  Mix_SetPostMix(nullptr, nullptr);
+
+  // Where the track begins: its first nonzero sample.
+  const auto& out = capture.out;
+  auto firstSound = [](const std::int16_t* from, const std::int16_t* to) {
+    return std::size_t(std::find_if(from, to, [](std::int16_t v) { return v != 0; }) - from);
+  };
+  const std::size_t quiet = firstSound(track, track + samples);
+  const std::size_t start = firstSound(out.data(), out.data() + lead + quiet) - quiet;
+  ASSERT_LT(start, lead);
+  std::size_t wrong = 0;
+  // As in the loop above: a step of rounding at most; a gap would shift the music by far more.
+  for (std::size_t k = 0; k < 2 * samples + lead; ++k)
+    wrong += std::abs(out[start + k] - track[k % samples]) > 1;
+  EXPECT_EQ(wrong, 0u) << "the output is not the track over and over";
+  Mix_FreeChunk(whole);
+  player.reset();
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_DISKAUDIODELAY");
+}
+
 // What sounds at the moment the game goes to the background (what the application does
 // is up to it: the player only suspends and resumes the device), and how long it stays.
 struct AwayCase {
