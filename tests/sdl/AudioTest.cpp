@@ -68,6 +68,42 @@ void writeWav(const sdltest::TempDir& dir, const std::string& name,
   out.write(reinterpret_cast<const char*>(pcm.data()), bytes);
 }
 
+// The mixer's output, both channels, from just before `start` runs until `samples` of it
+// have been mixed.
+template <class Start>
+std::vector<std::int16_t> captureMix(std::size_t samples, Start start) {
+  struct Capture {
+    std::mutex mutex;
+    std::vector<std::int16_t> out;
+  } capture;
+  Mix_SetPostMix(
+      [](void* arg, Uint8* stream, int len) {
+        auto& c = *static_cast<Capture*>(arg);
+        const auto* s = reinterpret_cast<const std::int16_t*>(stream);
+        std::lock_guard lock(c.mutex);
+        c.out.insert(c.out.end(), s, s + len / 2);
+      },
+      &capture);
+  start();
+  waitFor([&] {
+    std::lock_guard lock(capture.mutex);
+    return capture.out.size() >= samples;
+  });
+  Mix_SetPostMix(nullptr, nullptr);
+  return std::move(capture.out);
+}
+
+// How many of `count` samples of `out`, from `start` on and `stride` apart, are not the
+// track played over and over. SDL's conversion to stereo goes through float and may round a
+// sample by one step; a gap or a lost buffer would shift the track by many steps.
+std::size_t offTrack(const std::vector<std::int16_t>& out, std::size_t start, std::size_t stride,
+                     const std::int16_t* track, std::size_t trackSamples, std::size_t count) {
+  std::size_t wrong = 0;
+  for (std::size_t k = 0; k < count; ++k)
+    wrong += std::abs(out[start + k * stride] - track[k % trackSamples]) > 1;
+  return wrong;
+}
+
 class AudioTest : public ::testing::Test {
  protected:
   AudioTest() : harness(Harness::Options{.assetRoot = dir.path().string(), .mixer = false}) {}
@@ -143,36 +179,16 @@ TEST_F(AudioTest, MusicLoopsWithoutAGapAndEndsWithoutLoop) {
   for (std::size_t i = 0; i < track.size(); ++i) track[i] = std::int16_t(100 + (i * 37) % 20000);
   writeWav(dir, "loop.wav", track);
   auto player = tk::sdl::makeSdlAudioPlayer();
+  const std::vector<std::int16_t> out = captureMix(
+      2 * (5 * track.size() + 4096), [&] { player->playBackgroundMusic("loop.wav", true); });
 
-  struct Capture {
-    std::mutex mutex;
-    std::vector<std::int16_t> left;
-  } capture;
-  Mix_SetPostMix(
-      [](void* arg, Uint8* stream, int len) {
-        auto& c = *static_cast<Capture*>(arg);
-        const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
-        std::lock_guard lock(c.mutex);
-        for (int i = 0; i < len / 2; i += 2) c.left.push_back(samples[i]);
-      },
-      &capture);
-  player->playBackgroundMusic("loop.wav", true);
-  waitFor([&] {
-    std::lock_guard lock(capture.mutex);
-    return capture.left.size() > 5 * track.size() + 4096;
-  });
-  Mix_SetPostMix(nullptr, nullptr);
-
-  const auto& out = capture.left;
+  // The left channel, from the track's first sample on.
   const std::size_t start = std::size_t(
       std::find_if(out.begin(), out.end(), [](auto v) { return v != 0; }) - out.begin());
-  ASSERT_LT(start + 4 * track.size(), out.size());
-  std::size_t wrong = 0;
-  // SDL's conversion to stereo goes through float and may round a sample by one step; a gap
-  // or a lost buffer would shift the ramp by many steps.
-  for (std::size_t k = 0; k < 4 * track.size(); ++k)
-    wrong += std::abs(out[start + k] - track[k % track.size()]) > 1;
-  EXPECT_EQ(wrong, 0u) << "the output is not the track over and over";
+  ASSERT_EQ(start % 2, 0u);
+  ASSERT_LT(start + 2 * 4 * track.size(), out.size());
+  EXPECT_EQ(offTrack(out, start, 2, track.data(), track.size(), 4 * track.size()), 0u)
+      << "the output is not the track over and over";
 
   player->playBackgroundMusic("loop.wav", false);  // running on: the request changes nothing
   player->stopBackgroundMusic(false);
@@ -197,39 +213,19 @@ TEST_F(AudioTest, TheTitleMusicLoopsWithoutAGap) {
   ASSERT_EQ(samples, 2u * 40 * 44100)
       << "the track is its 40 s loop exactly, with no encoder delay or padding around it";
 
-  struct Capture {
-    std::mutex mutex;
-    std::vector<std::int16_t> out;
-  } capture;
-  Mix_SetPostMix(
-      [](void* arg, Uint8* stream, int len) {
-        auto& c = *static_cast<Capture*>(arg);
-        const auto* s = reinterpret_cast<const std::int16_t*>(stream);
-        std::lock_guard lock(c.mutex);
-        c.out.insert(c.out.end(), s, s + len / 2);
-      },
-      &capture);
-  player->playBackgroundMusic(path, true);
   const std::size_t lead = 1 << 16;  // the buffers mixed before the track began, at most
-  waitFor([&] {
-    std::lock_guard lock(capture.mutex);
-    return capture.out.size() > 2 * samples + 2 * lead;
-  });
-  Mix_SetPostMix(nullptr, nullptr);
+  const std::vector<std::int16_t> out =
+      captureMix(2 * samples + 2 * lead, [&] { player->playBackgroundMusic(path, true); });
 
   // Where the track begins: its first nonzero sample.
-  const auto& out = capture.out;
   auto firstSound = [](const std::int16_t* from, const std::int16_t* to) {
     return std::size_t(std::find_if(from, to, [](std::int16_t v) { return v != 0; }) - from);
   };
   const std::size_t quiet = firstSound(track, track + samples);
   const std::size_t start = firstSound(out.data(), out.data() + lead + quiet) - quiet;
   ASSERT_LT(start, lead);
-  std::size_t wrong = 0;
-  // As in the loop above: a step of rounding at most; a gap would shift the music by far more.
-  for (std::size_t k = 0; k < 2 * samples + lead; ++k)
-    wrong += std::abs(out[start + k] - track[k % samples]) > 1;
-  EXPECT_EQ(wrong, 0u) << "the output is not the track over and over";
+  EXPECT_EQ(offTrack(out, start, 1, track, samples, 2 * samples + lead), 0u)
+      << "the output is not the track over and over";
   Mix_FreeChunk(whole);
   player.reset();
   unsetenv("SDL_DISKAUDIOFILE");
