@@ -223,6 +223,19 @@ std::vector<Case> cases() {
                  {drifting(0, 80), drifting(1, 80, 30), drifting(2, 80), drifting(3, 81, 5),
                   drifting(4, 80)}});
   {
+    // The still layers' picture stands for the leading commands only while they draw alike:
+    // a held item that moves, then is made anew on its freed handle, must not be shown as it
+    // was beneath the moving one.
+    Case c{"still layers changing", {}};
+    for (int i = 0; i < 9; ++i) {
+      const Item held{kLabel, {{i >= 4 ? 130.0f : 100.0f, 500}, {128, 128}}};
+      Frame f{{kBackdrop, held, {kPieceC, {{150 + 9.0f * float(i), 520}, {64, 64}}}}};
+      if (i == 6) f.remade = kLabel;
+      c.frames.push_back(f);
+    }
+    all.push_back(c);
+  }
+  {
     Case c{"fade", {}};
     for (int i = 0; i < 8; ++i) {
       Frame f{{kBackdrop, {kPieceA, {{100 + 10.0f * float(i), 300}, {128, 128}}}}};

@@ -8,8 +8,9 @@
 namespace tk::sdl {
 namespace {
 
-// Each separate part costs its own clipped draws and its own copy to the window; beyond this
-// many, a new part joins the one it grows least (the title's sixty bubbles stay apart).
+// Each separate part costs its own clear (or copy of the still layers) and its own clipped
+// draws of what reaches beyond it; beyond this many, a new part joins the one it grows least
+// (the title's sixty bubbles stay apart).
 constexpr std::size_t kMaxRects = 64;
 // Parts that cover at least this share of the picture are redrawn as one whole frame.
 constexpr double kWholeShare = 0.75;
@@ -88,6 +89,23 @@ void Damage::add(const SDL_Rect& rect) {
   add(grown);  // the joined part may now overlap others
 }
 
+bool Damage::covers(const SDL_Rect& rect) const {
+  if (whole || SDL_RectEmpty(&rect)) return true;
+  // The parts are disjoint: the rect is covered when its pieces in them add up to all of it.
+  std::int64_t inside = 0;
+  SDL_Rect piece;
+  for (const SDL_Rect& r : rects)
+    if (SDL_IntersectRect(&r, &rect, &piece)) inside += std::int64_t(piece.w) * piece.h;
+  return inside == std::int64_t(rect.w) * rect.h;
+}
+
+std::size_t sharedLead(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t lead = 0;
+  while (lead < common && a[lead].drawsLike(b[lead])) ++lead;
+  return lead;
+}
+
 Damage frameDamage(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after,
                    const SDL_Rect& picture) {
   Damage damage;
@@ -108,8 +126,7 @@ Damage frameDamage(const std::vector<DrawCommand>& before, const std::vector<Dra
   } else {
     // A command came or went (a particle born or gone): up to the first difference the lists
     // draw alike, and from there on any command of either list may have moved in the order.
-    std::size_t first = 0;
-    while (first < common && after[first].drawsLike(before[first])) ++first;
+    const std::size_t first = sharedLead(before, after);
     for (std::size_t i = first; i < before.size(); ++i) damage.add(before[i].bounds);
     for (std::size_t i = first; i < after.size(); ++i) damage.add(after[i].bounds);
   }

@@ -60,7 +60,12 @@ struct Damage {
   bool none() const { return !whole && rects.empty(); }
   // Adds a rect, merging it with those it overlaps.
   void add(const SDL_Rect& rect);
+  // Whether `rect` lies wholly within the damaged parts (an empty rect does).
+  bool covers(const SDL_Rect& rect) const;
 };
+// How many leading commands the two lists draw alike.
+std::size_t sharedLead(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b);
+
 Damage frameDamage(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after,
                    const SDL_Rect& picture);
 

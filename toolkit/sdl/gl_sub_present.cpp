@@ -164,14 +164,10 @@ void GlSubPresent::show(const std::vector<SDL_Rect>& parts, SDL_Point output) {
   void* display = glx_->getCurrentDisplay();
   const unsigned long drawable = glx_->getCurrentDrawable();
   if (!display || !drawable) return;
-  if (parts.empty()) {
-    glx_->copySubBuffer(display, drawable, 0, 0, output.x, output.y);
-    return;
-  }
-  for (const SDL_Rect& part : parts) {
-    const SDL_Rect gl = toGlWindowRect(part, output);
-    if (!SDL_RectEmpty(&gl)) glx_->copySubBuffer(display, drawable, gl.x, gl.y, gl.w, gl.h);
-  }
+  SDL_Rect box = parts.empty() ? SDL_Rect{0, 0, output.x, output.y} : SDL_Rect{};
+  for (const SDL_Rect& part : parts) SDL_UnionRect(&box, &part, &box);  // empty rects add nothing
+  const SDL_Rect gl = toGlWindowRect(box, output);
+  if (!SDL_RectEmpty(&gl)) glx_->copySubBuffer(display, drawable, gl.x, gl.y, gl.w, gl.h);
 }
 
 }  // namespace tk::sdl

@@ -31,9 +31,12 @@ class GlSubPresent {
   // the buffer afresh).
   bool beginFrame(SDL_Point output);
 
-  // Shows the frame after flushing SDL's batch: copies `parts` (output pixels, origin top
-  // left; none: the whole output) of the back buffer to the window, or swaps while the
-  // buffer's size is not known to be the frame's.
+  // Shows the frame after flushing SDL's batch: copies the box around `parts` (output
+  // pixels, origin top left; none: the whole output) of the back buffer to the window, or
+  // swaps while the buffer's size is not known to be the frame's. One copy: each costs the
+  // driver a flush, a wait for its drawing threads and a round trip to the X server, more
+  // than the server's copying of the pixels between the parts (the back buffer holds the
+  // whole picture, so those pixels are shown unchanged).
   void show(const std::vector<SDL_Rect>& parts, SDL_Point output);
 
   // True for a few frames after one was shown by a swap: the window may still have been

@@ -405,21 +405,25 @@ bool SdlRenderer::fitTarget(TargetPtr& target, SDL_Point output) {
   if (target && SDL_QueryTexture(target.get(), nullptr, nullptr, &w, &h) == 0 && w == output.x &&
       h == output.y)
     return true;
-  target.reset();
-  if (SDL_RenderTargetSupported(renderer_)) {
-    target.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   output.x, output.y));
-  }
+  target = makeTarget(output);
   if (!target) {
     tk::log("renderer: no render target (%s); every frame is drawn whole", SDL_GetError());
     targetsUnsupported_ = true;
     return false;
   }
+  fullRedraw_ = true;
+  return true;
+}
+
+SdlRenderer::TargetPtr SdlRenderer::makeTarget(SDL_Point output) {
+  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+  TargetPtr target(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     output.x, output.y));
+  if (!target) return nullptr;
   // Copied pixel for pixel, replacing what is under it.
   SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_NONE);
-  fullRedraw_ = true;
-  return true;
+  return target;
 }
 
 void SdlRenderer::clearParts(const std::vector<SDL_Rect>& parts) {
@@ -431,26 +435,80 @@ void SdlRenderer::clearParts(const std::vector<SDL_Rect>& parts) {
     SDL_RenderFillRects(renderer_, parts.data(), int(parts.size()));
 }
 
-// Redraws the damaged parts of the recorded frame on the current target, each under its clip.
-void SdlRenderer::drawParts(const Damage& damage, SDL_Point output) {
+// How many leading recorded commands the still picture shows, made afresh when those it
+// showed no longer lead the frame (0: none; it is then given back). Drawing it leaves
+// `drawingTo` the target again.
+std::size_t SdlRenderer::stillLead(SDL_Point output, SDL_Texture* drawingTo) {
+  const PixelMapping mapping = this->mapping();
+  int w = 0, h = 0;
+  const bool fits = still_ && SDL_QueryTexture(still_.get(), nullptr, nullptr, &w, &h) == 0 &&
+                    w == output.x && h == output.y && stillMapping_ == mapping;
+  if (fits && !stillCommands_.empty() &&
+      sharedLead(stillCommands_, recorded_) == stillCommands_.size())
+    return stillCommands_.size();
+  const std::size_t lead = sharedLead(shown_, recorded_);
+  stillCommands_.clear();
+  if (lead == 0) {
+    still_.reset();
+    return 0;
+  }
+  if (!fits) still_ = makeTarget(output);
+  if (!still_) return 0;
+  if (SDL_SetRenderTarget(renderer_, still_.get()) != 0) {
+    SDL_SetRenderTarget(renderer_, drawingTo);
+    return 0;
+  }
+  clearParts({});
+  for (std::size_t i = 0; i < lead; ++i) draw(recorded_[i]);
+  if (SDL_SetRenderTarget(renderer_, drawingTo) != 0) return 0;
+  stillCommands_.assign(recorded_.begin(), recorded_.begin() + std::ptrdiff_t(lead));
+  stillMapping_ = mapping;
+  return lead;
+}
+
+// Lays what lies beneath the damaged parts on the current target: the still picture where
+// there is one, black otherwise. Returns the index of the first command still to be drawn.
+std::size_t SdlRenderer::paintBeneath(const Damage& damage, SDL_Point output,
+                                      SDL_Texture* drawingTo) {
+  const std::size_t first = stillLead(output, drawingTo);
+  if (first == 0) {
+    clearParts(damage.rects);
+    return 0;
+  }
+  for (const SDL_Rect& part : damage.rects) SDL_RenderCopy(renderer_, still_.get(), &part, &part);
+  return first;
+}
+
+// Redraws the damaged parts of the recorded frame on the current target. Each command is
+// drawn once, in order: whole where the parts hold all of it (every pixel it touches is
+// redrawn from beneath anyway), under each part's clip where it reaches beyond them.
+void SdlRenderer::drawParts(const Damage& damage, SDL_Point output, SDL_Texture* drawingTo) {
   if (damage.whole) {
     clearParts({});
     for (const DrawCommand& c : recorded_) draw(c);
     clearBars(output);
     return;
   }
-  for (const SDL_Rect& part : damage.rects) {
-    clearParts({part});
-    SDL_RenderSetClipRect(renderer_, &part);
-    for (const DrawCommand& c : recorded_)
-      if (SDL_HasIntersection(&c.bounds, &part)) draw(c);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+  for (std::size_t i = paintBeneath(damage, output, drawingTo); i < recorded_.size(); ++i) {
+    const DrawCommand& c = recorded_[i];
+    if (damage.covers(c.bounds)) {
+      if (!SDL_RectEmpty(&c.bounds)) draw(c);
+      continue;
+    }
+    bool clipped = false;
+    for (const SDL_Rect& part : damage.rects) {
+      if (!SDL_HasIntersection(&c.bounds, &part)) continue;
+      SDL_RenderSetClipRect(renderer_, &part);
+      draw(c);
+      clipped = true;
+    }
+    if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
   }
 }
 
 // The window's back buffer is the picture: the parts are drawn into it and copied out.
 void SdlRenderer::showParts(const Damage& damage, SDL_Point output) {
-  drawParts(damage, output);
+  drawParts(damage, output, nullptr);
   // A capture always redraws the whole frame, so the back buffer holds all of it.
   writeCapture();
   subPresent_->show(damage.whole ? std::vector<SDL_Rect>{} : damage.rects, output);
@@ -460,7 +518,7 @@ void SdlRenderer::showParts(const Damage& damage, SDL_Point output) {
 bool SdlRenderer::redraw(const Damage& damage, SDL_Point output) {
   if (SDL_SetRenderTarget(renderer_, target_.get()) != 0) return false;
   if (damage.whole || clipsExactly_) {
-    drawParts(damage, output);
+    drawParts(damage, output, target_.get());
     return true;
   }
   // SDL's software renderer rounds the source of a clipped, stretched copy to whole texels,
@@ -468,8 +526,9 @@ bool SdlRenderer::redraw(const Damage& damage, SDL_Point output) {
   // over the parts are drawn whole into a scratch picture, and only the parts copied over.
   if (!fitTarget(scratch_, output) || SDL_SetRenderTarget(renderer_, scratch_.get()) != 0)
     return false;
-  clearParts(damage.rects);
-  for (const DrawCommand& c : recorded_) {
+  const std::size_t first = paintBeneath(damage, output, scratch_.get());
+  for (std::size_t i = first; i < recorded_.size(); ++i) {
+    const DrawCommand& c = recorded_[i];
     const bool over =
         std::any_of(damage.rects.begin(), damage.rects.end(),
                     [&](const SDL_Rect& part) { return SDL_HasIntersection(&c.bounds, &part); });

@@ -30,7 +30,7 @@ class SdlRenderer : public Renderer {
   // last one into a picture kept in a render target, which is then copied to the window
   // (a backend without render targets gets every frame drawn whole). Where the window can
   // show parts of its back buffer (GlSubPresent), the back buffer itself is the kept picture
-  // and only the changed parts are copied to the window. Lazy records each
+  // and only the box around the changed parts is copied to the window. Lazy records each
   // frame and draws the last one whole only on flush(): a stepped test pays for pixels only
   // when it looks at them.
   enum class Mode { Immediate, Lazy };
@@ -124,9 +124,12 @@ class SdlRenderer : public Renderer {
   void clearBars(SDL_Point output);
   void drawChanges();
   bool fitTarget(TargetPtr& target, SDL_Point output);
+  TargetPtr makeTarget(SDL_Point output);
   void clearParts(const std::vector<SDL_Rect>& parts);
   bool redraw(const Damage& damage, SDL_Point output);
-  void drawParts(const Damage& damage, SDL_Point output);
+  std::size_t paintBeneath(const Damage& damage, SDL_Point output, SDL_Texture* drawingTo);
+  std::size_t stillLead(SDL_Point output, SDL_Texture* drawingTo);
+  void drawParts(const Damage& damage, SDL_Point output, SDL_Texture* drawingTo);
   void showParts(const Damage& damage, SDL_Point output);
   void drawWholeToWindow(SDL_Point output);
   void writeCapture();
@@ -151,6 +154,12 @@ class SdlRenderer : public Renderer {
   // where the renderer's clip is not exact (SDL's software renderer), a scratch picture.
   TargetPtr target_;
   TargetPtr scratch_;
+  // The still layers: a picture of the leading commands that drew alike in two frames in a
+  // row (a screen's background), drawn once and copied beneath each damaged part in place of
+  // drawing them there again. `stillCommands_` are what it shows, at `stillMapping_`.
+  TargetPtr still_;
+  std::vector<DrawCommand> stillCommands_;
+  PixelMapping stillMapping_;
   std::unique_ptr<GlSubPresent> subPresent_;  // set: the window's back buffer is the kept picture
   bool clipsExactly_ = true;
   SDL_Surface* output_;
