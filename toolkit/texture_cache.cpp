@@ -24,6 +24,9 @@ constexpr std::size_t kTextureBytesPerFrame = 1 << 20;
 constexpr std::size_t kPrefetchBytesPerFrame = 256 << 10;
 // Image headers a prefetch reads in one frame (each read checks the whole file).
 constexpr std::size_t kPrefetchHeadersPerFrame = 2;
+// Decoded pixels a prefetch lets wait to become textures: it starts no decode beyond them (one
+// at least runs), so that its images pass through memory a few at a time, not all at once.
+constexpr std::size_t kPrefetchPixelsInFlight = 1 << 20;
 // Frames a prefetch waits before it starts: a scene asks for one while it is built, and the
 // fade into it (half a second) is better left to the scene's own images. A browser page
 // without threads prefetches nothing.
@@ -163,6 +166,8 @@ class DeferredTexture : public Texture {
   const std::string& name() const { return name_; }
   bool started() const { return done_ || made_ || upload_ || decode_.valid(); }
   bool done() const { return done_; }
+  // Decoded pixels (or pixels being decoded) not yet made into a texture.
+  std::size_t pixelBytes() const { return texture_ ? 0 : heldBytes(); }
   // Bytes held: the texture, or pixels decoded (or being decoded) and not yet made into one.
   std::size_t heldBytes() const {
     if (texture_) return texture_->byteSize();
@@ -430,8 +435,13 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
 void TextureCache::startPrefetch() {
   // A few header reads a frame; the rest wait in the queue for the next frames.
   std::size_t headersRead = 0;
+  std::size_t inFlight = 0;
+  for (const auto& weak : running_)
+    if (auto t = weak.lock()) inFlight += t->pixelBytes();
   auto next = prefetchQueue_.begin();
-  for (; next != prefetchQueue_.end() && headersRead < kPrefetchHeadersPerFrame; ++next) {
+  for (; next != prefetchQueue_.end() && headersRead < kPrefetchHeadersPerFrame &&
+         inFlight < kPrefetchPixelsInFlight;
+       ++next) {
     const std::string& name = *next;
     if (failed_.count(name) || prefetched_.count(name) || !renderer_) continue;
     std::shared_ptr<Texture> texture;
@@ -449,6 +459,7 @@ void TextureCache::startPrefetch() {
         deferred && !deferred->started()) {
       deferred->start(*pool_);
       running_.push_back(deferred);
+      inFlight += deferred->pixelBytes();
     }
     prefetched_[name] = std::move(texture);
   }

@@ -75,8 +75,12 @@ class SdlRenderer : public Renderer {
   void setFrameShape(Size frame) { frameShape_ = frame; }
 
   // Immediate mode: the next frame is drawn and presented whole, changed or not (the window
-  // was exposed or resized, or the backend lost the render target's pixels).
-  void requestFullRedraw() { fullRedraw_ = true; }
+  // was exposed or resized, or the backend lost the render targets' pixels); the still
+  // picture beneath the parts is made afresh at the next partial frame.
+  void requestFullRedraw() {
+    fullRedraw_ = true;
+    stillCommands_.clear();
+  }
   // True for a few frames after the window changed size, while the last frame shown may not
   // match it: another frame should be drawn whole soon, changed or not.
   bool settling() const;
