@@ -302,6 +302,7 @@ void TextureCache::setRenderer(Renderer* renderer) {
   pool_->setThreadStart(renderer ? renderer->decodeThreadStart() : nullptr);
   // What was prefetched belongs to the previous renderer, and so do the sizes it read.
   prefetchQueue_.clear();
+  prefetchUnstarted_.clear();
   prefetched_.clear();
   headerSizes_.clear();
 }
@@ -314,7 +315,13 @@ std::optional<Size> TextureCache::headerSize(const std::string& path) {
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
-  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  if (auto it = textures_.find(name); it != textures_.end()) {
+    // A prefetched image whose decode has not started yet is decoded with the scene's own.
+    if (auto deferred = std::dynamic_pointer_cast<DeferredTexture>(it->second);
+        deferred && !deferred->started())
+      waiting_.push_back(deferred);
+    return it->second;
+  }
   if (failed_.count(name) || !renderer_) return nullptr;
   const std::string path = assetPath(name);
   if (std::optional<Size> size = headerSize(path)) {
@@ -426,6 +433,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     if (onlyCacheLeft) textures_.erase(cached);
   }
   prefetchQueue_.clear();
+  prefetchUnstarted_.clear();
   for (const std::string& name : names)
     if (!prefetched_.count(name)) prefetchQueue_.push_back(name);
   prefetchDelay_ = kPrefetchDelayFrames;
@@ -435,13 +443,8 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
 void TextureCache::startPrefetch() {
   // A few header reads a frame; the rest wait in the queue for the next frames.
   std::size_t headersRead = 0;
-  std::size_t inFlight = 0;
-  for (const auto& weak : running_)
-    if (auto t = weak.lock()) inFlight += t->pixelBytes();
   auto next = prefetchQueue_.begin();
-  for (; next != prefetchQueue_.end() && headersRead < kPrefetchHeadersPerFrame &&
-         inFlight < kPrefetchPixelsInFlight;
-       ++next) {
+  for (; next != prefetchQueue_.end() && headersRead < kPrefetchHeadersPerFrame; ++next) {
     const std::string& name = *next;
     if (failed_.count(name) || prefetched_.count(name) || !renderer_) continue;
     std::shared_ptr<Texture> texture;
@@ -455,15 +458,28 @@ void TextureCache::startPrefetch() {
       texture = std::make_shared<DeferredTexture>(name, path, *size, link_);
       textures_[name] = texture;
     }
-    if (auto deferred = std::dynamic_pointer_cast<DeferredTexture>(texture);
-        deferred && !deferred->started()) {
-      deferred->start(*pool_);
-      running_.push_back(deferred);
-      inFlight += deferred->pixelBytes();
-    }
+    if (auto deferred = std::dynamic_pointer_cast<DeferredTexture>(texture))
+      prefetchUnstarted_.push_back(deferred);
     prefetched_[name] = std::move(texture);
   }
   prefetchQueue_.erase(prefetchQueue_.begin(), next);
+  startPrefetchDecodes();
+}
+
+// Decodes start while the pixels waiting to become textures stay under the budget.
+void TextureCache::startPrefetchDecodes() {
+  std::size_t inFlight = 0;
+  for (const auto& weak : running_)
+    if (auto t = weak.lock()) inFlight += t->pixelBytes();
+  auto next = prefetchUnstarted_.begin();
+  for (; next != prefetchUnstarted_.end() && inFlight < kPrefetchPixelsInFlight; ++next) {
+    std::shared_ptr<DeferredTexture> deferred = next->lock();
+    if (!deferred || deferred->started()) continue;
+    deferred->start(*pool_);
+    running_.push_back(deferred);
+    inFlight += deferred->pixelBytes();
+  }
+  prefetchUnstarted_.erase(prefetchUnstarted_.begin(), next);
 }
 
 std::vector<std::string> TextureCache::prefetched() const {
@@ -513,6 +529,7 @@ void TextureCache::clear() {
   waiting_.clear();
   running_.clear();
   prefetchQueue_.clear();
+  prefetchUnstarted_.clear();
   prefetched_.clear();
 }
 

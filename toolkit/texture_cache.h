@@ -87,6 +87,7 @@ class TextureCache {
  private:
   bool heldBeyondCache(const std::shared_ptr<DeferredTexture>& texture) const;
   void startPrefetch();
+  void startPrefetchDecodes();
   // The renderer's header size of an image file, read once: the game's files do not change
   // while it runs, and reading one again cost the frame thread its whole file.
   std::optional<Size> headerSize(const std::string& path);
@@ -100,8 +101,10 @@ class TextureCache {
   // Images handed out but not decoded yet, in the order they were asked for.
   std::vector<std::weak_ptr<DeferredTexture>> waiting_;
   std::vector<std::weak_ptr<DeferredTexture>> running_;
-  // The prefetch: names waiting for their decode to start, and the images it holds.
+  // The prefetch: names whose headers are still to be read, images read but waiting for
+  // their decode to start (in the prefetch's order), and the images it holds.
   std::vector<std::string> prefetchQueue_;
+  std::vector<std::weak_ptr<DeferredTexture>> prefetchUnstarted_;
   std::map<std::string, std::shared_ptr<Texture>> prefetched_;
   int prefetchDelay_ = 0;                     // frames before the prefetch may start
   std::chrono::nanoseconds waitedBefore_{0};  // by the images of earlier renderers
