@@ -139,12 +139,15 @@ class TimingRenderer : public tk::Renderer {
     inner_.endFrame();
     presentEnd = Clock::now();
   }
+  // The prefetch reads its headers on the decode workers; only the frame thread's count.
   std::optional<tk::Size> imageSize(const std::string& path) override {
+    if (std::this_thread::get_id() != frameThread_) return inner_.imageSize(path);
     return timed(headerMs, [&] { return inner_.imageSize(path); });
   }
   std::unique_ptr<tk::DecodedImage> decodeImage(const std::string& path) override {
     return inner_.decodeImage(path);
   }
+  ThreadStart decodeThreadStart() const override { return inner_.decodeThreadStart(); }
   std::shared_ptr<tk::Texture> textureFromImage(const tk::DecodedImage& image) override {
     return timed(makeMs, [&] { return inner_.textureFromImage(image); });
   }
@@ -155,6 +158,7 @@ class TimingRenderer : public tk::Renderer {
 
  private:
   tk::Renderer& inner_;
+  const std::thread::id frameThread_ = std::this_thread::get_id();
 };
 
 // Where frames are drawn: the headless harness, or a window of its own.

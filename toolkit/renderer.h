@@ -91,7 +91,8 @@ class Renderer {
   // texture cache then hands out the texture at once with that size, decodes the pixels off
   // the drawing thread and makes the texture before it is first drawn. nullopt: the file is
   // missing or not an image this way can read, or the backend does not decode ahead; the
-  // cache then calls loadImage as usual. Called on the drawing thread.
+  // cache then calls loadImage as usual. Called on the drawing thread, and for a prefetch on
+  // the cache's worker threads, several at once.
   virtual std::optional<Size> imageSize(const std::string& /*path*/) { return std::nullopt; }
   // Run once at the start of each worker thread that decodes for the cache, before its first
   // decode (the backend may set the thread's scheduling there). It must not refer to the

@@ -17,13 +17,13 @@
 
 namespace tk {
 
-// Texture memory that decodeAhead fills in one frame (at least one texture, whatever its size).
-constexpr std::size_t kTextureBytesPerFrame = 1 << 20;
+// Texture memory that decodeAhead fills in one frame for the scenes' images; a large one is
+// copied over several frames. A level's images (about 4.3 MB) are then ready in nine frames,
+// well inside the fade out of the scene before.
+constexpr std::size_t kTextureBytesPerFrame = 512 << 10;
 // The same for prefetched images, in frames that make none for the scenes; a large one is
 // copied over several frames.
 constexpr std::size_t kPrefetchBytesPerFrame = 256 << 10;
-// Image headers a prefetch reads in one frame (each read checks the whole file).
-constexpr std::size_t kPrefetchHeadersPerFrame = 2;
 // Decoded pixels a prefetch lets wait to become textures: it starts no decode beyond them (one
 // at least runs), so that its images pass through memory a few at a time, not all at once.
 constexpr std::size_t kPrefetchPixelsInFlight = 1 << 20;
@@ -53,8 +53,6 @@ static void giveBackFreedMemory() {
 // A few worker threads that decode image files in the order they were asked for.
 class DecodePool {
  public:
-  using Result = std::unique_ptr<DecodedImage>;
-
   ~DecodePool() {
     {
       std::lock_guard lock(mutex_);
@@ -64,34 +62,21 @@ class DecodePool {
     for (std::thread& t : threads_) t.join();  // the queue is emptied first
   }
 
-  std::future<Result> submit(std::function<Result()> work) {
-    std::packaged_task<Result()> job(std::move(work));
-    std::future<Result> result = job.get_future();
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    job();  // a browser page without threads decodes right away, on the frame loop
-    return result;
-#endif
-    {
-      std::lock_guard lock(mutex_);
-      jobs_.push_back(std::move(job));
-      if (threads_.size() < maxThreads() && threads_.size() < jobs_.size() + busy_)
-        threads_.emplace_back([this, start = threadStart_] {
-          if (start) start();
-          run();
-        });
-    }
-    wake_.notify_one();
+  // Runs `work` on a worker; its result comes through the future.
+  template <class Work>
+  auto submit(Work work) -> std::future<decltype(work())> {
+    // std::function wants a callable it can copy, which a packaged task is not.
+    auto job = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
+    auto result = job->get_future();
+    enqueue([job] { (*job)(); });
     return result;
   }
 
   // Frees decoded pixels on a worker thread.
   void discard(std::unique_ptr<DecodedImage> image) {
-    // std::function wants a callable it can copy. The one reference moves into the job: one
-    // left here could be the last if a worker ran the job before this returns.
-    submit([held = std::shared_ptr<DecodedImage>(std::move(image))]() mutable {
-      held.reset();
-      return Result{};
-    });
+    // The one reference moves into the job: one left here could be the last if a worker ran
+    // the job before this returns.
+    enqueue([held = std::shared_ptr<DecodedImage>(std::move(image))]() mutable { held.reset(); });
   }
 
   // What each worker thread started from now on runs first (the backend's, or nothing).
@@ -107,6 +92,23 @@ class DecodePool {
   }
 
  private:
+  void enqueue(std::function<void()> job) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    job();  // a browser page without threads decodes right away, on the frame loop
+    return;
+#endif
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+      if (threads_.size() < maxThreads() && threads_.size() < jobs_.size() + busy_)
+        threads_.emplace_back([this, start = threadStart_] {
+          if (start) start();
+          run();
+        });
+    }
+    wake_.notify_one();
+  }
+
   // Leaves a core to the frame loop; a phone has four to eight.
   static std::size_t maxThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -115,7 +117,7 @@ class DecodePool {
 
   void run() {
     for (;;) {
-      std::packaged_task<Result()> job;
+      std::function<void()> job;
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
@@ -139,7 +141,7 @@ class DecodePool {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<std::packaged_task<Result()>> jobs_;
+  std::deque<std::function<void()>> jobs_;
   std::vector<std::thread> threads_;
   std::size_t busy_ = 0;
   bool stop_ = false;
@@ -165,6 +167,8 @@ class DeferredTexture : public Texture {
 
   const std::string& name() const { return name_; }
   bool started() const { return done_ || made_ || upload_ || decode_.valid(); }
+  // The decode's outcome is taken: a texture, or nothing for a failed decode.
+  bool made() const { return made_; }
   bool done() const { return done_; }
   // Decoded pixels (or pixels being decoded) not yet made into a texture.
   std::size_t pixelBytes() const { return texture_ ? 0 : heldBytes(); }
@@ -305,11 +309,18 @@ void TextureCache::setRenderer(Renderer* renderer) {
   prefetchUnstarted_.clear();
   prefetched_.clear();
   headerSizes_.clear();
+  headerReads_.clear();
 }
 
 std::optional<Size> TextureCache::headerSize(const std::string& path) {
   if (auto it = headerSizes_.find(path); it != headerSizes_.end()) return it->second;
-  std::optional<Size> size = renderer_->imageSize(path);
+  std::optional<Size> size;
+  if (auto read = headerReads_.find(path); read != headerReads_.end()) {
+    size = read->second.get();  // the prefetch's read, begun on a worker
+    headerReads_.erase(read);
+  } else {
+    size = renderer_->imageSize(path);
+  }
   if (size) headerSizes_[path] = *size;
   return size;
 }
@@ -359,9 +370,9 @@ void TextureCache::decodeAhead() {
     running_.push_back(t);
     return true;
   });
-  // Finished decodes become textures a few at a time, so that a whole level's worth does not
-  // land in one frame; what is still waiting when it is drawn is made then. Prefetched pixels
-  // wait until a scene asks for them.
+  // Finished decodes become textures a frame's share at a time, so that a whole level's worth
+  // does not land in one frame; what is still waiting when it is drawn is made then.
+  // Prefetched pixels wait until a scene asks for them.
   std::size_t made = 0;
   bool sceneDecodesLeft = false;
   std::erase_if(running_, [&](const std::weak_ptr<DeferredTexture>& weak) {
@@ -372,8 +383,8 @@ void TextureCache::decodeAhead() {
       sceneDecodesLeft = true;
       return false;
     }
-    t->finish(false);
-    made += t->byteSize();
+    made += t->makeAhead(kTextureBytesPerFrame - made);
+    if (t->made()) t->finish(false);  // which reports a failed decode
     sceneDecodesLeft = sceneDecodesLeft || !t->done();
     return t->done();
   });
@@ -391,6 +402,7 @@ void TextureCache::decodeAhead() {
 }
 
 void TextureCache::finishDecodes() {
+  for (const auto& [path, read] : headerReads_) read.wait();
   std::erase_if(running_, [this](const std::weak_ptr<DeferredTexture>& weak) {
     std::shared_ptr<DeferredTexture> t = weak.lock();
     if (!t) return true;
@@ -441,28 +453,36 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
 }
 
 void TextureCache::startPrefetch() {
-  // A few header reads a frame; the rest wait in the queue for the next frames.
-  std::size_t headersRead = 0;
-  auto next = prefetchQueue_.begin();
-  for (; next != prefetchQueue_.end() && headersRead < kPrefetchHeadersPerFrame; ++next) {
-    const std::string& name = *next;
-    if (failed_.count(name) || prefetched_.count(name) || !renderer_) continue;
+  // The headers are read on the workers, all at once; each image joins the prefetch once its
+  // read has finished, in the prefetch's order among those finished.
+  std::erase_if(prefetchQueue_, [this](const std::string& name) {
+    if (failed_.count(name) || prefetched_.count(name) || !renderer_) return true;
     std::shared_ptr<Texture> texture;
     if (auto it = textures_.find(name); it != textures_.end()) {
       texture = it->second;
     } else {
       const std::string path = assetPath(name);
-      if (!headerSizes_.count(path)) ++headersRead;
+      if (!headerSizes_.count(path)) {
+        auto read = headerReads_.find(path);
+        if (read == headerReads_.end()) {
+          Renderer* renderer = renderer_;
+          headerReads_.emplace(
+              path, pool_->submit([renderer, path] { return renderer->imageSize(path); }));
+          return false;
+        }
+        if (read->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+          return false;
+      }
       const std::optional<Size> size = headerSize(path);
-      if (!size) continue;  // reported when a scene asks for it
+      if (!size) return true;  // reported when a scene asks for it
       texture = std::make_shared<DeferredTexture>(name, path, *size, link_);
       textures_[name] = texture;
     }
     if (auto deferred = std::dynamic_pointer_cast<DeferredTexture>(texture))
       prefetchUnstarted_.push_back(deferred);
     prefetched_[name] = std::move(texture);
-  }
-  prefetchQueue_.erase(prefetchQueue_.begin(), next);
+    return true;
+  });
   startPrefetchDecodes();
 }
 
@@ -526,6 +546,7 @@ void TextureCache::clear() {
   textures_.clear();
   failed_.clear();
   headerSizes_.clear();
+  headerReads_.clear();
   waiting_.clear();
   running_.clear();
   prefetchQueue_.clear();

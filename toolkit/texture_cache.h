@@ -7,14 +7,16 @@
 // ready when it is first drawn is waited for (or decoded) then, so every frame shows
 // exactly the pixels it would have shown with decoding at once.
 //
-// A game that knows which images its next scene will ask for can prefetch them: they decode
-// on the workers while the current scene runs (from a little after the fade into it), become
-// textures a few at a time in frames that make none for the scene, and are kept until that scene's
-// build asks for them or the next prefetch replaces the set.
+// A game that knows which images its next scene will ask for can prefetch them: their headers
+// are read and their pixels decoded on the workers while the current scene runs (from a little
+// after the fade into it), become textures a few at a time in frames that make none for the
+// scene, and are kept until that scene's build asks for them or the next prefetch replaces the
+// set.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,7 +52,8 @@ class TextureCache {
   // the textures of decodes that have finished. The director calls it every frame before
   // drawing.
   void decodeAhead();
-  // Waits for every started decode and makes the textures of the images something holds.
+  // Waits for every started decode and header read, and makes the textures of the images
+  // something holds.
   void finishDecodes();
   // Decodes started for images that something holds, not yet made into textures.
   std::size_t decodesRunning() const;
@@ -89,7 +92,8 @@ class TextureCache {
   void startPrefetch();
   void startPrefetchDecodes();
   // The renderer's header size of an image file, read once: the game's files do not change
-  // while it runs, and reading one again cost the frame thread its whole file.
+  // while it runs, and reading one again cost the frame thread its whole file. Waits for the
+  // prefetch's read of it when one is running.
   std::optional<Size> headerSize(const std::string& path);
 
   Renderer* renderer_ = nullptr;
@@ -98,10 +102,12 @@ class TextureCache {
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::map<std::string, bool> failed_;
   std::map<std::string, Size> headerSizes_;  // by path, for this renderer
+  // The prefetch's header reads running on the workers, by path (taken by headerSize).
+  std::map<std::string, std::future<std::optional<Size>>> headerReads_;
   // Images handed out but not decoded yet, in the order they were asked for.
   std::vector<std::weak_ptr<DeferredTexture>> waiting_;
   std::vector<std::weak_ptr<DeferredTexture>> running_;
-  // The prefetch: names whose headers are still to be read, images read but waiting for
+  // The prefetch: names whose headers are still being read, images read but waiting for
   // their decode to start (in the prefetch's order), and the images it holds.
   std::vector<std::string> prefetchQueue_;
   std::vector<std::weak_ptr<DeferredTexture>> prefetchUnstarted_;

@@ -102,6 +102,12 @@ class DecodeAheadTest : public AssetsTest {
     AssetsTest::SetUp();
     renderer.decodesAhead = true;
   }
+  // Bytes copied into textures by the copies from `first` on (all of them by default).
+  std::size_t bytesCopied(std::size_t first = 0) const {
+    std::size_t bytes = 0;
+    for (std::size_t c = first; c < renderer.copies.size(); ++c) bytes += renderer.copies[c];
+    return bytes;
+  }
 };
 
 TEST_F(DecodeAheadTest, AnImageReplacedDuringTheBuildIsNeverDecoded) {
@@ -134,6 +140,31 @@ TEST_F(DecodeAheadTest, HeldImagesDecodeAheadOfTheirFirstDrawAndThenCount) {
   frames(1);
   EXPECT_EQ(renderer.drawnTextures(), std::vector<std::string>{"next_bg.png"});
   EXPECT_EQ(renderer.decoded().size(), 1u) << "decoded once";
+}
+
+// A scene's own images become textures 512 KiB a frame while it waits behind a fade: a 3 MB
+// background over six frames, not in one.
+TEST_F(DecodeAheadTest, ALargeImageHeldByASceneIsCopiedAFrameShareAtATime) {
+  constexpr std::size_t kShare = 512 << 10, kWhole = 768u * 1024 * 4;
+  renderer.uploadsInRows = true;
+  renderer.images["big_bg.png"] = {768, 1024};
+  Sprite* hidden = scene->addChild(Sprite::create("big_bg.png"));
+  hidden->setVisible(false);
+  std::vector<std::size_t> perFrame;
+  for (int i = 0; i < 2000 && perFrame.size() < 3; ++i) {  // the decode runs on a worker
+    const std::size_t before = renderer.copies.size();
+    frames(1);
+    if (const std::size_t bytes = bytesCopied(before); bytes > 0) perFrame.push_back(bytes);
+    if (perFrame.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(perFrame.size(), 3u) << "copied over many frames";
+  for (std::size_t bytes : perFrame) EXPECT_LE(bytes, kShare);
+  EXPECT_EQ(renderer.drawnTextures(), std::vector<std::string>{}) << "still hidden";
+  hidden->setVisible(true);
+  frames(1);
+  EXPECT_EQ(renderer.drawnTextures(), std::vector<std::string>{"big_bg.png"})
+      << "the rest copied when it is first drawn";
+  EXPECT_EQ(bytesCopied(), kWhole);
 }
 
 TEST_F(DecodeAheadTest, BrokenPixelsAreLoggedOnceAndDrawNothing) {
@@ -170,7 +201,7 @@ class PrefetchTest : public DecodeAheadTest {
   TextureCache& cache() { return director().textureCache(); }
   // Frames enough for a prefetch to start and finish (a scene change's worth and more).
   void settle() {
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 80; ++i) {
       frames(1);
       cache().finishDecodes();
     }
@@ -230,9 +261,7 @@ TEST_F(PrefetchTest, ALargeImageIsCopiedAFrameShareAtATimeUnlessASceneAsksForItF
     const std::size_t before = renderer.copies.size();
     frames(1);
     cache().finishDecodes();
-    std::size_t bytes = 0;
-    for (std::size_t c = before; c < renderer.copies.size(); ++c) bytes += renderer.copies[c];
-    if (bytes > 0) perFrame.push_back(bytes);
+    if (const std::size_t bytes = bytesCopied(before); bytes > 0) perFrame.push_back(bytes);
   }
   ASSERT_EQ(perFrame.size(), 4u) << "copied over many frames";
   for (std::size_t bytes : perFrame) EXPECT_LE(bytes, kShare);
@@ -243,35 +272,52 @@ TEST_F(PrefetchTest, ALargeImageIsCopiedAFrameShareAtATimeUnlessASceneAsksForItF
   frames(1);
   EXPECT_EQ(renderer.drawnTextures(), std::vector<std::string>{"big_bg.png"})
       << "the rest copied at once";
-  std::size_t copied = 0;
-  for (std::size_t c : renderer.copies) copied += c;
-  EXPECT_EQ(copied, kWhole);
+  EXPECT_EQ(bytesCopied(), kWhole);
   EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"big_bg.png"});
 }
 
-TEST_F(PrefetchTest, ReadsTwoImageHeadersAFrame) {
+// A header read costs its whole file: the prefetch's are read on the workers, the frame
+// thread only takes their sizes.
+TEST_F(PrefetchTest, ReadsItsHeadersOnTheWorkers) {
   std::vector<std::string> names;
   for (int i = 1; i <= 7; ++i) {
     names.push_back("head" + std::to_string(i) + ".png");
     renderer.images[names.back()] = {8, 8};
   }
+  renderer.images["own.png"] = {8, 8};
+  scene->addChild(Sprite::create("own.png"));
   cache().prefetch(names);
-  std::vector<int> perFrame;
-  for (int i = 0; i < 45; ++i) {
-    const int before = renderer.sizeReads;
-    frames(1);
-    if (renderer.sizeReads > before) perFrame.push_back(renderer.sizeReads - before);
-  }
-  EXPECT_EQ(perFrame, (std::vector<int>{2, 2, 2, 1}));
+  settle();
+  const std::vector<std::thread::id> threads = renderer.sizeReadThreads();
+  ASSERT_EQ(threads.size(), 8u);
+  EXPECT_EQ(threads[0], std::this_thread::get_id()) << "a scene's own image is sized at once";
+  for (std::size_t i = 1; i < threads.size(); ++i)
+    EXPECT_NE(threads[i], std::this_thread::get_id()) << "prefetched header " << i;
   EXPECT_EQ(cache().prefetched(), [&] {
     std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end());
     return sorted;
   }());
+  const std::vector<std::string> decoded = renderer.decoded();
+  EXPECT_EQ(decoded.size(), 8u) << "every prefetched image decoded once";
 }
 
-// A header costs the frame thread its whole file: each is read once, whether a scene or a
-// prefetch comes back to the image, until the cache is cleared.
+// A scene that asks for an image whose header the prefetch is still reading waits for that
+// read instead of reading the file again.
+TEST_F(PrefetchTest, ASceneTakesTheSizeOfAHeaderReadStillRunning) {
+  renderer.images["soon.png"] = {12, 9};
+  renderer.workerSizeReadTime = std::chrono::milliseconds(100);
+  cache().prefetch({"soon.png"});
+  frames(40);  // the prefetch has begun
+  Sprite* sprite = scene->addChild(Sprite::create("soon.png"));
+  EXPECT_EQ(sprite->contentSize(), (Size{12, 9}));
+  settle();
+  EXPECT_EQ(renderer.sizeReads(), 1);
+  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"soon.png"});
+}
+
+// A header costs its whole file: each is read once, whether a scene or a prefetch comes back
+// to the image, until the cache is cleared.
 TEST_F(PrefetchTest, AnImagesHeaderIsReadOnceUntilClear) {
   std::vector<std::string> names;
   for (int i = 1; i <= 7; ++i) {
@@ -287,7 +333,7 @@ TEST_F(PrefetchTest, AnImagesHeaderIsReadOnceUntilClear) {
   scene->addChild(Sprite::create(names[0]));
   cache().prefetch(names);
   settle();
-  EXPECT_EQ(renderer.sizeReads, 7);
+  EXPECT_EQ(renderer.sizeReads(), 7);
   dropEverything();
 
   cache().prefetch(names);
@@ -305,11 +351,11 @@ TEST_F(PrefetchTest, AnImagesHeaderIsReadOnceUntilClear) {
 
   Sprite* sprite = scene->addChild(Sprite::create(names[1]));
   EXPECT_EQ(sprite->contentSize(), (Size{8, 6}));
-  EXPECT_EQ(renderer.sizeReads, 7);
+  EXPECT_EQ(renderer.sizeReads(), 7);
 
   cache().clear();
   scene->addChild(Sprite::create(names[2]));
-  EXPECT_EQ(renderer.sizeReads, 8);
+  EXPECT_EQ(renderer.sizeReads(), 8);
 }
 
 // Giving back a large buffer can cost a frame a millisecond: the workers do it.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -138,7 +139,17 @@ class RecordingRenderer : public Renderer {
   // Images whose header reads but whose pixels do not decode.
   std::set<std::string> brokenPixels;
 
-  int sizeReads = 0;
+  // Header reads so far, and the threads they ran on (the cache's workers read some).
+  int sizeReads() {
+    std::lock_guard lock(decodeMutex_);
+    return int(sizeReadThreads_.size());
+  }
+  // How long a header read on a worker takes (a slow storage card).
+  std::chrono::milliseconds workerSizeReadTime{0};
+  std::vector<std::thread::id> sizeReadThreads() {
+    std::lock_guard lock(decodeMutex_);
+    return sizeReadThreads_;
+  }
   // With it, decoded images are copied into textures a row at a time (bytes of each copy).
   bool uploadsInRows = false;
   std::vector<std::size_t> copies;
@@ -146,7 +157,9 @@ class RecordingRenderer : public Renderer {
 
   std::optional<Size> imageSize(const std::string& path) override {
     if (!decodesAhead) return std::nullopt;
-    ++sizeReads;
+    if (std::this_thread::get_id() != madeOn_) std::this_thread::sleep_for(workerSizeReadTime);
+    std::lock_guard lock(decodeMutex_);
+    sizeReadThreads_.push_back(std::this_thread::get_id());
     auto it = images.find(fileName(path));
     if (it == images.end()) return std::nullopt;
     return it->second;
@@ -184,6 +197,8 @@ class RecordingRenderer : public Renderer {
   }
   std::mutex decodeMutex_;
   std::vector<std::string> decoded_;
+  std::vector<std::thread::id> sizeReadThreads_;
+  const std::thread::id madeOn_ = std::this_thread::get_id();
 };
 
 }  // namespace tk::test

@@ -121,10 +121,11 @@ std::shared_ptr<Texture> SdlRenderer::loadImage(const std::string& path) {
 
 std::optional<Size> SdlRenderer::imageSize(const std::string& path) {
   // The whole file is checked here, so that a damaged one takes the usual way through
-  // loadImage, which reports it; the size is the header's. The buffer is kept from call to
-  // call: a large one given back each time would cost its pages again.
-  if (!readFile(path, sizeReadBuffer_)) return std::nullopt;
-  const PngCheck check = checkPng(sizeReadBuffer_);
+  // loadImage, which reports it; the size is the header's. Workers call it too: nothing here
+  // is shared.
+  std::vector<unsigned char> bytes;
+  if (!readFile(path, bytes)) return std::nullopt;
+  const PngCheck check = checkPng(bytes);
   if (!check.sound()) return std::nullopt;
   return Size{float(check.width), float(check.height)};
 }

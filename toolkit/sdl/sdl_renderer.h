@@ -175,7 +175,6 @@ class SdlRenderer : public Renderer {
   SDL_Point shownOutput_{};
   std::string capturePath_;
   bool captureWritten_ = false;
-  std::vector<unsigned char> sizeReadBuffer_;  // imageSize's file, kept between calls
 };
 
 // Saves what `renderer` has drawn so far as a PNG. Logs and returns false on failure.
