@@ -12,17 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "assets/tool/layout.h"
 #include "play/BoardPositions.h"
 #include "test_images.h"
 
 namespace asset_test {
 namespace {
 
-constexpr int kPictureWidth = 648, kPictureHeight = 576, kCellWidth = 216, kCellHeight = 192;
+// The picture and its cut, from the asset tool's table; the cells are whole pixels.
+using assets::kPictureHeight;
+using assets::kPictureWidth;
+constexpr int kCellWidth = kPictureWidth / assets::kColumns;
+constexpr int kCellHeight = kPictureHeight / assets::kRows;
 // The play scene draws the guide at opacity 75 of 255, centred at this design point, over the
 // full-screen background (768 x 1024, origin bottom left).
 constexpr double kGuideOpacity = 75 / 255.0;
-constexpr double kGuideCentreX = 383.001221, kGuideCentreY = 425.14267;
+constexpr double kGuideCentreX = assets::kGuideCentre.x, kGuideCentreY = assets::kGuideCentre.y;
 
 // Mean over the pixels of (|dR| + |dG| + |dB|) / 3, in steps of 1 of 255.
 double colourDistance(const std::uint8_t* a, const std::uint8_t* b) {
@@ -147,6 +152,15 @@ constexpr double kLeastCrossLevelDistance = 24;
 constexpr double kMostPlainShare = 0.80;
 constexpr double kLeastPlacedContrast = 55;
 constexpr double kLeastSideTabShare = 0.20, kLeastUpDownTabShare = 0.10;
+
+// The cutter places each big part for the board point the game drops it on; the two tables
+// must agree, or a placed piece would sit beside its place in the guide.
+TEST(ArtMeasures, TheGameDrawsEachPartWhereTheCutterPlacedIt) {
+  for (int k = 0; k < 9; ++k) {
+    EXPECT_NEAR(BOARD_POSITIONS[k].x, assets::kBoardPositions[k].x, 1e-4) << "piece " << k + 1;
+    EXPECT_NEAR(BOARD_POSITIONS[k].y, assets::kBoardPositions[k].y, 1e-4) << "piece " << k + 1;
+  }
+}
 
 TEST(ArtMeasures, EveryPieceOfEveryLevelReadsOnItsOwn) {
   const Picture background = loadPicture(assetPath("playarea_bg.png"));

@@ -10,38 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "assets/tool/layout.h"
 #include "play/TrayArrangements.h"
 #include "test_images.h"
 
 namespace asset_test {
 namespace {
 
-struct Point {
-  double x, y;
-};
-
-// Where the play scene draws things, in design points (origin bottom left).
-constexpr Point kGuideCentre{383.001221, 425.14267};
-constexpr std::array<Point, 9> kBoardPositions{{{168.35379, 614.831116},
-                                                {383.999573, 614.831116},
-                                                {597.648682, 614.831116},
-                                                {136.406235, 426.141022},
-                                                {385.996307, 426.141022},
-                                                {630.594543, 426.141022},
-                                                {168.35379, 236.452591},
-                                                {386.99469, 235.454239},
-                                                {599.645386, 235.454239}}};
-constexpr std::array<Point, 9> kTraySlots{{{160, 878},
-                                           {300, 878},
-                                           {440, 878},
-                                           {606, 878},
-                                           {105, 778},
-                                           {250, 778},
-                                           {400, 778},
-                                           {530, 778},
-                                           {660, 778}}};
-constexpr int kPictureWidth = 648, kPictureHeight = 576;
-constexpr double kCellWidth = 216, kCellHeight = 192;
+// Where the play scene draws the art and how the picture is cut: the asset tool's own table.
+using assets::kBoardPositions;
+using assets::kCellHeight;
+using assets::kCellWidth;
+using assets::kPictureHeight;
+using assets::kPictureWidth;
+using assets::Point;
 
 std::string partName(int level, const char* kind, int piece) {
   char name[64];
@@ -53,14 +35,14 @@ std::string partName(int level, const char* kind, int piece) {
 struct LevelArt {
   explicit LevelArt(int level) {
     guide = loadPicture(assetPath("L" + std::to_string(level) + "_bg.png"));
-    const double guideLeft = kGuideCentre.x - kPictureWidth / 2.0,
-                 guideTop = kGuideCentre.y + kPictureHeight / 2.0;
     for (int k = 0; k < 9; ++k) {
       big[k] = loadPicture(assetPath(partName(level, "big", k)));
       small[k] = loadPicture(assetPath(partName(level, "small", k)));
       // The sprite is drawn centred on its board point: its top left corner in guide pixels.
-      originX[k] = (kBoardPositions[k].x - big[k].width / 2.0) - guideLeft;
-      originY[k] = guideTop - (kBoardPositions[k].y + big[k].height / 2.0);
+      const Point corner = assets::designToPicture(
+          {kBoardPositions[k].x - big[k].width / 2.0, kBoardPositions[k].y + big[k].height / 2.0});
+      originX[k] = corner.x;
+      originY[k] = corner.y;
     }
   }
   // Premultiplied sample of big part k at a point of the guide picture.
@@ -296,7 +278,7 @@ TEST_P(LevelCut, SmallPartsAreTheBigPartsAtHalfSize) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelCut, ::testing::Range(1, 25));
 
 // Opaque overlap, in pixels, of two small parts lying at two tray slots.
-double trayOverlap(const Picture& a, Point slotA, const Picture& b, Point slotB) {
+double trayOverlap(const Picture& a, TraySlot slotA, const Picture& b, TraySlot slotB) {
   // Screen pixels, y down from the top of the 1024-point-high design space.
   const double ax = slotA.x - a.width / 2.0, ay = (1024 - slotA.y) - a.height / 2.0;
   const double bx = slotB.x - b.width / 2.0, by = (1024 - slotB.y) - b.height / 2.0;
@@ -321,14 +303,14 @@ TEST(TrayFit, SmallPartsInNeighbouringSlotsDoNotHideEachOther) {
     for (int k = 0; k < 9; ++k) small[k] = loadPicture(assetPath(partName(level, "small", k)));
     for (int s = 0; s < 9; ++s)
       for (int t = 0; t < 9; ++t) {
-        const bool sideBySide = kTraySlots[s].y == kTraySlots[t].y && t == s + 1 && t != 4;
-        const bool aboveBelow =
-            kTraySlots[s].y > kTraySlots[t].y && std::abs(kTraySlots[s].x - kTraySlots[t].x) < 150;
+        const TraySlot a = TRAY_SLOTS[s], b = TRAY_SLOTS[t];
+        const bool sideBySide = a.y == b.y && t == s + 1 && t != 4;
+        const bool aboveBelow = a.y > b.y && std::abs(a.x - b.x) < 150;
         if (!sideBySide && !aboveBelow) continue;
         for (int i = 0; i < 9; ++i)
           for (int j = 0; j < 9; ++j) {
             if (i == j) continue;
-            const double o = trayOverlap(small[i], kTraySlots[s], small[j], kTraySlots[t]);
+            const double o = trayOverlap(small[i], a, small[j], b);
             (sideBySide ? worstSideBySide : worstAboveBelow) =
                 std::max(sideBySide ? worstSideBySide : worstAboveBelow, o);
           }
@@ -358,8 +340,7 @@ TEST(TrayFit, NoStartArrangementLetsAPieceCoverAnother) {
           const TraySlot& a = TRAY_SLOTS[arrangement[i] - 1];
           const TraySlot& b = TRAY_SLOTS[arrangement[j] - 1];
           if (a.y <= b.y) continue;  // i in the upper row, j in the lower
-          const Point slotA{double(a.x), double(a.y)}, slotB{double(b.x), double(b.y)};
-          const double picture = trayOverlap(small[i], slotA, small[j], slotB);
+          const double picture = trayOverlap(small[i], a, small[j], b);
           const double w = std::min(a.x + small[i].width / 2.0, b.x + small[j].width / 2.0) -
                            std::max(a.x - small[i].width / 2.0, b.x - small[j].width / 2.0);
           const double h = std::min(a.y + small[i].height / 2.0, b.y + small[j].height / 2.0) -
