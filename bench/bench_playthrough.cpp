@@ -147,7 +147,7 @@ class TimingRenderer : public tk::Renderer {
   std::unique_ptr<tk::DecodedImage> decodeImage(const std::string& path) override {
     return inner_.decodeImage(path);
   }
-  ThreadStart decodeThreadStart() const override { return inner_.decodeThreadStart(); }
+  DecodeThreadHooks decodeThreadHooks() const override { return inner_.decodeThreadHooks(); }
   std::shared_ptr<tk::Texture> textureFromImage(const tk::DecodedImage& image) override {
     return timed(makeMs, [&] { return inner_.textureFromImage(image); });
   }

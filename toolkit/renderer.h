@@ -94,11 +94,15 @@ class Renderer {
   // cache then calls loadImage as usual. Called on the drawing thread, and for a prefetch on
   // the cache's worker threads, several at once.
   virtual std::optional<Size> imageSize(const std::string& /*path*/) { return std::nullopt; }
-  // Run once at the start of each worker thread that decodes for the cache, before its first
-  // decode (the backend may set the thread's scheduling there). It must not refer to the
-  // renderer: a worker can outlive it.
-  using ThreadStart = void (*)();
-  virtual ThreadStart decodeThreadStart() const { return nullptr; }
+  // Run on each worker thread that decodes for the cache: `start` before its first job (the
+  // backend may set the thread's scheduling there), `end` as the thread finishes (the backend
+  // gives back what it keeps for the thread). Neither may refer to the renderer: a worker can
+  // outlive it.
+  struct DecodeThreadHooks {
+    void (*start)() = nullptr;
+    void (*end)() = nullptr;
+  };
+  virtual DecodeThreadHooks decodeThreadHooks() const { return {}; }
   // Decodes an image file. Called on a worker thread: it must not touch drawing state.
   // nullptr when the file cannot be decoded (the caller logs it).
   virtual std::unique_ptr<DecodedImage> decodeImage(const std::string& /*path*/) { return nullptr; }

@@ -79,10 +79,10 @@ class DecodePool {
     enqueue([held = std::shared_ptr<DecodedImage>(std::move(image))]() mutable { held.reset(); });
   }
 
-  // What each worker thread started from now on runs first (the backend's, or nothing).
-  void setThreadStart(Renderer::ThreadStart start) {
+  // What each worker thread started from now on runs first and last (the backend's, or nothing).
+  void setThreadHooks(Renderer::DecodeThreadHooks hooks) {
     std::lock_guard lock(mutex_);
-    threadStart_ = start;
+    threadHooks_ = hooks;
   }
 
   // Returns once no job is queued or running.
@@ -101,9 +101,10 @@ class DecodePool {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
       if (threads_.size() < maxThreads() && threads_.size() < jobs_.size() + busy_)
-        threads_.emplace_back([this, start = threadStart_] {
-          if (start) start();
+        threads_.emplace_back([this, hooks = threadHooks_] {
+          if (hooks.start) hooks.start();
           run();
+          if (hooks.end) hooks.end();
         });
     }
     wake_.notify_one();
@@ -145,7 +146,7 @@ class DecodePool {
   std::vector<std::thread> threads_;
   std::size_t busy_ = 0;
   bool stop_ = false;
-  Renderer::ThreadStart threadStart_ = nullptr;
+  Renderer::DecodeThreadHooks threadHooks_;
 };
 
 // An image whose size came from its file header; its pixels become a texture later.
@@ -303,7 +304,7 @@ void TextureCache::setRenderer(Renderer* renderer) {
   link_->renderer = renderer;
   link_->pool = pool_.get();
   renderer_ = renderer;
-  pool_->setThreadStart(renderer ? renderer->decodeThreadStart() : nullptr);
+  pool_->setThreadHooks(renderer ? renderer->decodeThreadHooks() : Renderer::DecodeThreadHooks{});
   // What was prefetched belongs to the previous renderer, and so do the sizes it read.
   prefetchQueue_.clear();
   prefetchUnstarted_.clear();

@@ -130,7 +130,13 @@ std::optional<Size> SdlRenderer::imageSize(const std::string& path) {
   return Size{float(check.width), float(check.height)};
 }
 
-Renderer::ThreadStart SdlRenderer::decodeThreadStart() const { return &runInBackground; }
+// SDL keeps a thread's error text in storage that only its own threads give back when they end;
+// a worker whose read of a missing file set one would leave it behind.
+static void releaseSdlThreadState() { SDL_TLSCleanup(); }
+
+Renderer::DecodeThreadHooks SdlRenderer::decodeThreadHooks() const {
+  return {&runInBackground, &releaseSdlThreadState};
+}
 
 std::unique_ptr<DecodedImage> SdlRenderer::decodeImage(const std::string& path) {
   // Only files that imageSize found sound come here, but the file is read afresh and

@@ -48,7 +48,7 @@ class SdlRenderer : public Renderer {
   // Decoding ahead: PNG sizes come from the file header; other files load at once.
   std::optional<Size> imageSize(const std::string& path) override;
   // The decoders run at background priority.
-  ThreadStart decodeThreadStart() const override;
+  DecodeThreadHooks decodeThreadHooks() const override;
   std::unique_ptr<DecodedImage> decodeImage(const std::string& path) override;
   std::shared_ptr<Texture> textureFromImage(const DecodedImage& image) override;
   std::unique_ptr<TextureUpload> uploadImage(const DecodedImage& image) override;
