@@ -298,8 +298,7 @@ TEST_F(PrefetchTest, ReadsItsHeadersOnTheWorkers) {
     std::sort(sorted.begin(), sorted.end());
     return sorted;
   }());
-  const std::vector<std::string> decoded = renderer.decoded();
-  EXPECT_EQ(decoded.size(), 8u) << "every prefetched image decoded once";
+  EXPECT_EQ(renderer.decoded().size(), 8u) << "every prefetched image decoded once";
 }
 
 // A scene that asks for an image whose header the prefetch is still reading waits for that

@@ -139,13 +139,13 @@ class RecordingRenderer : public Renderer {
   // Images whose header reads but whose pixels do not decode.
   std::set<std::string> brokenPixels;
 
+  // How long a header read on a worker takes (a slow storage card).
+  std::chrono::milliseconds workerSizeReadTime{0};
   // Header reads so far, and the threads they ran on (the cache's workers read some).
   int sizeReads() {
     std::lock_guard lock(decodeMutex_);
     return int(sizeReadThreads_.size());
   }
-  // How long a header read on a worker takes (a slow storage card).
-  std::chrono::milliseconds workerSizeReadTime{0};
   std::vector<std::thread::id> sizeReadThreads() {
     std::lock_guard lock(decodeMutex_);
     return sizeReadThreads_;

@@ -47,7 +47,7 @@ class SdlRenderer : public Renderer {
   std::shared_ptr<Texture> loadImage(const std::string& path) override;
   // Decoding ahead: PNG sizes come from the file header; other files load at once.
   std::optional<Size> imageSize(const std::string& path) override;
-  // The decoders run at background priority.
+  // The decoders run at background priority and give back SDL's state for them as they end.
   DecodeThreadHooks decodeThreadHooks() const override;
   std::unique_ptr<DecodedImage> decodeImage(const std::string& path) override;
   std::shared_ptr<Texture> textureFromImage(const DecodedImage& image) override;
