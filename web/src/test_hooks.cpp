@@ -180,6 +180,7 @@ std::string playInfo(const LevelScene1& play, const CssMapping& css) {
       .num("selectedPiece", play.selectedPiece)
       .flag("boardInputPaused", play.eventListenersPaused())
       .raw("pieces", pieces)
+      .raw("home", nodeInfo(play.homeButton, css))
       .raw("popup", play.popupTitle ? popup.done() : "null")
       .done();
 }

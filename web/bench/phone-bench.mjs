@@ -1,0 +1,252 @@
+// The browser build as a mid-range phone runs it, measured: Chromium through Playwright and the
+// DevTools protocol, 412 x 915 CSS pixels at a device pixel ratio of 2.625, touch, the CPU
+// slowed 4x and 6x, and for the first load Lighthouse's mobile network (150 ms, 1.6 Mbit/s
+// down, 750 kbit/s up, no cache). It reports, it does not judge:
+//   - the time from navigation to the title's first frame and the bytes carried until then;
+//   - frames (median, p95, worst, how many over 33 and 50 ms) and long tasks on the title, in a
+//     5 s drag of a piece across the board and in each scene change on a child's road through
+//     the game (title, level selection, level 1, its completion, level 2, home);
+//   - the wasm heap at the end;
+// and then Lighthouse's mobile scores for the same page.
+//
+//   web/phone-bench [--page DIR] [--cpu 4,6] [--no-lighthouse] [--json FILE]
+// DIR is a built test page (default build-web/page/page-test): it needs the state hook.
+import { mkdirSync, existsSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { startServer } from '../server.mjs';
+import { LAUNCH_ARGS, browserAudioRule, findChromium, repo, waitForFirstFrame } from '../test/browser.mjs';
+import { Child, settled } from '../test/child.mjs';
+import { frameStats, formatTable } from './frame-stats.mjs';
+import { runLighthouse } from './lighthouse.mjs';
+
+export const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true };
+export const MOBILE_NETWORK = {
+  offline: false,
+  latency: 150,
+  downloadThroughput: (1.6 * 1000 * 1000) / 8,
+  uploadThroughput: (750 * 1000) / 8,
+};
+const NO_THROTTLING = { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+const AFTER_CHANGE_MS = 500;  // frames counted after a scene has settled
+
+function parseArguments(args) {
+  const options = { page: path.join(repo, 'build-web/page/page-test'), cpu: [4, 6], lighthouse: true, json: null };
+  for (let i = 0; i < args.length; i++) {
+    const a = args[i];
+    if (a === '--page') options.page = path.resolve(args[++i] ?? '');
+    else if (a === '--cpu') options.cpu = String(args[++i] ?? '').split(',').map(Number);
+    else if (a === '--no-lighthouse') options.lighthouse = false;
+    else if (a === '--json') options.json = path.resolve(args[++i] ?? '');
+    else throw new Error(`unknown option ${a}\nusage: web/phone-bench [--page DIR] [--cpu 4,6] [--no-lighthouse] [--json FILE]`);
+  }
+  if (!options.cpu.length || options.cpu.some((r) => !(r >= 1))) throw new Error('--cpu takes rates of 1 or more, e.g. 4,6');
+  if (!existsSync(path.join(options.page, 'index.html'))) throw new Error(`no page in ${options.page} (web/build makes one)`);
+  return options;
+}
+
+// Runs in the page before its scripts: every animation frame's time and every long task.
+function recordFrames() {
+  window.__bench = { frames: [], longTasks: [] };
+  const tick = (t) => {
+    window.__bench.frames.push(t);
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) window.__bench.longTasks.push([e.startTime, e.duration]);
+  }).observe({ type: 'longtask', buffered: true });
+}
+
+const pageNow = (page) => page.evaluate(() => performance.now());
+
+// The bytes the network carried for each request, as the DevTools protocol reports them, with
+// the monotonic time each one finished (or null while it is still coming).
+function watchTransfers(cdp) {
+  const requests = new Map();
+  cdp.on('Network.requestWillBeSent', (e) => {
+    if (!requests.has(e.requestId)) requests.set(e.requestId, { url: e.request.url, sentAt: e.timestamp, bytes: 0, doneAt: null });
+  });
+  cdp.on('Network.dataReceived', (e) => {
+    const r = requests.get(e.requestId);
+    if (r && r.doneAt === null) r.bytes += e.encodedDataLength;
+  });
+  cdp.on('Network.loadingFinished', (e) => {
+    const r = requests.get(e.requestId);
+    if (r) Object.assign(r, { bytes: e.encodedDataLength, doneAt: e.timestamp });
+  });
+  return requests;
+}
+
+async function firstLoad(page, cdp, url) {
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', MOBILE_NETWORK);
+  const requests = watchTransfers(cdp);
+  await page.goto(url);
+  const firstFrameMs = await waitForFirstFrame(page, 120000);
+  const origin = await page.evaluate(() => performance.timeOrigin);
+  const navigation = [...requests.values()].find((r) => r.url.startsWith(url));
+  // The document's request goes out within a few milliseconds of the navigation's start: the
+  // page's clock and the protocol's meet there.
+  const firstFrameAt = navigation.sentAt + firstFrameMs / 1000;
+  const before = [...requests.values()].filter((r) => r.sentAt <= firstFrameAt && r.bytes > 0);
+  const files = before.map((r) => ({
+    file: new URL(r.url).pathname.replace(/^\//, '') || 'index.html',
+    bytes: r.bytes,
+    finished: r.doneAt !== null && r.doneAt <= firstFrameAt,
+  }));
+  await cdp.send('Network.emulateNetworkConditions', NO_THROTTLING);
+  return { firstFrameMs, origin, bytes: files.reduce((s, f) => s + f.bytes, 0), files };
+}
+
+// Everything the page fetches after its first frame is in and its worker holds it, so that the
+// frames measured are the game's own.
+async function waitForQuiet(page) {
+  await page.waitForFunction(() => Module.levelsStreamed === true, null, { timeout: 120000 });
+  await page.evaluate(() => Promise.race([
+    navigator.serviceWorker ? navigator.serviceWorker.ready : Promise.resolve(),
+    new Promise((r) => setTimeout(r, 20000)),
+  ]));
+  await page.waitForTimeout(1000);
+}
+
+class Recorder {
+  constructor(page) {
+    this.page = page;
+    this.rows = [];
+  }
+
+  async measure(name, body) {
+    const start = await pageNow(this.page);
+    await body();
+    const end = await pageNow(this.page);
+    const { frames, longTasks } = await this.page.evaluate(() => window.__bench);
+    this.rows.push({ name, ...frameStats(frames, longTasks, start, end) });
+  }
+}
+
+// A piece held for `ms` and carried to and fro across the board, along a row of places that is
+// not its own, then let go there (it goes back to the tray).
+async function dragAcrossBoard(child, piece, board, ms) {
+  const from = await child.onPage(piece.small.at);
+  const row = board.filter((p) => Math.abs(p.target.at.y - piece.target.at.y) > 40)[0].target.at.y;
+  const xs = board.map((p) => p.target.at.x);
+  const left = await child.onPage({ x: Math.min(...xs), y: row });
+  const right = await child.onPage({ x: Math.max(...xs), y: row });
+  await child.touch('touchStart', [from]);
+  const started = Date.now();
+  while (Date.now() - started < ms) {
+    const phase = ((Date.now() - started) / 1000) % 2;  // one sweep across and back every 2 s
+    const k = phase < 1 ? phase : 2 - phase;
+    await child.touch('touchMove', [{ x: left.x + (right.x - left.x) * k, y: left.y }]);
+    await child.page.waitForTimeout(16);
+  }
+  await child.touch('touchEnd', []);
+}
+
+async function settle(page, ms = AFTER_CHANGE_MS) {
+  await page.waitForTimeout(ms);
+}
+
+// One run at one CPU rate: the load, then the road through the game.
+async function runPhone(browser, url, rate) {
+  const context = await browser.newContext(PHONE);
+  try {
+    await context.addInitScript(browserAudioRule);
+    await context.addInitScript(recordFrames);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    const load = await firstLoad(page, cdp, url);
+    await waitForQuiet(page);
+
+    const child = new Child(page, cdp);
+    const rec = new Recorder(page);
+    let s = await child.waitFor('the title', settled('title'), 30000);
+    await rec.measure('title, 10 s', () => settle(page, 10000));
+    await rec.measure('title -> level selection', async () => {
+      await child.tap(s.title.play.at);
+      s = await child.waitFor('level selection', settled('levels'), 30000);
+      await settle(page);
+    });
+    await rec.measure('level selection -> level 1', async () => {
+      await child.tap(s.levels.thumbnails[0].at);
+      s = await child.waitFor('level 1', (x) => settled('play')(x) && x.play.level === 1, 30000);
+      await settle(page);
+    });
+    await rec.measure('drag across the board, 5 s', () => dragAcrossBoard(child, s.play.pieces[0], s.play.pieces, 5000));
+    s = await child.waitFor('piece 1 back in the tray', (x) => !x.play.pieces[0].placed && x.play.selectedPiece <= 0, 10000);
+    s = await child.placePieces(1, 8);
+    await rec.measure('level 1 -> completion popup', async () => {
+      const nine = s.play.pieces[8];
+      await child.drag(nine.small.at, nine.target.at);
+      s = await child.waitFor('the level-complete popup', (x) => x.play.popup !== null, 30000);
+      await settle(page, 1000);  // the popup's own entrance
+    });
+    await rec.measure('completion -> level 2', async () => {
+      await child.tap(s.play.popup.button.at);
+      s = await child.waitFor('level 2', (x) => settled('play')(x) && x.play.level === 2 && x.play.popup === null, 30000);
+      await settle(page);
+    });
+    await rec.measure('level 2 -> home (title)', async () => {
+      await child.tap(s.play.home.at);
+      s = await child.waitFor('the title', settled('title'), 30000);
+      await settle(page);
+    });
+    const heap = await page.evaluate(() => Module.HEAPU8.length);
+    return { rate, load, rows: rec.rows, wasmHeap: heap, errors };
+  } finally {
+    await context.close();
+  }
+}
+
+const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
+
+function report(run) {
+  const lines = [`## CPU ${run.rate}x, 412x915 at 2.625, touch`];
+  const { load } = run;
+  lines.push(`first frame ${(load.firstFrameMs / 1000).toFixed(2)} s after navigation on the mobile network, ` +
+    `${kib(load.bytes)} transferred before it:`);
+  lines.push(`  ${load.files.map((f) => `${f.file} ${kib(f.bytes)}${f.finished ? '' : ' (in flight)'}`).join(', ')}`);
+  lines.push(formatTable(run.rows));
+  lines.push(`wasm heap ${(run.wasmHeap / (1024 * 1024)).toFixed(1)} MiB`);
+  if (run.errors.length) lines.push(`page errors: ${run.errors.join(' | ')}`);
+  return lines.join('\n');
+}
+
+async function main() {
+  const options = parseArguments(process.argv.slice(2));
+  const server = await startServer(options.page, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const results = { page: options.page, runs: [], lighthouse: null };
+  try {
+    const browser = await chromium.launch({ executablePath: findChromium(), args: LAUNCH_ARGS });
+    try {
+      for (const rate of options.cpu) {
+        const run = await runPhone(browser, url, rate);
+        results.runs.push(run);
+        console.log(`${report(run)}\n`);
+      }
+    } finally {
+      await browser.close();
+    }
+    if (options.lighthouse) {
+      results.lighthouse = await runLighthouse(url);
+      console.log(results.lighthouse.text);
+    }
+  } finally {
+    server.close();
+  }
+  if (options.json) {
+    mkdirSync(path.dirname(options.json), { recursive: true });
+    writeFileSync(options.json, JSON.stringify(results, null, 2));
+  }
+}
+
+main().catch((error) => {
+  console.error(`phone-bench: ${error.message}`);
+  process.exit(1);
+});
