@@ -60,20 +60,19 @@ function recordFrames() {
 
 const pageNow = (page) => page.evaluate(() => performance.now());
 
-// The bytes the network carried for each request, as the DevTools protocol reports them, with
-// the monotonic time each one finished (or null while it is still coming).
+// The bytes the network carried for each request, as the DevTools protocol reports them.
 function watchTransfers(cdp) {
   const requests = new Map();
   cdp.on('Network.requestWillBeSent', (e) => {
-    if (!requests.has(e.requestId)) requests.set(e.requestId, { url: e.request.url, sentAt: e.timestamp, bytes: 0, doneAt: null });
+    if (!requests.has(e.requestId)) requests.set(e.requestId, { url: e.request.url, bytes: 0, done: false });
   });
   cdp.on('Network.dataReceived', (e) => {
     const r = requests.get(e.requestId);
-    if (r && r.doneAt === null) r.bytes += e.encodedDataLength;
+    if (r && !r.done) r.bytes += e.encodedDataLength;
   });
   cdp.on('Network.loadingFinished', (e) => {
     const r = requests.get(e.requestId);
-    if (r) Object.assign(r, { bytes: e.encodedDataLength, doneAt: e.timestamp });
+    if (r) Object.assign(r, { bytes: e.encodedDataLength, done: true });
   });
   return requests;
 }
@@ -85,19 +84,15 @@ async function firstLoad(page, cdp, url) {
   const requests = watchTransfers(cdp);
   await page.goto(url);
   const firstFrameMs = await waitForFirstFrame(page, 120000);
-  const origin = await page.evaluate(() => performance.timeOrigin);
-  const navigation = [...requests.values()].find((r) => r.url.startsWith(url));
-  // The document's request goes out within a few milliseconds of the navigation's start: the
-  // page's clock and the protocol's meet there.
-  const firstFrameAt = navigation.sentAt + firstFrameMs / 1000;
-  const before = [...requests.values()].filter((r) => r.sentAt <= firstFrameAt && r.bytes > 0);
-  const files = before.map((r) => ({
-    file: new URL(r.url).pathname.replace(/^\//, '') || 'index.html',
-    bytes: r.bytes,
-    finished: r.doneAt !== null && r.doneAt <= firstFrameAt,
-  }));
+  // What the page asked for before its first frame, by its own clock; what each cost, by the
+  // protocol's count (the page's own figure leaves out what the worker served).
+  const asked = new Set(await page.evaluate((until) => performance.getEntriesByType('resource')
+    .filter((e) => e.startTime < until).map((e) => e.name), firstFrameMs));
+  asked.add(url);
+  const before = [...requests.values()].filter((r) => asked.has(r.url) && r.bytes > 0);
+  const files = before.map((r) => ({ file: new URL(r.url).pathname.replace(/^\//, '') || 'index.html', bytes: r.bytes }));
   await cdp.send('Network.emulateNetworkConditions', NO_THROTTLING);
-  return { firstFrameMs, origin, bytes: files.reduce((s, f) => s + f.bytes, 0), files };
+  return { firstFrameMs, bytes: files.reduce((sum, f) => sum + f.bytes, 0), files };
 }
 
 // Everything the page fetches after its first frame is in and its worker holds it, so that the
@@ -210,7 +205,7 @@ function report(run) {
   const { load } = run;
   lines.push(`first frame ${(load.firstFrameMs / 1000).toFixed(2)} s after navigation on the mobile network, ` +
     `${kib(load.bytes)} transferred before it:`);
-  lines.push(`  ${load.files.map((f) => `${f.file} ${kib(f.bytes)}${f.finished ? '' : ' (in flight)'}`).join(', ')}`);
+  lines.push(`  ${load.files.map((f) => `${f.file} ${kib(f.bytes)}`).join(', ')}`);
   lines.push(formatTable(run.rows));
   lines.push(`wasm heap ${(run.wasmHeap / (1024 * 1024)).toFixed(1)} MiB`);
   if (run.errors.length) lines.push(`page errors: ${run.errors.join(' | ')}`);
