@@ -7,6 +7,7 @@
 #include "screens/ScreenSupport.h"
 #include "toolkit/actions.h"
 #include "toolkit/director.h"
+#include "toolkit/files.h"
 #include "toolkit/particles.h"
 #include "toolkit/sprite.h"
 
@@ -89,10 +90,20 @@ bool HelloWorld::onTouchBegan(tk::Touch* touch, tk::Event*) {
   if (playButton->boundingBox().containsPoint(touchPoint)) {
     clickedSound();
     playButton->runAction(screens::makePressAnimation({screenScaleX, screenScaleY}));
-    tk::Director::current().replaceScene(LevelScreen::createScene(), SCENE_FADE_SECONDS);
+    openLevelSelection();
   }
   // Claim every touch so that its moves and end come here too.
   return true;
+}
+
+void HelloWorld::openLevelSelection() {
+  if (tk::anyAssetArriving(LevelScreen::imageFiles())) {
+    schedule(
+        "OpenLevelSelection", [this](float) { openLevelSelection(); }, 0);
+    return;
+  }
+  unschedule("OpenLevelSelection");
+  tk::Director::current().replaceScene(LevelScreen::createScene(), SCENE_FADE_SECONDS);
 }
 
 void HelloWorld::onTouchMoved(tk::Touch* touch, tk::Event*) {

@@ -41,4 +41,9 @@ class HelloWorld : public tk::Layer {
   tk::Sprite* mainBackground = nullptr;
   tk::Sprite* titleSprite = nullptr;
   tk::Sprite* playButton = nullptr;
+
+ private:
+  // Fades to the level selection, or, while a page still streams its images in, tries again
+  // each frame until they are there.
+  void openLevelSelection();
 };

@@ -22,6 +22,7 @@
 
 #include "fixtures.h"
 #include "toolkit/director.h"
+#include "toolkit/files.h"
 #include "toolkit/log.h"
 #include "toolkit/scene.h"
 #include "toolkit/sdl/delayed_task.h"
@@ -157,6 +158,44 @@ TEST_F(AudioTest, MissingSoundFilesAreLoggedOnceAndPlayNothing) {
   }
   EXPECT_EQ(harness.logCount(dir.file("Bell.mp3")), 1u);
   EXPECT_EQ(harness.logCount(dir.file("news_intro.mp3")), 1u);
+}
+
+// A page streams the music in after its first frame: the track asked for before it is there
+// waits, follows the game's pause, resume and stop, and starts once the page says files arrived.
+TEST_F(AudioTest, MusicAskedForBeforeItsFileArrivesStartsWhenItComes) {
+  struct Case {
+    const char* name;
+    void (*meanwhile)(tk::AudioPlayer&);
+    bool playing, paused;  // once the file is there
+  };
+  const Case cases[] = {
+      {"asked for", [](tk::AudioPlayer&) {}, true, false},
+      {"then paused", [](tk::AudioPlayer& p) { p.pauseBackgroundMusic(); }, false, true},
+      {"then paused and resumed",
+       [](tk::AudioPlayer& p) {
+         p.pauseBackgroundMusic();
+         p.resumeBackgroundMusic();
+       },
+       true, false},
+      {"then stopped", [](tk::AudioPlayer& p) { p.stopBackgroundMusic(false); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tk::setArrivingAssets({"tune.wav"});
+    auto player = tk::sdl::makeSdlAudioPlayer();
+    player->playBackgroundMusic("tune.wav", true);
+    c.meanwhile(*player);
+    tk::sdl::startArrivedMusic();  // another package came, not the music
+    EXPECT_FALSE(audioSnapshot().musicPlaying || audioSnapshot().musicPaused);
+
+    sdltest::writeToneWav(dir, "tune.wav", 1.0f);
+    tk::sdl::startArrivedMusic();
+    EXPECT_EQ(audioSnapshot().musicPlaying, c.playing);
+    EXPECT_EQ(audioSnapshot().musicPaused, c.paused);
+    std::filesystem::remove(dir.file("tune.wav"));
+  }
+  tk::setArrivingAssets({});
+  EXPECT_TRUE(harness.logLines().empty()) << harness.logLines().front();
 }
 
 TEST_F(AudioTest, FallsBackSilentWhenTheDeviceDoesNotOpen) {

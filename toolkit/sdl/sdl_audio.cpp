@@ -86,7 +86,8 @@ struct ParkedEffect {
   bool paused;
 };
 
-// A track asked for while the device was closed, started when it reopens.
+// A track asked for while the device was closed, or while its file was still on its way to the
+// page: started when the device reopens, or when the file is there.
 struct PendingMusic {
   std::string name;
   bool loop;
@@ -222,6 +223,11 @@ class MixerAudioPlayer : public AudioPlayer {
     if (device_ == Device::Open) Mix_HaltChannel(-1);
   }
 
+  void startArrivedMusic() {
+    std::lock_guard lock(mutex_);
+    if (device_ == Device::Open) startPendingMusic();
+  }
+
   void suspend() override {
     std::lock_guard lock(mutex_);
     if (suspended_) return;
@@ -271,7 +277,7 @@ class MixerAudioPlayer : public AudioPlayer {
     if (music_ && name == music_->name() && music_->isPlaying()) return;
     if (!music_ || name != music_->name()) {
       dropMusic();
-      if (device_ == Device::Closed) {
+      if (device_ == Device::Closed || tk::anyAssetArriving({name})) {
         pendingMusic_ = PendingMusic{name, loop};
         return;
       }
@@ -284,6 +290,15 @@ class MixerAudioPlayer : public AudioPlayer {
   void pauseMusic() {
     if (music_) music_->pause();
     if (pendingMusic_) pendingMusic_->paused = true;
+  }
+
+  // The track that waited starts, paused if the game has paused it meanwhile (or waits on,
+  // if its file is still not there).
+  void startPendingMusic() {
+    if (auto pending = std::exchange(pendingMusic_, std::nullopt)) {
+      startMusic(pending->name, pending->loop);
+      if (pending->paused) pauseMusic();
+    }
   }
 
   // The closer's task, on its thread: the background has lasted.
@@ -331,10 +346,7 @@ class MixerAudioPlayer : public AudioPlayer {
     Mix_AllocateChannels(channels_);
     if (!(openDeviceFormat() == format_)) dropChunks();  // decoded for the old format
     if (music_) music_->attach();
-    if (auto pending = std::exchange(pendingMusic_, std::nullopt)) {
-      startMusic(pending->name, pending->loop);
-      if (pending->paused) pauseMusic();
-    }
+    startPendingMusic();
     startParked();
     tk::log("audio: device reopened (%s)", describeMusic().c_str());
   }
@@ -446,5 +458,9 @@ std::unique_ptr<AudioPlayer> makeSdlAudioPlayer(std::chrono::milliseconds closeD
 }
 
 AudioSnapshot audioSnapshot() { return live ? live->snapshot() : AudioSnapshot{}; }
+
+void startArrivedMusic() {
+  if (live) live->startArrivedMusic();
+}
 
 }  // namespace tk::sdl

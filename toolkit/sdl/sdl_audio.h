@@ -39,4 +39,9 @@ struct AudioSnapshot {
 };
 AudioSnapshot audioSnapshot();
 
+// Music the game asked for while its file was still on its way (tk::setArrivingAssets) waits,
+// paused and resumed as the game asks; this starts it once the file is there. A page calls it
+// each time files arrive.
+void startArrivedMusic();
+
 }  // namespace tk::sdl

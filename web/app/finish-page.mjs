@@ -1,9 +1,9 @@
-// Makes a built page an installable web app: puts the manifest, the icons and the level
+// Makes a built page an installable web app: puts the manifest, the icons and the streamed
 // packages beside it, tells the page what it streams, and writes its service worker, named
 // after a hash of every file the page is made of.
 //   node web/app/finish-page.mjs PAGE_DIR FILE_DIR...   (every file of each FILE_DIR is copied)
 import { createHash } from 'node:crypto';
-import { copyFileSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -12,7 +12,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 // The files the page loads, in a fixed order; the service worker keeps exactly these.
 export function pageFiles(pageDir) {
   return readdirSync(pageDir)
-    .filter((name) => /^(index|level-\d+)\.|\.png$/.test(name) || name === 'manifest.webmanifest')
+    .filter((name) => /^(index|menu|play|music|level-\d+)\.|\.png$/.test(name) || name === 'manifest.webmanifest')
     .sort();
 }
 
@@ -22,10 +22,15 @@ export function buildHash(pageDir, files) {
   return sha(list).slice(0, 16);
 }
 
-// The level packages' loaders in level order.
-function levelPackages(pageDir) {
+// The streamed packages' loaders in the order the page asks for them: the level selection, what
+// every level shares, level 1 (where a child goes first), the music, then the other levels. Each
+// level comes after the shared package, so a level whose pictures are in finds the rest of the
+// play scene there too.
+function streamOrder(pageDir) {
   const number = (name) => Number(/\d+/.exec(name)[0]);
-  return readdirSync(pageDir).filter((n) => /^level-\d+\.js$/.test(n)).sort((a, b) => number(a) - number(b));
+  const levels = readdirSync(pageDir).filter((n) => /^level-\d+\.js$/.test(n)).sort((a, b) => number(a) - number(b));
+  const present = (name) => existsSync(path.join(pageDir, name));
+  return ['menu.js', 'play.js', ...levels.slice(0, 1), 'music.js', ...levels.slice(1)].filter(present);
 }
 
 // Replaces the value after a /*@NAME@*/ marker in the page (kept, so that it can be done again).
@@ -46,7 +51,7 @@ export function finishPage(pageDir, ...fileDirs) {
   const sizes = Object.fromEntries(['index.wasm', 'index.data'].map((n) => [n, statSync(path.join(pageDir, n)).size]));
   let page = readFileSync(html, 'utf8');
   page = fillIn(page, 'SIZES', sizes);
-  page = fillIn(page, 'STREAMED', levelPackages(pageDir));
+  page = fillIn(page, 'STREAMED', streamOrder(pageDir));
   writeFileSync(html, page);
   const files = pageFiles(pageDir);
   const build = buildHash(pageDir, files);

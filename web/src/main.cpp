@@ -1,5 +1,7 @@
-// The page's program: the game over the browser frame loop, with the preloaded assets and,
-// arriving behind them, the levels' pictures that the page streams in after its first frame.
+// The page's program: the game over the browser frame loop, with the title's assets preloaded
+// and, arriving behind them, everything else that the page streams in after its first frame.
+#include <emscripten/emscripten.h>
+
 #include <fstream>
 #include <memory>
 #include <set>
@@ -7,6 +9,7 @@
 
 #include "app/GameApplication.h"
 #include "toolkit/files.h"
+#include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/sdl/web_runner.h"
 
 namespace {
@@ -21,6 +24,9 @@ std::set<std::string> streamedAssets() {
 }
 
 }  // namespace
+
+// The page calls this each time a streamed package's files are in place.
+extern "C" EMSCRIPTEN_KEEPALIVE void ninepiece_assets_arrived() { tk::sdl::startArrivedMusic(); }
 
 int main() {
   tk::setArrivingAssets(streamedAssets());

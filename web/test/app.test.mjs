@@ -1,7 +1,7 @@
 // The page as an installed app on a phone: Chromium finds it installable, it plays with the
 // network gone, a second build's service worker replaces the first's cache whole, a reload
 // costs almost nothing, a level whose pictures are still streaming in opens only once they are
-// there, and turning the phone mid-level leaves the game whole.
+// there, and turning the phone mid-level leaves the game whole (and a pinch zooms nothing).
 //   node --test web/test/app.test.mjs     (web/check builds the pages first)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -304,6 +304,19 @@ test('turned to landscape and back mid-level, the game stays whole with a rotate
       await page.screenshot({ path: path.join(shotDir, `rotate-${turn.name}.png`) });
       console.log(`# ${turn.name}: game box ${box.width}x${box.height}, ${(black * 100).toFixed(2)} % of it black`);
       assert.ok(black < 0.01, `${turn.name}: ${(black * 100).toFixed(1)} % of the game is black`);
+      if (turn.hint) {
+        // Two fingers spread beside the game do not zoom the page.
+        const beside = { x: box.x / 2, y: box.height / 2 };
+        const fingers = (d) => [{ x: beside.x - d, y: beside.y, id: 1 }, { x: beside.x + d, y: beside.y, id: 2 }];
+        await child.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(10) });
+        for (let d = 14; d <= 60; d += 4) {
+          await child.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
+          await page.waitForTimeout(16);
+        }
+        await child.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await page.waitForTimeout(300);
+        assert.equal(await page.evaluate(() => visualViewport.scale), 1, 'a pinch beside the game zooms nothing');
+      }
     }
     await child.placePieces(4, 9);
     await child.waitFor('the level-complete popup', (x) => x.play.popup !== null, 3000);

@@ -1,14 +1,18 @@
 // The first load as a phone on a slow network sees it (1.6 Mbit/s down, 150 ms latency): the
 // time from the start of the navigation to the title's first frame, and the bytes the network
 // carried until then. Reported, not judged: the run's load decides the figure. While it loads,
-// the bar fills up and never goes back.
+// the bar fills up and never goes back. The title waits for nothing but the code and its own
+// package: what the rest of the game needs streams in behind it, and waits where it is needed.
 //   node --test web/test/firstload.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 import { startServer } from '../server.mjs';
 import path from 'node:path';
-import { LAUNCH_ARGS, findChromium, pageDir, shotDir, waitForFirstFrame } from './browser.mjs';
+import {
+  LAUNCH_ARGS, VIEWPORT, browserAudioRule, findChromium, pageDir, shotDir, testPageDir, waitForFirstFrame,
+} from './browser.mjs';
+import { Child, settled } from './child.mjs';
 
 export const SLOW_NETWORK = {
   offline: false,
@@ -68,5 +72,58 @@ test('the first load on a slow network reaches the title', async () => {
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none');
   } finally {
     await context.close();
+  }
+});
+
+test('the title needs only the page\'s own package; Play and the music wait for theirs', async () => {
+  const testServer = await startServer(testPageDir, 0);
+  const context = await browser.newContext({ viewport: VIEWPORT, hasTouch: true, isMobile: true });
+  const held = new Map();  // package -> let it through
+  try {
+    await context.addInitScript(browserAudioRule);
+    for (const name of ['menu', 'music']) {
+      let release;
+      const through = new Promise((resolve) => { release = resolve; });
+      held.set(name, release);
+      await context.route(`**/${name}.data`, async (route) => {
+        await through;
+        await route.continue();
+      });
+    }
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.goto(`http://127.0.0.1:${testServer.address().port}/`);
+    const firstFrame = await waitForFirstFrame(page);
+    const child = new Child(page, await context.newCDPSession(page));
+    let s = await child.waitFor('the title', settled('title'));
+
+    // The code and the title's package were asked for before the loader script had come.
+    const timing = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+      .map((e) => [new URL(e.name).pathname.slice(1), { start: e.startTime, end: e.responseEnd }])));
+    for (const file of ['index.wasm', 'index.data']) {
+      assert.ok(timing[file].start < timing['index.js'].end, `${file} asked for at once: ${JSON.stringify(timing)}`);
+    }
+    const early = Object.keys(timing).filter((f) => timing[f].start < firstFrame && /\.(data|js)$/.test(f));
+    assert.deepEqual(early.sort(), ['index.data', 'index.js'], 'nothing streamed came before the first frame');
+
+    // The first tap lets sound play, but the music is not there yet; Play waits for the
+    // level selection's pictures.
+    await child.tap({ x: s.title.play.at.x, y: s.title.play.at.y - 200 });
+    await child.tap(s.title.play.at);
+    await page.waitForTimeout(1500);  // longer than the fade
+    s = await child.state();
+    assert.ok(settled('title')(s), 'the title stays until the level selection can show');
+    assert.equal(s.audio.musicPlaying, false, 'no music before its file');
+    held.get('menu')();
+    await child.waitFor('level selection', settled('levels'));
+    held.get('music')();
+    const tapped = (await child.state()).audio.audibleFrames;
+    await child.waitFor('music reaching the speakers', (x) => x.audio.musicPlaying && x.audio.audibleFrames > tapped + 44100, 10000);
+    assert.deepEqual(lines.filter((l) => l.includes('missing or broken asset')), []);
+  } finally {
+    for (const release of held.values()) release();
+    await context.close();
+    testServer.close();
   }
 });
