@@ -24,6 +24,12 @@ export const SLOW_NETWORK = {
 let server;
 let browser;
 
+// When the page asked for each file, and when it was all there, by the page's clock.
+function resourceTiming(page) {
+  return page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+    .map((e) => [new URL(e.name).pathname.slice(1), { start: e.startTime, end: e.responseEnd }])));
+}
+
 before(async () => {
   server = await startServer(pageDir, 0);
   browser = await chromium.launch({ executablePath: findChromium(), args: LAUNCH_ARGS });
@@ -61,6 +67,11 @@ test('the first load on a slow network reaches the title', async () => {
       await page.waitForTimeout(250);
     }
     const firstFrame = await waitForFirstFrame(page);
+    // The code and the title's package were asked for before the loader script had come.
+    const timing = await resourceTiming(page);
+    for (const file of ['index.wasm', 'index.data']) {
+      assert.ok(timing[file].start < timing['index.js'].end, `${file} asked for at once: ${JSON.stringify(timing)}`);
+    }
     const files = [...received.values()].filter((r) => r.bytes > 0);
     const bytes = files.reduce((sum, r) => sum + r.bytes, 0);
     const detail = files.map((r) => `${new URL(r.url).pathname} ${(r.bytes / 1024).toFixed(0)} KiB`).join(', ');
@@ -98,12 +109,7 @@ test('the title needs only the page\'s own package; Play and the music wait for 
     const child = new Child(page, await context.newCDPSession(page));
     let s = await child.waitFor('the title', settled('title'));
 
-    // The code and the title's package were asked for before the loader script had come.
-    const timing = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
-      .map((e) => [new URL(e.name).pathname.slice(1), { start: e.startTime, end: e.responseEnd }])));
-    for (const file of ['index.wasm', 'index.data']) {
-      assert.ok(timing[file].start < timing['index.js'].end, `${file} asked for at once: ${JSON.stringify(timing)}`);
-    }
+    const timing = await resourceTiming(page);
     const early = Object.keys(timing).filter((f) => timing[f].start < firstFrame && /\.(data|js)$/.test(f));
     assert.deepEqual(early.sort(), ['index.data', 'index.js'], 'nothing streamed came before the first frame');
 
