@@ -7,9 +7,9 @@
 //     5 s drag of a piece across the board and in each scene change on a child's road through
 //     the game (title, level selection, level 1, its completion, level 2, home);
 //   - the wasm heap at the end;
-// and then Lighthouse's mobile scores for the same page.
+// and then Lighthouse's mobile scores for the same page (the median of N runs, default 3).
 //
-//   web/phone-bench [--page DIR] [--cpu 4,6] [--no-lighthouse] [--json FILE]
+//   web/phone-bench [--page DIR] [--cpu 4,6] [--lighthouse-runs N] [--no-lighthouse] [--json FILE]
 // DIR is a built test page (default build-web/page/page-test): it needs the state hook.
 import { mkdirSync, existsSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -31,16 +31,18 @@ const NO_THROTTLING = { offline: false, latency: 0, downloadThroughput: -1, uplo
 const AFTER_CHANGE_MS = 500;  // frames counted after a scene has settled
 
 function parseArguments(args) {
-  const options = { page: path.join(repo, 'build-web/page/page-test'), cpu: [4, 6], lighthouse: true, json: null };
+  const options = { page: path.join(repo, 'build-web/page/page-test'), cpu: [4, 6], lighthouse: 3, json: null };
   for (let i = 0; i < args.length; i++) {
     const a = args[i];
     if (a === '--page') options.page = path.resolve(args[++i] ?? '');
     else if (a === '--cpu') options.cpu = String(args[++i] ?? '').split(',').map(Number);
-    else if (a === '--no-lighthouse') options.lighthouse = false;
+    else if (a === '--no-lighthouse') options.lighthouse = 0;
+    else if (a === '--lighthouse-runs') options.lighthouse = Number(args[++i]);
     else if (a === '--json') options.json = path.resolve(args[++i] ?? '');
-    else throw new Error(`unknown option ${a}\nusage: web/phone-bench [--page DIR] [--cpu 4,6] [--no-lighthouse] [--json FILE]`);
+    else throw new Error(`unknown option ${a}\nusage: web/phone-bench [--page DIR] [--cpu 4,6] [--lighthouse-runs N] [--no-lighthouse] [--json FILE]`);
   }
   if (!options.cpu.length || options.cpu.some((r) => !(r >= 1))) throw new Error('--cpu takes rates of 1 or more, e.g. 4,6');
+  if (!Number.isInteger(options.lighthouse) || options.lighthouse < 0) throw new Error('--lighthouse-runs takes a whole number');
   if (!existsSync(path.join(options.page, 'index.html'))) throw new Error(`no page in ${options.page} (web/build makes one)`);
   return options;
 }
@@ -229,7 +231,7 @@ async function main() {
       await browser.close();
     }
     if (options.lighthouse) {
-      results.lighthouse = await runLighthouse(url);
+      results.lighthouse = await runLighthouse(url, options.lighthouse);
       console.log(results.lighthouse.text);
     }
   } finally {
