@@ -158,6 +158,9 @@ async function runPhone(browser, url, rate) {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate });
     const load = await firstLoad(page, cdp, url);
+    if (!(await page.evaluate(() => typeof Module._ninepiece_test_state === 'function'))) {
+      throw new Error('the page has no state hook: pass a test page (page-test), not the page as served');
+    }
     await waitForQuiet(page);
 
     const child = new Child(page, cdp);
