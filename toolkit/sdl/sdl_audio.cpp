@@ -110,24 +110,39 @@ constexpr bool kDeviceMayClose = true;
 // while its suspend() is still under way can leave the browser reporting "running" with its
 // rendering stopped for good, so a page flipped back and forth in a hurry only records the
 // state it wants, and each settled change starts the next one if the wish has moved since.
+// A request that settles without the change (a resume() before the player's first touch,
+// which the browser refuses) is not repeated: the context's own state change or the next
+// touch, click or key asks again. Asking at once would spin the page's thread for ever.
 void holdOutput(bool hold) {
   SDL_PauseAudioDevice(mixerDevice(), hold ? 1 : 0);
 #ifdef __EMSCRIPTEN__
-  // JavaScript, which the C++ format would break.
+  // JavaScript, which the C++ format would break; the macro splits its text at any comma
+  // outside parentheses.
   // clang-format off
   MAIN_THREAD_EM_ASM({
     var context = Module['SDL2'] && Module['SDL2'].audioContext;
     if (!context) return;
-    var held = context.ninepieceHeld || (context.ninepieceHeld = {wanted: false, changing: false});
+    var held = context.ninepieceHeld;
+    if (!held) {
+      held = (context.ninepieceHeld = {wanted: false, changing: false});
+      held.settle = function() {
+        if (held.changing || context.state === 'closed') return;
+        if ((context.state === 'suspended') === held.wanted) return;
+        var asked = held.wanted;
+        held.changing = true;
+        var done = function() {
+          held.changing = false;
+          if (held.wanted !== asked) held.settle();
+        };
+        (asked ? context.suspend() : context.resume()).then(done, done);
+      };
+      context.addEventListener('statechange', function() { held.settle(); });
+      (['touchend', 'mousedown', 'keydown', 'pointerup']).forEach(function(type) {
+        window.addEventListener(type, function() { held.settle(); }, true);
+      });
+    }
     held.wanted = !!$0;
-    var settle = function() {
-      if (held.changing || context.state === 'closed') return;
-      if ((context.state === 'suspended') === held.wanted) return;
-      held.changing = true;
-      var done = function() { held.changing = false; settle(); };
-      (held.wanted ? context.suspend() : context.resume()).then(done, done);
-    };
-    settle();
+    held.settle();
   }, int(hold));
   // clang-format on
 #endif
