@@ -205,12 +205,27 @@ void LevelScreen::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
 
 void LevelScreen::openChosenLevel() {
   if (tk::anyAssetArriving(LevelScene1::levelArtFiles(IMG_CHANGE))) {
+    holdChosenThumbnail();
     schedule(
         "OpenLevel", [this](float) { openChosenLevel(); }, 0);
     return;
   }
   unschedule("OpenLevel");
   tk::Director::current().replaceScene(LevelScene1::createScene(), SCENE_FADE_SECONDS);
+}
+
+void LevelScreen::holdChosenThumbnail() {
+  const screens::ScreenScale s = screens::readScreenScale();
+  const screens::ScreenScale pressed = screens::pressedScale(s);
+  for (int i = 0; i < LEVEL_COUNT; ++i) {
+    tk::Sprite* thumbnail = levelThumbnails[i];
+    if (thumbnail->numberOfRunningActions() > 0) continue;  // its press runs to the end first
+    if (i == IMG_CHANGE - 1) {
+      thumbnail->setScale(pressed.x, pressed.y);
+    } else {
+      thumbnail->setScale(s.x, s.y);  // chosen before, and let go for another
+    }
+  }
 }
 
 void LevelScreen::goHome() {

@@ -145,7 +145,12 @@ std::string levelsInfo(const LevelScreen& levels, const CssMapping& css) {
   std::string thumbs = "[";
   for (int i = 0; i < LEVEL_COUNT; ++i) {
     if (i) thumbs += ',';
-    thumbs += nodeInfo(levels.levelThumbnails[i], css);
+    const tk::Sprite* thumbnail = levels.levelThumbnails[i];
+    thumbs += Json()
+                  .raw("at", css.point(worldCentre(thumbnail)))
+                  .flag("visible", thumbnail->isVisible())
+                  .num("scale", thumbnail->scaleX())
+                  .done();
   }
   thumbs += ']';
   return Json().num("page", levels.pageNumber).raw("thumbnails", thumbs).done();

@@ -1,5 +1,6 @@
 // The page recovers from what a child's day does to it: hidden and shown before the first tap
-// (the browser still holds the sound back), and the phone turned while a finger is down. After each the game must go on
+// (the browser still holds the sound back), the network lost just as the levels begin to
+// stream, and the phone turned while a finger is down. After each the game must go on
 // drawing, answer taps, and say nothing alarming on the console.
 //
 //   node --test web/test/recovery.test.mjs     (web/check builds the page first)
@@ -7,10 +8,13 @@
 //              CHROMIUM            the browser (default: chromium on PATH)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { startServer } from '../server.mjs';
 import {
-  LAUNCH_ARGS, VIEWPORT, browserAudioRule, findChromium, setPageHidden, testPageDir as pageDir, waitForFirstFrame,
+  LAUNCH_ARGS, VIEWPORT, browserAudioRule, findChromium, setPageHidden, shotDir, testPageDir as pageDir,
+  waitForFirstFrame,
 } from './browser.mjs';
 import { Child, settled } from './child.mjs';
 
@@ -18,6 +22,7 @@ let server;
 let browser;
 
 before(async () => {
+  mkdirSync(shotDir, { recursive: true });
   server = await startServer(pageDir, 0);
   browser = await chromium.launch({ executablePath: findChromium(), args: LAUNCH_ARGS });
 });
@@ -92,6 +97,41 @@ test('hidden and shown before the first tap, the page goes on drawing and sounds
     assert.ok(after.frames > before.frames, 'the game loop runs');
     assert.deepEqual(lines.filter((l) => l.startsWith('pageerror')), []);
   }));
+
+test('the network lost as the levels begin to stream: back again, they stream, the worker comes, level 1 opens', async () => {
+  let down = true;  // the level packages fail from the first one on, as if the network went with the first frame
+  const failed = [];
+  await onPhone(async ({ context, page, child, lines }) => {
+    await context.setOffline(true);
+    let s = await child.waitFor('the title', settled('title'));
+    await child.tap(s.title.play.at);
+    s = await child.waitFor('level selection', settled('levels'));
+    const normal = s.levels.thumbnails[0].scale;
+    await child.tap(s.levels.thumbnails[0].at);
+    await page.waitForTimeout(2000);  // longer than the press and the fade into a level
+    s = await child.state();
+    assert.ok(settled('levels')(s), 'level 1 waits for its pictures');
+    assert.ok(s.levels.thumbnails[0].scale > normal * 1.05, `the tapped level shows it waits (scale ${s.levels.thumbnails[0].scale}, normally ${normal})`);
+    assert.ok(failed.length > 0, 'a level package was asked for and failed');
+    await page.screenshot({ path: path.join(shotDir, 'level-waits-for-network.png') });
+
+    down = false;
+    await context.setOffline(false);
+    s = await child.waitFor('level 1', (x) => settled('play')(x) && x.play.level === 1, 10000);
+    assert.ok(s.play.pieces.every((p) => p.small.visible), 'level 1 has its pieces');
+    await page.waitForFunction(() => Module.levelsStreamed === true, null, { timeout: 20000 });
+    const worker = await page.evaluate(async () => (await navigator.serviceWorker.ready).active.scriptURL);
+    assert.ok(worker.endsWith('/sw.js'), worker);
+    const missing = lines.filter((l) => l.includes('missing or broken asset') || l.startsWith('pageerror'));
+    assert.deepEqual(missing, []);
+  }, {
+    beforeLoad: (context) => context.route('**/level-*', (route) => {
+      if (!down) return route.continue();
+      failed.push(route.request().url());
+      return route.abort('internetdisconnected');
+    }),
+  });
+});
 
 test('turned while fingers are down, the page takes every touch without trying to cancel one it cannot', () =>
   onPhone(async ({ page, child, lines }) => {
