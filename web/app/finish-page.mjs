@@ -28,6 +28,12 @@ function levelPackages(pageDir) {
   return readdirSync(pageDir).filter((n) => /^level-\d+\.js$/.test(n)).sort((a, b) => number(a) - number(b));
 }
 
+// The data file each streamed loader fetches, by the loader's name: the page fetches it itself
+// (so that it can try again) and hands it to the loader.
+function packageData(loaders) {
+  return Object.fromEntries(loaders.map((name) => [name, name.replace(/\.js$/, '.data')]));
+}
+
 // Replaces the value after a /*@NAME@*/ marker in the page (kept, so that it can be done again).
 function fillIn(html, name, value) {
   return html.replace(new RegExp(`/\\*@${name}@\\*/(\\{[^}]*\\}|\\[[^\\]]*\\])`), `/*@${name}@*/${JSON.stringify(value)}`);
@@ -46,7 +52,9 @@ export function finishPage(pageDir, ...fileDirs) {
   const sizes = Object.fromEntries(['index.wasm', 'index.data'].map((n) => [n, statSync(path.join(pageDir, n)).size]));
   let page = readFileSync(html, 'utf8');
   page = fillIn(page, 'SIZES', sizes);
-  page = fillIn(page, 'STREAMED', levelPackages(pageDir));
+  const streamed = levelPackages(pageDir);
+  page = fillIn(page, 'STREAMED', streamed);
+  page = fillIn(page, 'STREAMED_DATA', packageData(streamed));
   writeFileSync(html, page);
   return writeWorker(pageDir, pageFiles(pageDir));
 }
