@@ -66,7 +66,9 @@ void LevelScene1::LevelComplete(float) {
   pauseEventListeners();
 }
 
-void LevelScene1::goNext(tk::Node*) {
+void LevelScene1::goNext(tk::Node* sender) {
+  // Next already taken, its level still waiting for its pictures: not another step on.
+  if (isScheduled("OpenLevel")) return;
   clickedSound();
   resumeEventListeners();
   if (IMG_CHANGE >= 1 && IMG_CHANGE <= 5) {
@@ -75,6 +77,14 @@ void LevelScene1::goNext(tk::Node*) {
   } else if (IMG_CHANGE >= 6 && IMG_CHANGE <= 23) {
     LockMethod();
   }
+  holdNextWhileTheLevelWaits(sender);
+}
+
+void LevelScene1::holdNextWhileTheLevelWaits(tk::Node* next) {
+  if (!isScheduled("OpenLevel")) return;
+  pauseEventListeners();
+  const auto pressed = static_cast<float>(PRESS_GROWTH);
+  next->setScale(pressed, pressed);
 }
 
 void LevelScene1::LockMethod() {

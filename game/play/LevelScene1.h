@@ -108,6 +108,9 @@ class LevelScene1 : public tk::Layer {
   // streaming them in), checking again each frame until then. Every way into a level (Next,
   // Restart, Replay) goes through here.
   void leaveForChosenLevel();
+  // While the level Next chose waits for its pictures, Next stays pressed (so the child sees
+  // the tap was taken) and the board under the popup takes no input.
+  void holdNextWhileTheLevelWaits(tk::Node* next);
   void dropPiece(int n);
 
   // Set once a scene change away from this layer has been asked for.
