@@ -98,8 +98,9 @@ test('hidden and shown before the first tap, the page goes on drawing and sounds
     assert.deepEqual(lines.filter((l) => l.startsWith('pageerror')), []);
   }));
 
-test('the network lost as the levels begin to stream: back again, they stream, the worker comes, level 1 opens', async () => {
+test('the network lost as the levels begin to stream: back again (a busy server refusing one twice), they stream, the worker comes, level 1 opens', async () => {
   let down = true;  // the level packages fail from the first one on, as if the network went with the first frame
+  let busy = 2;  // and once it is back, the server turns level 3's data away twice, the browser online
   const failed = [];
   await onPhone(async ({ context, page, child, lines }) => {
     await context.setOffline(true);
@@ -120,15 +121,22 @@ test('the network lost as the levels begin to stream: back again, they stream, t
     s = await child.waitFor('level 1', (x) => settled('play')(x) && x.play.level === 1, 10000);
     assert.ok(s.play.pieces.every((p) => p.small.visible), 'level 1 has its pieces');
     await page.waitForFunction(() => Module.levelsStreamed === true, null, { timeout: 20000 });
+    assert.equal(busy, 0, 'level 3 was asked for again after each refusal');
     const worker = await page.evaluate(async () => (await navigator.serviceWorker.ready).active.scriptURL);
     assert.ok(worker.endsWith('/sw.js'), worker);
     const missing = lines.filter((l) => l.includes('missing or broken asset') || l.startsWith('pageerror'));
     assert.deepEqual(missing, []);
   }, {
     beforeLoad: (context) => context.route('**/level-*', (route) => {
-      if (!down) return route.continue();
-      failed.push(route.request().url());
-      return route.abort('internetdisconnected');
+      if (down) {
+        failed.push(route.request().url());
+        return route.abort('internetdisconnected');
+      }
+      if (/level-3\.data$/.test(route.request().url()) && busy > 0) {
+        busy -= 1;
+        return route.fulfill({ status: 503, body: 'busy' });
+      }
+      return route.continue();
     }),
   });
 });
