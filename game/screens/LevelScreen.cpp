@@ -204,8 +204,9 @@ void LevelScreen::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
 }
 
 void LevelScreen::openChosenLevel() {
-  if (tk::anyAssetArriving(LevelScene1::levelArtFiles(IMG_CHANGE))) {
-    holdChosenThumbnail();
+  const bool waiting = tk::anyAssetArriving(LevelScene1::levelArtFiles(IMG_CHANGE));
+  holdPressed(waiting ? IMG_CHANGE : 0);
+  if (waiting) {
     schedule(
         "OpenLevel", [this](float) { openChosenLevel(); }, 0);
     return;
@@ -214,16 +215,16 @@ void LevelScreen::openChosenLevel() {
   tk::Director::current().replaceScene(LevelScene1::createScene(), SCENE_FADE_SECONDS);
 }
 
-void LevelScreen::holdChosenThumbnail() {
+void LevelScreen::holdPressed(int level) {
   const screens::ScreenScale s = screens::readScreenScale();
   const screens::ScreenScale pressed = screens::pressedScale(s);
   for (int i = 0; i < LEVEL_COUNT; ++i) {
     tk::Sprite* thumbnail = levelThumbnails[i];
     if (thumbnail->numberOfRunningActions() > 0) continue;  // its press runs to the end first
-    if (i == IMG_CHANGE - 1) {
+    if (i == level - 1) {
       thumbnail->setScale(pressed.x, pressed.y);
     } else {
-      thumbnail->setScale(s.x, s.y);  // chosen before, and let go for another
+      thumbnail->setScale(s.x, s.y);  // held before, let go
     }
   }
 }
