@@ -114,6 +114,21 @@ const std::vector<Section> kScore{
      }},
 };
 
+// Note names: "C4" is MIDI note 60 (middle C), "Bb5" 82, "F#4" 66.
+int noteNumber(const char* name) {
+  static const int kSteps[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  const char letter = char(std::toupper(static_cast<unsigned char>(name[0])));
+  if (letter < 'A' || letter > 'G') throw std::invalid_argument(std::string("bad note ") + name);
+  int step = kSteps[letter - 'A'];
+  const char* rest = name + 1;
+  if (*rest == '#') ++step, ++rest;
+  if (*rest == 'b') --step, ++rest;
+  char* end = nullptr;
+  const long octave = std::strtol(rest, &end, 10);
+  if (end == rest || *end != '\0') throw std::invalid_argument(std::string("bad note ") + name);
+  return int(octave + 1) * 12 + step;
+}
+
 struct Tone {
   double beat;  // within the bar
   int note;     // MIDI
@@ -140,7 +155,7 @@ std::vector<Tone> parseLine(const char* line) {
 }
 
 struct Chord {
-  int root, third, fifth;  // the fifth is the seventh in a seventh chord
+  int root, third, fifth;  // a seventh chord has its seventh in place of the fifth
 };
 
 // Root position, the root between G3 and F#4: where the bass sits and, an octave up, the
@@ -260,20 +275,6 @@ class Player {
 };
 
 }  // namespace
-
-int noteNumber(const char* name) {
-  static const int kSteps[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-  const char letter = char(std::toupper(static_cast<unsigned char>(name[0])));
-  if (letter < 'A' || letter > 'G') throw std::invalid_argument(std::string("bad note ") + name);
-  int step = kSteps[letter - 'A'];
-  const char* rest = name + 1;
-  if (*rest == '#') ++step, ++rest;
-  if (*rest == 'b') --step, ++rest;
-  char* end = nullptr;
-  const long octave = std::strtol(rest, &end, 10);
-  if (end == rest || *end != '\0') throw std::invalid_argument(std::string("bad note ") + name);
-  return int(octave + 1) * 12 + step;
-}
 
 SampleBuffer playMusicScore() {
   int bars = 0;
