@@ -14,8 +14,8 @@ namespace {
 // last bell's tail. Each sound is set to its peak, so that their peaks, even where they meet,
 // add up to no more than -1 dBFS and the mixer never clips. The music sits lowest; the effects
 // stand out over it. The MP3s keep half a decibel for the coding, which moves peaks by a few
-// tenths; the music's variable-rate coding lifts its peaks by about half a decibel and it keeps
-// a little more; the WAV a tenth for the rounding to 16 bits.
+// tenths; the music, coded at a variable rate, decodes with peaks up to six tenths higher and
+// keeps 0.8; the WAV a tenth for the rounding to 16 bits.
 constexpr double kMusicPeak = -19.0;
 constexpr double kTapPeak = -11.7;
 constexpr double kBellPeak = -12.5;
