@@ -14,17 +14,17 @@ namespace {
 // last bell's tail. Each sound is set to its peak, so that their peaks, even where they meet,
 // add up to no more than -1 dBFS and the mixer never clips. The music sits lowest; the effects
 // stand out over it. The MP3s keep half a decibel for the coding, which moves peaks by a few
-// tenths; the music, coded at a variable rate, decodes with peaks up to six tenths higher and
-// keeps 0.8; the WAV a tenth for the rounding to 16 bits.
+// tenths; the WAV a tenth for the rounding to 16 bits.
 constexpr double kMusicPeak = -19.0;
 constexpr double kTapPeak = -11.7;
 constexpr double kBellPeak = -12.5;
 constexpr double kFanfarePeak = -7.5;
 constexpr double kMp3Margin = 0.5;
-constexpr double kMusicMp3Margin = 0.8;
 constexpr double kWavRounding = 0.1;
 // The music's peaks are held within this much of its RMS: more loudness for its share.
 constexpr double kMusicCrest = 8.0;
+// The music is coded at a variable rate, which decodes with peaks up to six tenths higher.
+constexpr double kMusicMp3Margin = 0.8;
 
 // Nothing above 16 kHz: children hear up there, and a phone speaker only hisses with it.
 constexpr double kPassHz = 12000, kStopHz = 15500;
