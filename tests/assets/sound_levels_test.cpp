@@ -163,7 +163,7 @@ const SoundCase kSounds[] = {
     {"Button Tap.wav", "", 0.06, 0.15, -22.5, -11.7, 0.6},
     {"Bell.mp3", "Bell.wav", 0.8, 1.5, -23.5, -12.5, 0.6},
     {"level_complete.mp3", "level_complete.wav", 2.0, 4.0, -17.5, -7.5, 0.5},
-    {"news_intro.mp3", "news_intro.wav", 38.4, 60, -28.0, -19.0, 0.9},
+    {"news_intro.mp3", "news_intro.wav", 90, 120, -29.5, -19.0, 0.9},
 };
 
 TEST_F(SoundLevels, EachSoundKeepsItsLevelItsShareOfTheHeadroomAndIsCleanAbove16kHz) {

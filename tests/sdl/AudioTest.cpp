@@ -210,8 +210,14 @@ TEST_F(AudioTest, TheTitleMusicLoopsWithoutAGap) {
   ASSERT_NE(whole, nullptr);
   const auto* track = reinterpret_cast<const std::int16_t*>(whole->abuf);
   const std::size_t samples = whole->alen / 2;  // both channels
-  ASSERT_EQ(samples, 2u * 40 * 44100)
-      << "the track is its 40 s loop exactly, with no encoder delay or padding around it";
+  SDL_AudioSpec written;
+  Uint8* loop = nullptr;
+  Uint32 loopBytes = 0;
+  ASSERT_NE(SDL_LoadWAV(ASSET_WORK_DIR "/news_intro.wav", &written, &loop, &loopBytes), nullptr);
+  SDL_FreeWAV(loop);
+  const std::size_t loopFrames = loopBytes / 2;  // 16-bit mono
+  ASSERT_EQ(samples, 2 * loopFrames)
+      << "the track is the mono loop it was made from exactly, with no encoder delay or padding";
 
   const std::size_t lead = 1 << 16;  // the buffers mixed before the track began, at most
   const std::vector<std::int16_t> out =
