@@ -94,13 +94,15 @@ std::optional<InputEvent> InputTranslator::mouseButton(const SDL_Event& event) {
   const Vec2 point{float(b.x), float(b.y)};
   if (down && !onPicture(point, picture())) return std::nullopt;  // a press on a bar
   mouseDown_ = down;
-  return touch(down ? TouchPhase::Began : TouchPhase::Ended, 0, fromWindow(point));
+  mouseAt_ = fromWindow(point);
+  return touch(down ? TouchPhase::Began : TouchPhase::Ended, 0, mouseAt_);
 }
 
-std::optional<InputEvent> InputTranslator::mouseMotion(const SDL_Event& event) const {
+std::optional<InputEvent> InputTranslator::mouseMotion(const SDL_Event& event) {
   const auto& m = event.motion;
   if (m.which == SDL_TOUCH_MOUSEID || !mouseDown_) return std::nullopt;
-  return touch(TouchPhase::Moved, 0, fromWindow({float(m.x), float(m.y)}));
+  mouseAt_ = fromWindow({float(m.x), float(m.y)});
+  return touch(TouchPhase::Moved, 0, mouseAt_);
 }
 
 std::optional<InputEvent> InputTranslator::finger(const SDL_Event& event) {
@@ -114,8 +116,10 @@ std::optional<InputEvent> InputTranslator::finger(const SDL_Event& event) {
   const Vec2 point = fromWindow(inWindow);
   if (event.type == SDL_FINGERUP) {
     fingers_.erase(f.fingerId);
+    fingerAt_.erase(f.fingerId);
     return touch(TouchPhase::Ended, id, point);
   }
+  fingerAt_[f.fingerId] = point;
   return touch(down ? TouchPhase::Began : TouchPhase::Moved, id, point);
 }
 
@@ -152,7 +156,22 @@ std::optional<InputEvent> InputTranslator::cancelFinger(std::int64_t finger, Vec
   if (it == fingers_.end()) return std::nullopt;
   const int id = it->second;
   fingers_.erase(it);
+  fingerAt_.erase(finger);
   return touch(TouchPhase::Cancelled, id, fromWindow(fingerInWindow(normalised.x, normalised.y)));
+}
+
+std::vector<InputEvent> InputTranslator::cancelAll() {
+  std::vector<InputEvent> cancels;
+  if (mouseDown_) cancels.push_back(touch(TouchPhase::Cancelled, 0, mouseAt_));
+  mouseDown_ = false;
+  for (const auto& [finger, id] : fingers_) {
+    const auto it = fingerAt_.find(finger);
+    cancels.push_back(
+        touch(TouchPhase::Cancelled, id, it == fingerAt_.end() ? Vec2{} : it->second));
+  }
+  fingers_.clear();
+  fingerAt_.clear();
+  return cancels;
 }
 
 bool deliver(const InputEvent& event, Director& director, Application* application) {
