@@ -109,6 +109,10 @@ class LevelScene1 : public tk::Layer {
   // Restart, Replay) goes through here.
   void leaveForChosenLevel();
   void dropPiece(int n);
+  // The piece (1..9) not yet placed whose small part is drawn on top at `point`, or 0.
+  int pieceUnder(tk::Vec2 point) const;
+  // Pauses the layer's own input for a popup, letting go of a held piece first.
+  void pauseBoard();
 
   // Set once a scene change away from this layer has been asked for.
   bool leaving_ = false;

@@ -176,9 +176,16 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
 
   switch (state) {
     case State::MidDrag:
-      // The drag goes on where it stood and the piece can still be placed.
+      // The system took the finger away: the piece went back to its tray, and the finger's
+      // moves after the return carry nothing. Picked up again, it can still be placed.
+      EXPECT_EQ(before->selectedPiece, 0);
+      EXPECT_FLOAT_EQ(before->smallParts[2]->scaleX(), before->screenScaleX);
+      EXPECT_EQ(before->smallParts[2]->position(),
+                (tk::Vec2{before->trayX[2] * before->screenScaleX,
+                          before->trayY[2] * before->screenScaleY}));
       touch(tk::TouchPhase::Moved, board(3));
-      EXPECT_TRUE(before->placed[2]);
+      EXPECT_FALSE(before->placed[2]);
+      place(3);
       break;
     case State::PausePopup:
       run(2.0f);
