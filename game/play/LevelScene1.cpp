@@ -207,9 +207,8 @@ void LevelScene1::switchToLevelArt(int level) {
 
 void LevelScene1::leaveFor(std::unique_ptr<tk::Scene> scene) {
   auto& director = tk::Director::current();
-  // A pause popup can still be open under the level-complete popup of the last level, whose
-  // buttons stay live; the next scene must not start with the game loop frozen. For the same
-  // reason a pause tapped in the frame that leaves does not stop the loop (PausePopup).
+  // The next scene must never start with the game loop frozen: a pause tapped in the frame
+  // that leaves does not stop the loop (PausePopup), and a loop stopped now is restarted.
   leaving_ = true;
   unschedule("OpenLevel");  // whichever way out was asked for last wins
   if (director.isPaused()) director.resume();

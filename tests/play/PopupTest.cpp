@@ -284,45 +284,24 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextLevelTest,
                            return "from_" + std::to_string(info.param.from);
                          });
 
-TEST(LevelCompletePopupTest, NextAtTheLastLevelOnlyClicksAndWakesTheBoard) {
+// There is no level after the last: its Next leads to the level selection, and until it is
+// tapped the board and the bottom controls stay asleep under the popup, as on every level.
+TEST(LevelCompletePopupTest, NextAtTheLastLevelLeadsToTheLevelSelection) {
   PlayFixture f;
   LevelScene1* l = f.startLevel(24);
   f.solveAll();
   f.run(1);
   ASSERT_TRUE(l->eventListenersPaused());
-  for (int press = 0; press < 2; ++press) {
-    const std::size_t mark = f.harness().audioCalls().size();
-    f.tapNode(l->popupButton);
-    EXPECT_EQ(f.audioSince(mark), std::vector{kTap});
-    EXPECT_EQ(IMG_CHANGE, 24);
-    EXPECT_EQ(director().nextScene(), nullptr);
-    EXPECT_FALSE(l->eventListenersPaused());
-    EXPECT_EQ(f.countImages("level-complete.png"), 1);
-  }
-  f.harness().keyRelease(tk::KEY_BACK);
+  expectBoardIgnoresInput(f);
+  EXPECT_FALSE(director().isPaused());
+  const std::size_t mark = f.harness().audioCalls().size();
+  f.tapNode(l->popupButton);
+  EXPECT_EQ(f.audioSince(mark).front(), kTap);
+  EXPECT_NE(director().nextScene(), nullptr);
   f.finishSceneChange();
   EXPECT_NE(f.running<LevelScreen>(), nullptr);
-}
-
-// At the last level the board wakes under the open level-complete popup, so a pause can
-// open beneath it while its replay button still answers: the replayed level must run.
-TEST(LevelCompletePopupTest, ReplayFromUnderAPauseStartsARunningLevel) {
-  PlayFixture f;
-  LevelScene1* l = f.startLevel(24);
-  f.solveAll();
-  f.run(1);
-  f.tapNode(l->popupButton);
-  f.tapNode(l->pauseButton);
-  ASSERT_TRUE(director().isPaused());
-  f.tapNode(l->popupSecondButton);
-  f.finishSceneChange();
-  LevelScene1* again = f.play();
-  ASSERT_NE(again, nullptr);
-  ASSERT_NE(again, l);
+  EXPECT_EQ(IMG_CHANGE, 24);
   EXPECT_FALSE(director().isPaused());
-  const double t = f.harness().now();
-  f.runUntil([&] { return again->timeLabel->string() != "00:00"; }, 2);
-  EXPECT_LE(f.harness().now() - t, 1.1);
 }
 
 TEST(LevelCompletePopupTest, EverySecondCompletionAsksForAnAdvertisement) {
