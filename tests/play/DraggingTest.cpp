@@ -258,45 +258,35 @@ TEST(DraggingTest, SecondFingerTakesOverAndTheFirstPieceGoesHome) {
   }
 }
 
-// A cancelled touch never ends: the piece it held goes back to its tray, and later touches
-// that only move carry nothing.
-TEST(DraggingTest, CancelledTouchSendsTheHeldPieceHome) {
-  PlayFixture f;
-  f.fixTray(15);
-  LevelScene1* l = f.startLevel(1);
-  f.harness().touchBegin(0, f.centre(l->smallParts[4]));
-  f.harness().touchMove(0, {250, 650});
-  f.harness().clearLog();
-  f.harness().touchCancel(0, {600, 300});
-  EXPECT_EQ(f.harness().logLines(), std::vector<std::string>{"touch cancelled"});
-  EXPECT_EQ(l->selectedPiece, 0);
-  expectInTray(f, 5);
+// A finger the system takes away never ends: a cancelled touch, or the phone put away
+// mid-drag. The piece it held goes back to its tray, and the finger's later moves carry
+// nothing; picked up again, the piece snaps in as always.
+TEST(DraggingTest, FingerTakenAwaySendsTheHeldPieceHome) {
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "background and back" : "touch cancelled");
+    PlayFixture f;
+    f.fixTray(15);
+    LevelScene1* l = f.startLevel(1);
+    f.harness().touchBegin(1, f.centre(l->smallParts[4]));
+    f.harness().touchMove(1, {250, 650});
+    f.harness().clearLog();
+    if (background) {
+      f.harness().enterBackground();
+      f.harness().step(5);
+      f.harness().enterForeground();
+    } else {
+      f.harness().touchCancel(1, {600, 300});
+    }
+    EXPECT_EQ(f.harness().logLines(), std::vector<std::string>{"touch cancelled"});
+    EXPECT_EQ(l->selectedPiece, 0);
+    expectInTray(f, 5);
 
-  f.harness().touchBegin(1, {500, 650});
-  f.harness().touchMove(1, f.boardPoint(5));
-  f.harness().touchEnd(1, f.boardPoint(5));
-  expectInTray(f, 5);
-  // Picked up again, it snaps in as always.
-  f.solvePiece(5);
-  expectPlaced(f, 5);
-}
-
-// The phone put away mid-drag: the system takes the finger away, the piece goes home, and the
-// finger's moves after the return carry nothing.
-TEST(DraggingTest, BackgroundMidDragSendsTheHeldPieceHome) {
-  PlayFixture f;
-  f.fixTray(15);
-  LevelScene1* l = f.startLevel(1);
-  f.harness().touchBegin(1, f.centre(l->smallParts[2]));
-  f.harness().touchMove(1, {300, 500});
-  f.harness().enterBackground();
-  f.harness().step(5);
-  f.harness().enterForeground();
-  EXPECT_EQ(l->selectedPiece, 0);
-  expectInTray(f, 3);
-  f.harness().touchMove(1, f.boardPoint(3));
-  f.harness().touchEnd(1, f.boardPoint(3));
-  expectInTray(f, 3);
+    f.harness().touchMove(1, f.boardPoint(5));
+    f.harness().touchEnd(1, f.boardPoint(5));
+    expectInTray(f, 5);
+    f.solvePiece(5);
+    expectPlaced(f, 5);
+  }
 }
 
 TEST(DraggingTest, SoundOffPlacesSilently) {
