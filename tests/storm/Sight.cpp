@@ -75,8 +75,8 @@ void addLook(const tk::Node& node, std::vector<Look::NodeLook>& out) {
   if (const auto* sprite = dynamic_cast<const tk::Sprite*>(&node)) texture = sprite->texture();
   const auto* item = dynamic_cast<const tk::MenuItemImage*>(&node);
   if (item) {
-    const tk::Sprite* shown = item->normalImage()->isVisible() ? item->normalImage()
-                                                               : item->selectedImage();
+    const tk::Sprite* shown =
+        item->normalImage()->isVisible() ? item->normalImage() : item->selectedImage();
     texture = shown->texture();
   }
   out.push_back({&node, node.isVisible(), node.opacity(), node.position(), node.scaleX(),
@@ -113,9 +113,12 @@ std::vector<Control> visibleControls(const tk::Scene* scene) {
     add(p->restartButton, "restart");
     addPopupButtons(*p, all);
   }
+  const tk::Size screen = tk::Director::current().visibleSize();
+  const tk::Rect onScreen{{0, 0}, screen};
   std::vector<Control> shown;
   for (Control& c : all)
-    if (isWithin(topmostAt(scene, c.at), c.node)) shown.push_back(std::move(c));
+    if (onScreen.containsPoint(c.at) && isWithin(topmostAt(scene, c.at), c.node))
+      shown.push_back(std::move(c));
   return shown;
 }
 

@@ -28,7 +28,7 @@ struct Control {
 // or nullptr.
 const tk::Node* topmostAt(const tk::Scene* scene, tk::Vec2 world);
 
-// The running screen's controls that are drawn on top at their centres.
+// The running screen's controls whose centres lie on screen, drawn on top there.
 std::vector<Control> visibleControls(const tk::Scene* scene);
 // Those a child is offered: a popup's buttons while a popup shows, otherwise all of them.
 std::vector<Control> offeredControls(const tk::Scene* scene);
