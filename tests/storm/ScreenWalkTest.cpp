@@ -38,7 +38,9 @@ struct Move {
   enum class Kind { Tap, Solve, TimeUp } kind;
   std::string control;
   std::string text() const {
-    return kind == Kind::Tap ? "tap " + control : kind == Kind::Solve ? "solve" : "wait for time-up";
+    return kind == Kind::Tap     ? "tap " + control
+           : kind == Kind::Solve ? "solve"
+                                 : "wait for time-up";
   }
   auto operator<=>(const Move&) const = default;
 };
@@ -159,7 +161,8 @@ class Walk {
     s.path = path;
     const reliability::Screen screen = reliability::screenOf(scene());
     const bool running = !tk::Director::current().isPaused() && !popupShows();
-    s.goal = screen == reliability::Screen::Title || (screen == reliability::Screen::Play && running);
+    s.goal =
+        screen == reliability::Screen::Title || (screen == reliability::Screen::Play && running);
     for (const Control& c : reliability::visibleControls(scene()))
       s.moves.push_back({Move::Kind::Tap, c.name});
     if (play() && running) {
@@ -215,8 +218,8 @@ class Walk {
   // touch's beginning or its end.
   void tap(const std::string& name, const std::string& from, const std::vector<std::string>& path) {
     const std::vector<Control> shown = reliability::visibleControls(scene());
-    const auto control = std::find_if(shown.begin(), shown.end(),
-                                      [&](const Control& c) { return c.name == name; });
+    const auto control =
+        std::find_if(shown.begin(), shown.end(), [&](const Control& c) { return c.name == name; });
     if (control == shown.end()) return;
     const std::vector<Control> offered = reliability::offeredControls(scene());
     const bool isOffered = std::any_of(offered.begin(), offered.end(),
@@ -230,8 +233,8 @@ class Walk {
     harness_->step();
     harness_->step();
     if (isOffered && began == before && reliability::lookOfScreen() == before) {
-      const std::string failure = "a tap on \"" + name + "\" changes nothing on screen at [" +
-                                  from + "]";
+      const std::string failure =
+          "a tap on \"" + name + "\" changes nothing on screen at [" + from + "]";
       if (reported_.insert(failure).second)
         failures_.push_back(failure + ", reached by:" + joined(path));
     }

@@ -47,14 +47,14 @@ Vec2 InputTranslator::fingerInWindow(float x, float y) const {
 }
 
 int InputTranslator::fingerTouchId(std::int64_t finger, bool allocate) {
-  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second.id;
   if (!allocate) return -1;
   // The lowest id no finger holds; 0 stays the mouse's.
   std::set<int> held;
-  for (const auto& [f, id] : fingers_) held.insert(id);
+  for (const auto& [f, down] : fingers_) held.insert(down.id);
   int id = 1;
   while (held.count(id)) ++id;
-  fingers_[finger] = id;
+  fingers_[finger] = {id, {}};
   return id;
 }
 
@@ -116,10 +116,9 @@ std::optional<InputEvent> InputTranslator::finger(const SDL_Event& event) {
   const Vec2 point = fromWindow(inWindow);
   if (event.type == SDL_FINGERUP) {
     fingers_.erase(f.fingerId);
-    fingerAt_.erase(f.fingerId);
     return touch(TouchPhase::Ended, id, point);
   }
-  fingerAt_[f.fingerId] = point;
+  fingers_[f.fingerId].at = point;
   return touch(down ? TouchPhase::Began : TouchPhase::Moved, id, point);
 }
 
@@ -154,9 +153,8 @@ std::optional<InputEvent> InputTranslator::lifecycle(bool toBackground) {
 std::optional<InputEvent> InputTranslator::cancelFinger(std::int64_t finger, Vec2 normalised) {
   const auto it = fingers_.find(finger);
   if (it == fingers_.end()) return std::nullopt;
-  const int id = it->second;
+  const int id = it->second.id;
   fingers_.erase(it);
-  fingerAt_.erase(finger);
   return touch(TouchPhase::Cancelled, id, fromWindow(fingerInWindow(normalised.x, normalised.y)));
 }
 
@@ -164,13 +162,9 @@ std::vector<InputEvent> InputTranslator::cancelAll() {
   std::vector<InputEvent> cancels;
   if (mouseDown_) cancels.push_back(touch(TouchPhase::Cancelled, 0, mouseAt_));
   mouseDown_ = false;
-  for (const auto& [finger, id] : fingers_) {
-    const auto it = fingerAt_.find(finger);
-    cancels.push_back(
-        touch(TouchPhase::Cancelled, id, it == fingerAt_.end() ? Vec2{} : it->second));
-  }
+  for (const auto& [finger, down] : fingers_)
+    cancels.push_back(touch(TouchPhase::Cancelled, down.id, down.at));
   fingers_.clear();
-  fingerAt_.clear();
   return cancels;
 }
 

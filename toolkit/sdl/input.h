@@ -75,8 +75,12 @@ class InputTranslator {
   bool mouseDown_ = false;
   Vec2 mouseAt_;  // view points, while the mouse is down
   bool background_ = false;
-  std::map<std::int64_t, int> fingers_;
-  std::map<std::int64_t, Vec2> fingerAt_;  // view points of the fingers that are down
+  // The fingers that are down, by SDL's finger id: their touch ids and where they were last.
+  struct Finger {
+    int id;
+    Vec2 at;  // view points
+  };
+  std::map<std::int64_t, Finger> fingers_;
 };
 
 // Hands one translated event to the toolkit: touches and keys to the director's event
