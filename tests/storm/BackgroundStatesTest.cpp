@@ -1,6 +1,7 @@
 // The phone handed back in every state of a level: backgrounded mid-drag, mid-fade, with the
 // pause popup, the time-up popup or the level-complete popup open. Coming back keeps every
-// placed piece, does not count the time away, and the game carries on from where it stood.
+// placed piece, does not count the time away, and the game carries on from where it stood;
+// a piece being carried went back to its tray, since going away took the finger with it.
 #include <gtest/gtest.h>
 
 #include <array>
