@@ -74,12 +74,12 @@ Limiter::Limiter(int frequency, int channels)
 
 // The highest magnitude, over the channels, of the sample `at` and of the points between it
 // and the next one.
-double Limiter::peakBetween(std::size_t at) const {
-  const std::size_t first = at + 1 - interpolationHalf_;
+double Limiter::peakBetween(std::uint64_t at) const {
+  const std::uint64_t first = at + 1 - interpolationHalf_;
   double peak = 0;
   for (int c = 0; c < channels_; ++c) {
-    auto sample = [&](std::size_t frame) {
-      return delay_[(frame & mask_) * std::size_t(channels_) + std::size_t(c)];
+    auto sample = [&](std::uint64_t frame) {
+      return delay_[std::size_t(frame & mask_) * std::size_t(channels_) + std::size_t(c)];
     };
     peak = std::max(peak, double(std::fabs(sample(at))));
     for (const std::vector<float>& taps : taps_) {
@@ -98,7 +98,8 @@ void Limiter::process(float* samples, std::size_t frames) {
   for (std::size_t f = 0; f < frames; ++f) {
     float* frame = samples + f * channels;
     const std::uint64_t in = written_++;
-    std::copy(frame, frame + channels, delay_.begin() + std::ptrdiff_t((in & mask_) * channels));
+    std::copy(frame, frame + channels,
+              delay_.begin() + std::ptrdiff_t(std::size_t(in & mask_) * channels));
 
     // The stretch that starts interpolationHalf_ frames back now has all its neighbours.
     const std::uint64_t at = in - interpolationHalf_;
@@ -128,7 +129,7 @@ void Limiter::process(float* samples, std::size_t frames) {
     else
       gain = std::min(1.0, rampSum_ / double(ramp_.size()));
 
-    const float* out = &delay_[((in - latencyFrames()) & mask_) * channels];
+    const float* out = &delay_[std::size_t((in - latencyFrames()) & mask_) * channels];
     if (gain == 1.0)
       std::copy(out, out + channels, frame);
     else

@@ -37,7 +37,7 @@ class Limiter {
   const Activity& activity() const { return activity_; }
 
  private:
-  double peakBetween(std::size_t at) const;
+  double peakBetween(std::uint64_t at) const;
 
   const int channels_;
   const std::size_t lookahead_;           // frames

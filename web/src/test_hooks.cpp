@@ -214,6 +214,7 @@ std::string stateJson() {
                         .num("mixedFrames", double(mixed.frames))
                         .num("audibleFrames", double(mixed.audibleFrames))
                         .num("peak", mixed.peak)
+                        .num("limiterFrames", double(sound.limiter.frames))
                         .done());
   if (auto* title = dynamic_cast<HelloWorld*>(layer)) state.raw("title", titleInfo(*title, css));
   if (auto* levels = dynamic_cast<LevelScreen*>(layer))
