@@ -121,7 +121,8 @@ void Limiter::process(float* samples, std::size_t frames) {
     // is at or below every need of the frame that comes out, and of the stretch before it.
     const double old = std::exchange(ramp_[rampAt_], held_);
     rampAt_ = rampAt_ + 1 == ramp_.size() ? 0 : rampAt_ + 1;
-    rampBelowOne_ += (held_ < 1.0) - (old < 1.0);
+    if (old < 1.0) --rampBelowOne_;
+    if (held_ < 1.0) ++rampBelowOne_;
     rampSum_ += held_ - old;
     double gain = 1.0;
     if (rampBelowOne_ == 0)

@@ -360,7 +360,8 @@ class MixerAudioPlayer : public AudioPlayer {
   void attachLimiter() {
     const DeviceFormat format = openDeviceFormat();
     limiter_ = std::make_unique<Limiter>(format.frequency, format.channels);
-    Mix_RegisterEffect(MIX_CHANNEL_POST, &limitMix, nullptr, limiter_.get());
+    if (Mix_RegisterEffect(MIX_CHANNEL_POST, &limitMix, nullptr, limiter_.get()) == 0)
+      tk::log("audio: no limiter on the output (%s)", Mix_GetError());
   }
 
   Mix_Chunk* effect(const std::string& path) {
