@@ -14,11 +14,15 @@ using StartApplication = DemoApplication;
 #endif
 
 int main(int argc, char** argv) {
+  // Installed first: the command line takes the application's own launch options too.
+  tk::Application::install(std::make_unique<StartApplication>());
   tk::sdl::CommandLine line = tk::sdl::parseCommandLine(argc, argv);
-  if (line.exitCode) return *line.exitCode;
+  if (line.exitCode) {
+    tk::Application::destroyInstance();
+    return *line.exitCode;
+  }
   tk::sdl::RunOptions& options = line.options;
   if (options.assetRoot.empty()) options.assetRoot = NINEPIECE_ASSET_DIR;
-  tk::Application::install(std::make_unique<StartApplication>());
   const int code = tk::sdl::runApplication(options);
   tk::Application::destroyInstance();
   return code;

@@ -95,12 +95,13 @@ bool LevelScene1::init() {
   screenScaleY = s.y;
 
   addBoardAndControls();
-  addClock();
+  if (!NO_CLOCK) addClock();
   addSoundSwitch();
   addPieces();
   addSnapProbes();
-  schedule(
-      "Timer", [this](float dt) { Timer(dt); }, 1.0f);
+  if (!NO_CLOCK)
+    schedule(
+        "Timer", [this](float dt) { Timer(dt); }, 1.0f);
   prefetchWhatComesNext();
   return true;
 }
@@ -127,10 +128,11 @@ void LevelScene1::addBoardAndControls() {
   homeButton = addScaledSprite(IMAGE_HOME, scaled(220, 62), 2);
   restartButton = addScaledSprite(RESTART_IMAGE, scaled(80, 62), 2);
   pauseButton = addScaledSprite(PAUSE_IMAGE, scaled(549, 62), 100);
-  timeFrame = addScaledSprite(CLOCK_IMAGE, scaled(384, 62), 100);
 }
 
+// The clock's face and its "00:00", which Timer rewrites.
 void LevelScene1::addClock() {
+  timeFrame = addScaledSprite(CLOCK_IMAGE, scaled(384, 62), 100);
   timeLabel = addChild(tk::Label::createWithTTF("00:00", "Arial.ttf", 20), 101);
   timeLabel->setPosition(scaled(384, 64));
   timeLabel->setScale(screenScaleX, screenScaleY);

@@ -48,7 +48,11 @@ export function finishPage(pageDir, ...fileDirs) {
   page = fillIn(page, 'SIZES', sizes);
   page = fillIn(page, 'STREAMED', levelPackages(pageDir));
   writeFileSync(html, page);
-  const files = pageFiles(pageDir);
+  return writeWorker(pageDir, pageFiles(pageDir));
+}
+
+// Writes the service worker that keeps `files` of the page in `pageDir`; returns the build's hash.
+export function writeWorker(pageDir, files) {
   const build = buildHash(pageDir, files);
   const worker = readFileSync(path.join(here, 'sw.js'), 'utf8')
     .replace('@BUILD@', build)

@@ -254,6 +254,31 @@ test('the canvas fills the viewport in portrait, at the device\'s pixel density'
   }
 });
 
+test('a parent\'s start address: ?no-clock plays without the clock, ?kiosk goes fullscreen at a tap', async () => {
+  const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  try {
+    const p = await context.newPage();
+    const errors = [];
+    p.on('pageerror', (e) => errors.push(e.message));
+    const response = await p.goto(`http://127.0.0.1:${server.address().port}/?no-clock&kiosk`);
+    assert.equal(response.status(), 200, `the test page in ${pageDir}`);
+    await waitForFirstFrame(p);
+    const fullscreen = () => p.evaluate(() => document.fullscreenElement !== null);
+    assert.equal(await fullscreen(), false, 'nothing goes fullscreen before a tap');
+    const kid = new Child(p, await context.newCDPSession(p));
+    await kid.openLevelOne();
+    assert.equal(await fullscreen(), true, 'a tap in kiosk mode made the page fullscreen');
+    const s = await kid.state();
+    assert.equal(s.play.clock, '', 'no clock is shown');
+    await p.waitForTimeout(2500);
+    const later = await kid.state();
+    assert.equal(later.play.timeLeft, s.play.timeLeft, 'nothing counts down');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('without WebGL the page still shows the title, drawn in software', async () => {
   const noGl = await chromium.launch({ executablePath: findChromium(), args: [...LAUNCH_ARGS, '--disable-webgl', '--disable-3d-apis'] });
   try {
