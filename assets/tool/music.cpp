@@ -9,6 +9,11 @@
 #include <vector>
 
 namespace assets {
+
+// Mostly overtones: a small speaker plays the second and third and the ear hears the root.
+const std::vector<Partial> kSpeakerBass{
+    {1, 0.5, 0.5}, {2, 1.0, 0.35}, {3, 0.6, 0.25}, {4, 0.25, 0.15}};
+
 namespace {
 
 // 108 beats a minute, four to the bar: a beat is 24,500 samples exactly.
@@ -23,9 +28,6 @@ const std::vector<Partial> kGlockenspiel{{1, 1.0, 0.8}, {2.76, 0.2, 0.2}, {5.4, 
 // Blown, not struck: a soft ocarina that holds its notes.
 const std::vector<Partial> kOcarina{{1, 1.0, 4.0}, {2, 0.25, 2.0}, {3, 0.08, 1.2}};
 const std::vector<Partial> kMarimba{{1, 1.0, 0.3}, {3.93, 0.1, 0.05}, {9.2, 0.02, 0.02}};
-// Mostly overtones: a small speaker plays the second and third and the ear hears the root.
-const std::vector<Partial> kSpeakerBass{
-    {1, 0.5, 0.5}, {2, 1.0, 0.35}, {3, 0.6, 0.25}, {4, 0.25, 0.15}};
 const std::vector<Partial> kWoodBlock{{1, 1.0, 0.015}, {1.47, 0.4, 0.008}};
 // A shaker's short, dry tick.
 const std::vector<Partial> kTick{{1, 1.0, 0.01}, {1.37, 0.7, 0.007}, {1.93, 0.4, 0.005}};

@@ -9,17 +9,26 @@
 namespace assets {
 namespace {
 
-// The mix's headroom, shared out among the sounds the game can play at once: the music with a
-// tap, the pause control's double tap or a second finger's tap, a bell, the fanfare over the
-// last bell's tail. Each sound is set to its peak, so that their peaks, even where they meet,
-// add up to no more than -1 dBFS and the mixer never clips. The music sits lowest; the effects
-// stand out over it. The MP3s keep half a decibel for the coding, which moves peaks by a few
-// tenths; the WAV a tenth for the rounding to 16 bits.
-constexpr double kMusicPeak = -19.0;
-constexpr double kTapPeak = -11.7;
-constexpr double kBellPeak = -12.5;
-constexpr double kFanfarePeak = -7.5;
+// The sounds' levels in the game's mix, each set by its peak. The player's limiter holds
+// whatever they add up to at -1 dBTP, so each sound alone stays under that and passes
+// untouched, and only where sounds meet (the pause control's double tap, a bell under it) is
+// the mix turned down, for a moment. By the loudest 400 ms of each, as the game plays them:
+// - the music, what everything sits on, at -18 LUFS integrated (its own setting, below);
+// - the tap, about 2 LU over the music: it comes with every touch, so it is the quietest, a
+//   short knock that is heard by its attack (over its own 60 ms it is 8 dB over the music),
+//   and its double on the pause control only just meets the limiter;
+// - the bell, about 5 LU over the music: each placed piece's reward;
+// - the fanfare, about 6 LU over the music: the loudest, once a level, short of a startle.
+// The MP3s keep half a decibel for the coding, which moves peaks by a few tenths; the WAV a
+// tenth for the rounding to 16 bits.
+constexpr double kMusicPeak = -19.0;  // the track as composed
+constexpr double kTapPeak = -4.5;
+constexpr double kBellPeak = -5.0;
+constexpr double kFanfarePeak = -4.5;
 constexpr double kMp3Margin = 0.5;
+// The music's level in the mix: how far the track is raised from its composed level, so that
+// the game's output plays it at -18 LUFS integrated (scripts/measure-mix reads it).
+constexpr double kMusicGainDb = 8.2;
 constexpr double kWavRounding = 0.1;
 // The music's peaks are held within this much of its RMS: more loudness for its share.
 constexpr double kMusicCrest = 8.0;
@@ -35,7 +44,6 @@ void finish(SampleBuffer& sound, double peakDb) {
 }
 
 // Voices. Partial decays are in seconds; high partials die first, as on struck metal or wood.
-const std::vector<Partial> kBass{{1, 1.0, 0.9}, {2, 0.25, 0.4}, {3, 0.06, 0.25}};
 const std::vector<Partial> kBellVoice{{1, 1.0, 0.55},     {2.0, 0.45, 0.35}, {2.76, 0.4, 0.25},
                                       {4.07, 0.22, 0.15}, {5.4, 0.14, 0.1},  {8.93, 0.06, 0.05}};
 const std::vector<Partial> kHorn{{1, 1.0, 3},  {2, 0.55, 2},   {3, 0.38, 1.5}, {4, 0.24, 1.2},
@@ -79,7 +87,8 @@ SampleBuffer makeBell() {
 SampleBuffer makeFanfare() {
   SampleBuffer fanfare(3.2, false);
   // Horn pick-up notes rising to a held major chord, a soft bass under it, and a glockenspiel
-  // sparkle running up at the end.
+  // sparkle running up at the end. The bass is C3, voiced in its overtones, as the music's
+  // bass is: a phone speaker plays nothing below 250 Hz.
   struct Step {
     double at;
     int note;
@@ -91,7 +100,7 @@ SampleBuffer makeFanfare() {
     fanfare.addNote(s.at, noteFrequency(s.note), 0.5, kHorn, 0.02, s.length, 0.12, 0.004);
   for (int note : {C4, E4, G4})
     fanfare.addNote(0.98, noteFrequency(note), 0.22, kHorn, 0.04, 1.4, 0.3, 0.003);
-  fanfare.addNote(0.98, noteFrequency(C4 - 24), 0.5, kBass, 0.01, 1.5, 0.3);
+  fanfare.addNote(0.98, noteFrequency(C4 - 12), 0.5, kSpeakerBass, 0.01, 1.5, 0.3);
   const int sparkle[] = {C6, E6, G6, C7};
   for (int i = 0; i < 4; ++i)
     fanfare.addNote(1.9 + 0.09 * i, noteFrequency(sparkle[i]), 0.18, kBellVoice, 0.002, 0.8, 0.3);
@@ -125,7 +134,8 @@ void writeSound(int which, const std::string& outDir, const std::string& workDir
       return;
     }
     case 3: {
-      const SampleBuffer music = makeMusic();
+      SampleBuffer music = makeMusic();
+      music.scale(fromDecibels(kMusicGainDb));
       writeWav(workDir + "/news_intro.wav", music.samples());
       writeVariableRateMp3(outDir + "/news_intro.mp3", music.samples(), 6);
       return;
