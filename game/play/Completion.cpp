@@ -8,6 +8,7 @@
 #include "app/SharedAssets.h"
 #include "bridge/AdCall_Jni.h"
 #include "play/LevelScene1.h"
+#include "screens/LevelScreen.h"
 #include "screens/ScreenSupport.h"
 #include "toolkit/director.h"
 #include "toolkit/menu.h"
@@ -63,9 +64,12 @@ void LevelScene1::LevelComplete(float) {
   popupMenu->setPosition(0, 0);
 
   unschedule("Timer");
-  pauseEventListeners();
+  pauseBoard();
 }
 
+// After the last level there is no next one: Next leads to the level selection, where the
+// child picks another picture. Waking the board under the open popup instead left a child
+// whose taps on Pause froze the game beneath it.
 void LevelScene1::goNext(tk::Node* sender) {
   // Next already taken, its level still waiting for its pictures: not another step on.
   if (isScheduled("OpenLevel")) return;
@@ -76,13 +80,15 @@ void LevelScene1::goNext(tk::Node* sender) {
     leaveForChosenLevel();
   } else if (IMG_CHANGE >= 6 && IMG_CHANGE <= 23) {
     LockMethod();
+  } else {
+    leaveFor(LevelScreen::createScene());
   }
   holdNextWhileTheLevelWaits(sender);
 }
 
 void LevelScene1::holdNextWhileTheLevelWaits(tk::Node* next) {
   if (!isScheduled("OpenLevel")) return;
-  pauseEventListeners();
+  pauseBoard();
   const auto pressed = static_cast<float>(PRESS_GROWTH);
   next->setScale(pressed, pressed);
 }

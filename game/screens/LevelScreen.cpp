@@ -203,6 +203,8 @@ void LevelScreen::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
   if (keyCode == tk::KEY_BACK) goHome();
 }
 
+// A level whose pieces cannot all be shown does not open: the child stays here and can
+// choose another.
 void LevelScreen::openChosenLevel() {
   const bool waiting = tk::anyAssetArriving(LevelScene1::levelArtFiles(IMG_CHANGE));
   holdPressed(waiting ? IMG_CHANGE : 0);
@@ -212,6 +214,7 @@ void LevelScreen::openChosenLevel() {
     return;
   }
   unschedule("OpenLevel");
+  if (!LevelScene1::canBePlayed(IMG_CHANGE)) return;
   tk::Director::current().replaceScene(LevelScene1::createScene(), SCENE_FADE_SECONDS);
 }
 

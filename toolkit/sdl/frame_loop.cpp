@@ -89,6 +89,10 @@ void FrameLoop::deliver(const InputEvent& event) {
       return;
     case InputEvent::Kind::Background:
     case InputEvent::Kind::Foreground:
+      // The touches that are down go with the game: their ends may never come back to it.
+      if (event.kind == InputEvent::Kind::Background)
+        for (const InputEvent& cancel : input_.cancelAll())
+          tk::sdl::deliver(cancel, director_, application_);
       // The background / foreground path: the application stops or restarts the frame loop,
       // and the time away never reaches the game.
       tk::sdl::deliver(event, director_, application_);

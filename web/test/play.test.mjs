@@ -124,6 +124,8 @@ step('the title music is silent until the first tap, then plays', async () => {
   assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
   assert.equal(s.scene, 'title');
   assert.ok(s.audio.peak > 1000, `the music is audible (peak ${s.audio.peak})`);
+  assert.ok(s.audio.limiterFrames >= s.audio.audibleFrames,
+    `the sound goes out through the limiter (${s.audio.limiterFrames} of ${s.audio.mixedFrames} frames)`);
 });
 
 step('Play leads to level selection', async () => {
