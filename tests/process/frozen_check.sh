@@ -6,7 +6,7 @@
 #   frozen_check.sh PROGRAM ASSETS [FROZEN]
 set -euo pipefail
 program=$1 assets=$2 frozen=${3:-4}
-run=9  # wall seconds the game runs, the frozen ones included
+run=$((frozen + 5))  # wall seconds the game runs, the frozen ones included
 work=$(mktemp -d)
 game=
 cleanup() {
