@@ -216,7 +216,9 @@ class Storm {
         const float dt =
             chance(longWait) ? 1.0f + static_cast<float>(uniform() * 4) : frameLength();
         note("wait " + std::to_string(dt) + " s");
-        frame(dt);
+        // A device steps frames while the child waits (one a second at least, for the clock);
+        // one long frame would be a process that did not run, which counts no time.
+        for (float left = dt; left > 0; left -= 0.5f) frame(std::min(left, 0.5f));
       }
     }
     if (result_.ok() && checkNow()) checkPieces();

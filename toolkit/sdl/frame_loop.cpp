@@ -44,9 +44,10 @@ void FrameLoop::run() {
     // due or an event comes (a running game's next delta covers the whole wait; a paused
     // one's never reaches its timers).
     const double idle = director_.secondsUntilChange();
-    const bool waited = idle > clock_.nominal() && !repaint_
-                            ? wait(Wait::ForEvent, host_.now() + idle)
-                            : wait(Wait::Sleep, clock_.nextFrameDue());
+    const bool sleepsUntilChange = idle > clock_.nominal() && !repaint_;
+    if (sleepsUntilChange) clock_.sleepsFor(idle);
+    const bool waited = sleepsUntilChange ? wait(Wait::ForEvent, host_.now() + idle)
+                                          : wait(Wait::Sleep, clock_.nextFrameDue());
     if (!waited) return;
   }
 }
