@@ -1,10 +1,10 @@
 // A scripted play-through of the whole game, the way a child plays it: title, level
-// selection, level 1 (with a restart and a replay), then "next" through level 24 and home
-// to the title; the whole script is played several times in one process. Frames run at 60
-// per second of wall time, as on a device; each frame's busy time is measured and broken
-// down: input (with the scene builds it starts), update (timers, actions, the end of a fade,
-// textures made from finished decodes), draw (with the time spent waiting for decodes and
-// making textures there), present.
+// selection, level 1 (with a restart and a replay), then "next" through level 24, on to the
+// level selection and home to the title; the whole script is played several times in one
+// process. Frames run at 60 per second of wall time, as on a device; each frame's busy time
+// is measured and broken down: input (with the scene builds it starts), update (timers,
+// actions, the end of a fade, textures made from finished decodes), draw (with the time spent
+// waiting for decodes and making textures there), present.
 //
 // Reports:
 // - for every kind of scene change, the longest frame of the second after each tap, taken at
@@ -445,7 +445,8 @@ class PlayThrough {
     return found;
   }
 
-  // Title, level selection, level 1 with a restart and a replay, next to level 24, home.
+  // Title, level selection, level 1 with a restart and a replay, next to level 24 and on to
+  // the level selection, home.
   void playScript() {
     frames(150);  // the title drops in
     tapSprite(layer<HelloWorld>()->playButton, "title -> level selection");
@@ -467,10 +468,10 @@ class PlayThrough {
         solve();
         play = layer<LevelScene1>();
       }
-      tapMenuItem(play->popupButton, level < 24 ? "next" : nullptr);
+      tapMenuItem(play->popupButton, level < 24 ? "next" : "level -> level selection (next)");
       frames(60);
     }
-    tapSprite(layer<LevelScene1>()->homeButton, "level -> title (home)");
+    tapSprite(layer<LevelScreen>()->homeButton, "level selection -> title (home)");
     frames(60);
   }
 

@@ -4,7 +4,9 @@
 // them: a tap, the pause control's double tap, the bell, a bell with a second finger's tap or
 // double tap, and the last piece (bell, the fanfare 0.9 s later, a popup button's tap during
 // it). Run it on SDL's disk audio driver; it then reads the device's output back and prints
-// each event's peak and clipped samples and each sound's loudness.
+// each event's peak and clipped samples, each sound's loudness, and how much of the session
+// the player's limiter turned down. It fails when a sample clipped or the limiter turned the
+// gain down by more than 1 dB for 2 % of the session or longer.
 //
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=OUT.raw mix_session ASSET_DIR
 #include <SDL.h>
@@ -46,9 +48,10 @@ struct Event {
   bool solo;       // an effect alone, before the music starts: gives the sound's loudness
 };
 
-// What the output file holds: interleaved 16-bit stereo frames.
+// What the output file holds: interleaved float stereo frames, as the mixer hands them to the
+// device (which, taking 16 bits, would saturate at full scale).
 struct Output {
-  std::vector<std::int16_t> samples;
+  std::vector<float> samples;
   long frames() const { return long(samples.size() / kChannels); }
 };
 
@@ -56,10 +59,10 @@ Output readOutput(const std::string& path) {
   Output out;
   std::ifstream in(path, std::ios::binary);
   in.seekg(0, std::ios::end);
-  out.samples.resize(std::size_t(in.tellg()) / sizeof(std::int16_t));
+  out.samples.resize(std::size_t(in.tellg()) / sizeof(float));
   in.seekg(0);
   in.read(reinterpret_cast<char*>(out.samples.data()),
-          std::streamsize(out.samples.size() * sizeof(std::int16_t)));
+          std::streamsize(out.samples.size() * sizeof(float)));
   return out;
 }
 
@@ -102,8 +105,7 @@ std::vector<double> weightedPower(const Output& out, long from, long to) {
   std::vector<Biquad> left = kWeighting(), right = kWeighting();
   std::vector<double> power;
   for (long i = std::max(0L, from); i < std::min(to, out.frames()); ++i) {
-    double l = out.samples[std::size_t(i) * 2] / 32768.0,
-           r = out.samples[std::size_t(i) * 2 + 1] / 32768.0;
+    double l = out.samples[std::size_t(i) * 2], r = out.samples[std::size_t(i) * 2 + 1];
     for (Biquad& b : left) l = b(l);
     for (Biquad& b : right) r = b(r);
     power.push_back(l * l + r * r);
@@ -133,21 +135,21 @@ Loudness loudness(const Output& out, long from, long to) {
 
 struct Peak {
   double dbfs;
-  long clipped;  // frames with a channel at full scale: the mixer saturated there
+  long clipped;  // frames with a channel at or past full scale: a 16-bit device saturates there
 };
 Peak peak(const Output& out, long from, long to) {
-  int most = 0;
+  double most = 0;
   long clipped = 0;
   for (long f = std::max(0L, from); f < std::min(to, out.frames()); ++f) {
     bool full = false;
     for (int c = 0; c < kChannels; ++c) {
-      const int s = out.samples[std::size_t(f) * kChannels + std::size_t(c)];
-      most = std::max(most, std::abs(s));
-      full = full || s >= 32767 || s <= -32768;
+      const double s = std::fabs(out.samples[std::size_t(f) * kChannels + std::size_t(c)]);
+      most = std::max(most, s);
+      full = full || s >= 1.0;
     }
     clipped += full;
   }
-  return {20 * std::log10(std::max(most, 1) / 32768.0), clipped};
+  return {20 * std::log10(std::max(most, 1e-9)), clipped};
 }
 
 double seconds(const char* name) {
@@ -156,7 +158,7 @@ double seconds(const char* name) {
     std::fprintf(stderr, "mix_session: cannot load %s: %s\n", name, Mix_GetError());
     std::exit(1);
   }
-  const double s = double(chunk->alen) / (kRate * kChannels * sizeof(std::int16_t));
+  const double s = double(chunk->alen) / (kRate * kChannels * sizeof(float));
   Mix_FreeChunk(chunk);
   return s;
 }
@@ -177,8 +179,8 @@ int main(int argc, char** argv) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
   if (!Mix_QuerySpec(&rate, &format, &channels) || rate != kRate || channels != kChannels ||
-      format != AUDIO_S16LSB) {
-    std::fprintf(stderr, "mix_session: the device did not open as 44.1 kHz 16-bit stereo\n");
+      format != AUDIO_F32LSB) {
+    std::fprintf(stderr, "mix_session: the mixer did not open as 44.1 kHz float stereo\n");
     return 1;
   }
   const double tap = seconds(SOUND_TAP), bell = seconds(SOUND_BELL),
@@ -212,7 +214,7 @@ int main(int argc, char** argv) {
   auto framesWritten = [&] {
     std::error_code error;
     const auto bytes = std::filesystem::file_size(file, error);
-    return error ? 0L : long(bytes / (kChannels * sizeof(std::int16_t)));
+    return error ? 0L : long(bytes / (kChannels * sizeof(float)));
   };
   struct Window {
     long from, to;
@@ -252,6 +254,7 @@ int main(int argc, char** argv) {
     gap = gap > 0.8 ? 0.21 : gap + 0.13;
   }
   std::this_thread::sleep_until(at);
+  const tk::sdl::Limiter::Activity limiter = tk::sdl::audioSnapshot().limiter;
   player.reset();  // closes the device: the file is complete
 
   const Output out = readOutput(file);
@@ -287,5 +290,11 @@ int main(int argc, char** argv) {
               double(out.frames()) / kRate, whole.dbfs, whole.clipped);
   std::printf("quietest effect (loudest 400 ms) is %.1f LU above the music (whole loop)\n",
               effectQuietest - music);
-  return clippedAll == 0 && whole.clipped == 0 ? 0 : 1;
+  const double limitedShare =
+      double(limiter.reducedFrames) / double(std::max<std::uint64_t>(1, limiter.frames));
+  std::printf(
+      "limiter: down by more than %.0f dB for %.2f s of %.1f s (%.2f %%), at most %.1f dB\n",
+      -tk::sdl::Limiter::kReducedDb, double(limiter.reducedFrames) / kRate,
+      double(limiter.frames) / kRate, 100 * limitedShare, -limiter.deepestDb);
+  return clippedAll == 0 && whole.clipped == 0 && limitedShare < 0.02 ? 0 : 1;
 }

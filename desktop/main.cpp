@@ -1,25 +1,35 @@
-// The desktop program: a phone- or tablet-shaped window running the game over SDL2.
-#include <memory>
+// The native launcher: starts the game's library (the one Java loads on the phone) with no
+// host behind its bridge. It names the asset folder that lies beside it, which an --assets on
+// the command line overrides, and hands everything else to the game's own option parsing.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
-#include "toolkit/application.h"
-#include "toolkit/files.h"
-#include "toolkit/sdl/runner.h"
+#include "toolkit/sdl/launcher_entry.h"
 
-#if NINEPIECE_WITH_GAME
-#include "app/GameApplication.h"
-using StartApplication = GameApplication;
-#else
-#include "demo_application.h"
-using StartApplication = DemoApplication;
-#endif
+namespace {
+
+// The asset folder, from where this program lies (NINEPIECE_ASSETS_FROM_PROGRAM is relative
+// to its folder); empty when the program cannot find itself.
+std::string assetFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return (program.parent_path() / NINEPIECE_ASSETS_FROM_PROGRAM).lexically_normal().string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  tk::sdl::CommandLine line = tk::sdl::parseCommandLine(argc, argv);
-  if (line.exitCode) return *line.exitCode;
-  tk::sdl::RunOptions& options = line.options;
-  if (options.assetRoot.empty()) options.assetRoot = NINEPIECE_ASSET_DIR;
-  tk::Application::install(std::make_unique<StartApplication>());
-  const int code = tk::sdl::runApplication(options);
-  tk::Application::destroyInstance();
-  return code;
+  // The window's class, by which a desktop matches it to the game's entry and icon.
+  setenv("SDL_VIDEO_X11_WMCLASS", "org.ninepiece.Ninepiece", 0);
+  std::string assets = assetFolder();
+  std::string assetsOption = "--assets";
+  std::vector<char*> args{argv[0]};
+  if (!assets.empty()) args.insert(args.end(), {assetsOption.data(), assets.data()});
+  args.insert(args.end(), argv + 1, argv + argc);
+  args.push_back(nullptr);
+  return ninepiece_launch(int(args.size()) - 1, args.data());
 }

@@ -4,11 +4,25 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${NINEPIECE_PERF_BUILD:-$root/build-perf}
 
-# Configures and builds the Release tree the measurements use.
+# Configures and builds the Release tree the measurements use (a build for this machine,
+# which may be installed with the placeholder home page).
 build_perf() {
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -UCMAKE_PROJECT_INCLUDE >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNINEPIECE_LOCAL_BUILD=ON \
+    -UCMAKE_PROJECT_INCLUDE >/dev/null
   cmake --build "$build" -j "$(nproc)" "$@"
 }
+
+# Installs the Release tree into a prefix of its own (build-perf/installed), as a family
+# installs the game, and sets $installed to its launcher.
+install_perf() {
+  rm -rf "$build/installed"
+  cmake --install "$build" --prefix "$build/installed" >/dev/null
+  installed=$build/installed/bin/ninepiece
+}
+
+# The native platform floor: the same bare SDL window as a native program, as the installed
+# game runs.
+native_floor=$build/bench/floor/ninepiece-floor-native
 
 # The platform floor the figures are set beside: a JVM with the launcher's options hosting a
 # bare SDL window that draws a few rectangles at 60 Hz (bench/floor). Argument: its seconds.

@@ -10,6 +10,14 @@
 
 namespace tk {
 
+// A switch of the application's own that a parent sets when starting it (never stored):
+// "--no-clock" on a command line; the page's start address names it without the dashes
+// ("?no-clock").
+struct LaunchOption {
+  std::string name;
+  std::string help;
+};
+
 class Application {
  public:
   Application() = default;
@@ -35,6 +43,10 @@ class Application {
   // Asset files the first screen reads. An asset folder that holds none of them is not this
   // application's, and the runner refuses it before a window opens. Empty: any folder will do.
   virtual std::vector<std::string> firstAssets() const { return {}; }
+  // The launch options the application understands, beside the host's own.
+  virtual std::vector<LaunchOption> launchOptions() const { return {}; }
+  // Called before start-up, once for each of launchOptions() that the launch set.
+  virtual void applyLaunchOption(const std::string& /*name*/) {}
   // Called once the view exists and is current: show the first scene.
   virtual bool applicationDidFinishLaunching() = 0;
   virtual void applicationDidEnterBackground() = 0;

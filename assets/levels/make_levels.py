@@ -32,6 +32,8 @@ BROWN, BROWN_LT, BROWN_DK = "#b5743b", "#d9a066", "#8a5226"
 GREY, GREY_LT = "#9aa3ad", "#c7ced6"
 SAND, SAND_DK = "#f6dc9a", "#e9c677"
 NAVY, NAVY_LT = "#1f2d5c", "#3b4f8f"
+# People's skin, light to deep; the pictures with people use them all.
+SKIN_LIGHT, SKIN_FAIR, SKIN_TAN, SKIN_BROWN, SKIN_DEEP = "#ffd9b3", "#f0b989", "#c98e5c", "#a36a42", "#7b4b2a"
 
 
 def f(v):
@@ -382,6 +384,107 @@ def mushroom(x, y, s=1.0):
             + circle(x + 22 * s, y - 32 * s, 5 * s, WHITE, stroke=False))
 
 
+def placed(body, x, y, s=1.0):
+    """A small figure drawn about its own ground point (0, 0), put down at (x, y)."""
+    return group(body, f"translate({f(x)} {f(y)}) scale({f(s)})")
+
+
+def snail(x, y, s=1.0, shell=PINK, body="#ffe08a"):
+    """A snail on the ground at (x, y), heading right."""
+    return placed(
+        line("M22 -26 L30 -50 M30 -24 L44 -46", 4)
+        + circle(30, -50, 5, body) + circle(44, -46, 5, body)
+        + path("M-38 0 Q-40 -10 -26 -12 L16 -14 Q22 -32 38 -28 Q50 -24 46 -10 Q44 0 30 0 Z", body)
+        + dot_eye(36, -18, 3.5) + smile(38, -10, 4, 3, 3)
+        + circle(-6, -30, 26, shell)
+        + line("M-6 -30 m0 -4 a4 4 0 1 1 -4 4 a9 9 0 1 1 9 9 a15 15 0 1 1 -15 -15", 4),
+        x, y, s)
+
+
+def bus_stop(x, y, s=1.0):
+    """A bus-stop pole standing at (x, y): a round sign with a little bus on it."""
+    return placed(
+        tube("M0 0 L0 -120", GREY_LT, 8)
+        + circle(0, -146, 30, BLUE) + circle(0, -146, 22, WHITE, stroke=False)
+        + rect(-14, -158, 28, 20, BLUE, r=5, stroke=False) + rect(-10, -154, 8, 7, WHITE, r=2, stroke=False)
+        + rect(2, -154, 8, 7, WHITE, r=2, stroke=False)
+        + circle(-8, -137, 4, INK, stroke=False) + circle(8, -137, 4, INK, stroke=False),
+        x, y, s)
+
+
+def dalmatian(x, y, s=1.0):
+    """A spotted puppy sitting at (x, y), looking right."""
+    return placed(
+        ellipse(-4, -26, 26, 28, WHITE)
+        + ellipse(-20, -4, 14, 8, WHITE) + ellipse(12, -4, 12, 8, WHITE)
+        + tube("M-28 -10 Q-44 -14 -42 -30", WHITE, 6)
+        + circle(-12, -30, 5, INK, stroke=False) + circle(6, -18, 4, INK, stroke=False)
+        + circle(-16, -14, 3.5, INK, stroke=False)
+        + rect(-12, -52, 26, 8, RED, r=4)
+        + circle(4, -70, 22, WHITE)
+        + ellipse(-16, -70, 8, 16, INK, rot=18) + ellipse(24, -70, 8, 16, INK, rot=-18)
+        + circle(10, -80, 4, INK, stroke=False)
+        + dot_eye(-3, -72, 3.5) + dot_eye(11, -72, 3.5)
+        + ellipse(4, -62, 5, 4, INK, stroke=False)
+        + path("M1 -56 Q4 -48 8 -56 Z", "#ff7a95", extra='stroke-width="3"'),
+        x, y, s)
+
+
+def hen(x, y, s=1.0):
+    """A hen standing at (x, y), looking right."""
+    return placed(
+        line("M-6 -14 L-8 0 M6 -14 L6 0 M-14 0 L-2 0 M0 0 L12 0", 4, ORANGE)
+        + path("M-30 -30 L-44 -54 L-40 -26 Z", WHITE)
+        + ellipse(-4, -30, 28, 20, WHITE)
+        + path("M-16 -30 Q-4 -22 10 -32", "none", extra='stroke-width="4"')
+        + circle(14, -50, 14, WHITE)
+        + circle(10, -66, 5, RED) + circle(17, -67, 5, RED)
+        + poly([(26, -54), (38, -50), (26, -46)], YELLOW, extra='stroke-width="3"')
+        + ellipse(24, -40, 4, 6, RED, stroke=False)
+        + dot_eye(17, -53, 3.5),
+        x, y, s)
+
+
+def hedgehog(x, y, s=1.0):
+    """A hedgehog on the ground at (x, y), nose to the right."""
+    spikes = "M-38 0"
+    for i in range(9):
+        a = math.radians(180 - i * 20 - 10)
+        spikes += (f" L{f(math.cos(a) * 44)} {f(-math.sin(a) * 40)}"
+                   f" L{f(math.cos(a - math.radians(10)) * 30)} {f(-math.sin(a - math.radians(10)) * 28)}")
+    return placed(
+        path(spikes + " L24 -8 L24 0 Z", BROWN_DK)
+        + path("M4 0 Q4 -30 24 -30 Q40 -24 48 -8 Q50 0 40 0 Z", BROWN_LT)
+        + circle(49, -8, 5, INK, stroke=False) + dot_eye(28, -18, 3.5)
+        + ellipse(18, 0, 8, 4, BROWN_DK, stroke=False),
+        x, y, s)
+
+
+def watering_can(x, y, s=1.0, fill=BLUE, band=BLUE_DK):
+    """A watering can standing at (x, y), its spout to the right, with a few drops."""
+    return placed(
+        tube("M18 -40 L52 -68", fill, 8) + ellipse(56, -72, 9, 5, fill, rot=-40)
+        + path("M-22 -60 Q-40 -60 -40 -40 Q-40 -22 -26 -20", "none", extra='stroke-width="8"')
+        + rect(-26, -56, 48, 56, fill, r=8)
+        + rect(-26, -40, 48, 10, band, stroke=False)
+        + ellipse(-2, -56, 24, 6, band)
+        + path("M66 -62 q3 6 0 8 q-3 -2 0 -8 Z M72 -50 q3 6 0 8 q-3 -2 0 -8 Z", "#8fd0ff",
+               extra='stroke-width="2"'),
+        x, y, s)
+
+
+def treasure_chest(x, y, s=1.0):
+    """A little treasure chest on the ground at (x, y), its lid open on a heap of coins."""
+    wood, band = BROWN, "#ffcf3b"
+    return placed(
+        path("M-34 -44 Q-34 -70 0 -74 Q34 -70 34 -44 Z", BROWN_DK)
+        + circle(-14, -46, 9, band) + circle(6, -48, 9, band) + circle(20, -44, 8, band)
+        + rect(-38, -44, 76, 44, wood, r=6)
+        + rect(-38, -36, 76, 8, band, stroke=False) + line("M-38 -36 L38 -36 M-38 -28 L38 -28", 3)
+        + rect(-8, -32, 16, 18, band, r=3) + circle(0, -24, 3, INK, stroke=False),
+        x, y, s)
+
+
 def kite(x, y, s=1.0, c1=RED, c2=YELLOW, tail=((-30, 60), (10, 110), (-20, 160))):
     """A diamond kite whose top corner is at (x, y), its tail waving down to the left."""
     top, right, bottom, left = (x, y), (x + 40 * s, y + 50 * s), (x, y + 120 * s), (x - 40 * s, y + 50 * s)
@@ -516,7 +619,7 @@ def level_cat():
     o = [sky(), hills(350, GRASS), hills(430, GRASS_LT, amp=-14)]
     o.append(cloud(600, 150, 0.6) + kite(530, 14, 0.85, PURPLE, YELLOW))
     o.append(tree(100, 380, 1.5, apples=True))
-    o.append(flower(60, 470, PINK) + flower(150, 505, PURPLE) + grass_tuft(100, 560))
+    o.append(flower(60, 470, PINK) + flower(150, 505, PURPLE) + hedgehog(84, 570))
     # ball of wool
     o.append(circle(560, 495, 50, "#6fb7ff")
              + line("M520 470 Q560 500 600 470 M515 500 Q560 530 605 500 M530 530 Q560 470 590 455", 4)
@@ -555,7 +658,7 @@ def level_car():
     o.append(tree(70, 390, 0.85) + pine(585, 430, 1.9))
     o.append(zebra(236, 420, 436, 88))
     o.append(tube("M610 560 L610 470", GREY, 8) + circle(610, 450, 30, RED) + rect(590, 444, 40, 12, WHITE, stroke=False))
-    o.append(flower(60, 545, YELLOW, ORANGE, 0.8, stem=0) + grass_tuft(150, 566) + mushroom(322, 568, 0.7)
+    o.append(snail(66, 568) + flower(165, 548, YELLOW, ORANGE, 0.8, stem=0) + mushroom(322, 568, 0.7)
              + flower(520, 545, PINK, YELLOW, 0.8, stem=0) + grass_tuft(600, 568))
     # car body
     o.append(path("M180 250 Q200 160 270 152 L400 152 Q450 156 485 250 Z", RED))
@@ -816,7 +919,7 @@ def level_rocket():
     o.append(rect(262, 440, 124, 36, "#9aa3ad", r=10))
     o.append(path("M316 330 L332 330 L340 460 L308 460 Z", RED))
     o.append(circle(324, 250, 58, "#4aa3e8") + circle(324, 250, 44, "#bfe8ff")
-             + circle(324, 258, 26, "#ffd9b3") + dot_eye(314, 254, 5) + dot_eye(334, 254, 5)
+             + circle(324, 258, 26, SKIN_BROWN) + dot_eye(314, 254, 5) + dot_eye(334, 254, 5)
              + smile(324, 266, 9, 6, 4) + path("M294 244 Q324 200 354 244", "none")
              + ellipse(306, 228, 10, 6, WHITE, stroke=False, rot=-30))
     o.append(rect(276, 364, 96, 16, BLUE, r=8))
@@ -922,7 +1025,8 @@ def level_butterfly():
         o.append(ellipse(90 + math.cos(a) * 34, 440 + math.sin(a) * 34, 18, 10, YELLOW, rot=i * 30))
     o.append(circle(90, 440, 24, BROWN) + circle(84, 434, 8, BROWN_LT, stroke=False))
     o.append(tulip(240, 520, RED, 1.0, stem=60) + tulip(410, 530, PURPLE, 1.0, stem=50))
-    o.append(flower(560, 470, PINK, YELLOW, 1.1, stem=100) + bush(330, 576, 1.0, GRASS_DK))
+    o.append(flower(560, 470, PINK, YELLOW, 1.1, stem=100) + bush(330, 576, 1.0, GRASS_DK)
+             + watering_can(150, 566, 0.9))
     # ladybird
     o.append(circle(600, 530, 26, RED) + line("M600 506 L600 556", 4)
              + circle(600, 506, 13, INK) + circle(588, 526, 5, INK, stroke=False)
@@ -957,7 +1061,7 @@ def level_bus():
         if x + 64 < 236 or x > 420:  # no lane marks on the crossing
             o.append(rect(x, 478, 64, 12, WHITE, r=6, stroke=False))
     o.append(cloud(230, 30, 0.5) + bird(330, 50, 0.6, RED, flip=True))
-    o.append(flower(60, 550, PINK, YELLOW, 0.75, stem=0) + tulip(160, 556, RED, 0.7, stem=0)
+    o.append(bus_stop(28, 566, 0.8) + flower(90, 552, PINK, YELLOW, 0.75, stem=0) + tulip(160, 556, RED, 0.7, stem=0)
              + flower(330, 552, YELLOW, ORANGE, 0.75, stem=0) + grass_tuft(600, 568) + tulip(520, 556, PURPLE, 0.7, stem=0))
     o.append(zebra(236, 420, 440, 90))
     # bus body
@@ -965,7 +1069,7 @@ def level_bus():
                   "L70 420 Q56 420 56 404 Z", bus))
     o.append(rect(60, 330, 550, 26, bus_dk, stroke=False))
     o.append(line("M60 330 L612 330 M60 356 L612 356", 4))
-    faces = [("#ffd9b3", "#6a3d1e"), ("#f0b989", INK), ("#ffd9b3", "#e0862e"), ("#c98e5c", INK)]
+    faces = [(SKIN_TAN, "#6a3d1e"), (SKIN_LIGHT, "#e0862e"), (SKIN_DEEP, INK)]
     for i, x in enumerate((80, 196, 312)):
         o.append(rect(x, 160, 96, 110, "#bfe8ff", r=14))
         skin, hair = faces[i]
@@ -1113,7 +1217,7 @@ def level_firetruck():
              + path("M46 480 Q48 450 74 450 Q100 450 102 480 Z", RED) + rect(36, 496, 76, 18, RED_DK, r=8)
              + circle(74, 444, 8, RED_DK))
     o.append(flower(180, 550, YELLOW, ORANGE, 0.7, stem=0) + flower(420, 556, PINK, YELLOW, 0.7, stem=0)
-             + grass_tuft(600, 570) + grass_tuft(310, 570))
+             + grass_tuft(520, 572) + grass_tuft(310, 570) + dalmatian(604, 562, 0.9))
     # ladder
     o.append(tube("M150 230 L470 130", "#d7dde4", 10) + tube("M160 256 L480 156", "#d7dde4", 10))
     for t in range(1, 8):
@@ -1126,7 +1230,7 @@ def level_firetruck():
     o.append(path("M420 420 L420 220 Q420 200 440 200 L520 200 Q548 200 562 232 L600 320 L600 406 "
                   "Q600 420 586 420 Z", RED))
     o.append(path("M446 224 L512 224 Q528 224 536 244 L560 300 L446 300 Z", "#bfe8ff"))
-    o.append(circle(480, 270, 18, "#ffd9b3") + path("M460 262 Q460 236 480 236 Q500 236 500 262 L508 266 L452 266 Z", YELLOW)
+    o.append(circle(480, 270, 18, SKIN_DEEP) + path("M460 262 Q460 236 480 236 Q500 236 500 262 L508 266 L452 266 Z", YELLOW)
              + dot_eye(474, 274, 4) + dot_eye(488, 274, 4) + smile(482, 282, 6, 4, 3))
     o.append(path("M446 180 L470 180 L474 200 L442 200 Z", BLUE) + ellipse(458, 178, 14, 8, "#8fd0ff"))
     o.append(rect(46, 340, 554, 24, "#ffd23f"))
@@ -1283,7 +1387,7 @@ def level_tractor():
     o.append(fence(420, 470, W + 10, "#f6e6c8", 60))
     o.append(ellipse(580, 520, 54, 40, ORANGE) + ellipse(580, 520, 22, 40, "#ffb347")
              + tube("M580 482 Q582 466 594 462", GRASS_DK, 6) + ellipse(604, 476, 14, 8, GRASS, rot=-20))
-    o.append(tree(64, 380, 0.75, apples=True))
+    o.append(tree(64, 380, 0.75, apples=True) + hen(48, 498))
     for x, y in ((46, 548), (98, 560), (392, 548)):
         o.append(path(f"M{x - 8} {y} Q{x - 26} {y - 40} {x - 4} {y - 30} L{x} {y - 14} L{x + 4} {y - 32} "
                       f"Q{x + 26} {y - 40} {x + 8} {y} Z", GRASS_DK)
@@ -1299,7 +1403,7 @@ def level_tractor():
     o.append(path("M130 160 L300 160 L310 400 L120 400 Z", body))
     o.append(rect(112, 140, 206, 28, RED, r=10))
     o.append(path("M150 186 L284 186 L290 290 L144 290 Z", "#bfe8ff"))
-    o.append(circle(230, 250, 26, "#ffd9b3") + path("M198 240 Q200 208 230 208 Q260 208 262 240 L276 246 L184 246 Z", YELLOW)
+    o.append(circle(230, 250, 26, SKIN_FAIR) + path("M198 240 Q200 208 230 208 Q260 208 262 240 L276 246 L184 246 Z", YELLOW)
              + dot_eye(220, 254, 5) + dot_eye(240, 254, 5) + smile(230, 264, 9, 6, 4)
              + path("M204 290 Q204 276 230 276 Q256 276 256 290 Z", BLUE))
     o.append(line("M160 206 L184 192", 6, WHITE))
@@ -1372,7 +1476,7 @@ def level_castle():
     o.append(bird(570, 260, 0.8, BLUE, flip=True))
     o.append(flower(560, 520, YELLOW, ORANGE, 0.9, stem=40) + tulip(610, 530, RED, 0.9, stem=40)
              + bush(470, 560, 0.8, GRASS_DK, PINK))
-    o.append(flower(60, 520, PINK, YELLOW, 0.9, stem=40) + mushroom(150, 560, 0.8))
+    o.append(flower(60, 520, PINK, YELLOW, 0.9, stem=40) + treasure_chest(140, 566))
     # flags
     for x, top in ((185, 96), (463, 96), (324, 16)):
         o.append(tube(f"M{x} {top + 44} L{x} {top}", "#8a5226", 4))

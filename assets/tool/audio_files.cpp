@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -74,15 +75,18 @@ void writeWav(const std::string& path, const std::vector<double>& samples) {
     throw std::runtime_error("cannot write " + path);
 }
 
-void writeMp3(const std::string& path, const std::vector<double>& samples, int kilobitsPerSecond) {
+namespace {
+
+// Mono at kSampleRate in and out, at the bit rate that `setRate` chooses.
+void encodeMp3(const std::string& path, const std::vector<double>& samples,
+               const std::function<void(lame_global_flags*)>& setRate) {
   std::unique_ptr<lame_global_flags, LameDeleter> gf(lame_init());
   if (!gf) throw std::runtime_error("LAME cannot start for " + path);
   lame_set_num_channels(gf.get(), 1);
   lame_set_in_samplerate(gf.get(), kSampleRate);
   lame_set_out_samplerate(gf.get(), kSampleRate);
   lame_set_mode(gf.get(), MONO);
-  lame_set_VBR(gf.get(), vbr_off);
-  lame_set_brate(gf.get(), kilobitsPerSecond);
+  setRate(gf.get());
   lame_set_quality(gf.get(), 2);
   lame_set_bWriteVbrTag(gf.get(),
                         1);  // the Info tag carries the encoder delay for gapless decoders
@@ -102,6 +106,23 @@ void writeMp3(const std::string& path, const std::vector<double>& samples, int k
   lame_mp3_tags_fid(gf.get(), file.get());
   if (std::fflush(file.get()) != 0 || std::ferror(file.get()))
     throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+void writeMp3(const std::string& path, const std::vector<double>& samples, int kilobitsPerSecond) {
+  encodeMp3(path, samples, [kilobitsPerSecond](lame_global_flags* gf) {
+    lame_set_VBR(gf, vbr_off);
+    lame_set_brate(gf, kilobitsPerSecond);
+  });
+}
+
+void writeVariableRateMp3(const std::string& path, const std::vector<double>& samples,
+                          int quality) {
+  encodeMp3(path, samples, [quality](lame_global_flags* gf) {
+    lame_set_VBR(gf, vbr_default);
+    lame_set_VBR_quality(gf, float(quality));
+  });
 }
 
 }  // namespace assets

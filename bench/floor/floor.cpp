@@ -1,10 +1,6 @@
-// The platform floor: what a JVM that hosts nothing but a bare SDL window costs. A window the
-// size of the game's (a 1080x1920 phone frame shrunk to the screen the same way), an
-// accelerated renderer, a few rectangles drawn each frame, paced at 60 Hz by sleeping. It logs
-// "floor: first frame presented" once its first frame is on screen and quits after the given
-// seconds. The measuring scripts set the game's figures beside this one's.
+#include "floor.h"
+
 #include <SDL.h>
-#include <jni.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,7 +31,9 @@ void drawFrame(SDL_Renderer* renderer, SDL_Point size, int frame) {
   SDL_RenderPresent(renderer);
 }
 
-int run(double seconds) {
+}  // namespace
+
+int runFloor(double seconds) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "floor: no display (%s)\n", SDL_GetError());
     return 1;
@@ -75,11 +73,4 @@ int run(double seconds) {
   SDL_DestroyWindow(window);
   SDL_Quit();
   return 0;
-}
-
-}  // namespace
-
-extern "C" JNIEXPORT jint JNICALL Java_org_ninepiece_floor_Floor_run(JNIEnv*, jclass,
-                                                                     jdouble seconds) {
-  return run(seconds);
 }

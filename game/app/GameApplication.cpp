@@ -9,6 +9,7 @@
 namespace {
 // Only used when the platform glue has not installed a view of its own (desktop, tests).
 constexpr const char* FALLBACK_VIEW_NAME = "Tutorial";
+constexpr const char* NO_CLOCK_OPTION = "--no-clock";
 }  // namespace
 
 GameApplication::~GameApplication() = default;
@@ -22,6 +23,14 @@ void GameApplication::initSurfaceAttributes() {
   attrs.depth = 24;
   attrs.stencil = 8;
   tk::View::setSurfaceAttributes(attrs);
+}
+
+std::vector<tk::LaunchOption> GameApplication::launchOptions() const {
+  return {{NO_CLOCK_OPTION, "play without the clock: it is not shown and never ends a level"}};
+}
+
+void GameApplication::applyLaunchOption(const std::string& name) {
+  if (name == NO_CLOCK_OPTION) NO_CLOCK = true;
 }
 
 std::vector<std::string> GameApplication::firstAssets() const { return HelloWorld::imageFiles(); }

@@ -12,6 +12,9 @@ class GameApplication : public tk::Application {
 
   // RGBA 8888, depth 24, stencil 8.
   void initSurfaceAttributes() override;
+  // "--no-clock": every level is played without the clock.
+  std::vector<tk::LaunchOption> launchOptions() const override;
+  void applyLaunchOption(const std::string& name) override;
   // The title screen's pictures.
   std::vector<std::string> firstAssets() const override;
   // Makes sure a view exists, fixes the 768 x 1024 fixed-height design resolution and runs

@@ -5,4 +5,5 @@
 int MUSIC = 1;
 int IMG_CHANGE = 0;
 int LOAD_ADD = 0;
+bool NO_CLOCK = false;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)

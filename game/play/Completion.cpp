@@ -8,6 +8,7 @@
 #include "app/SharedAssets.h"
 #include "bridge/AdCall_Jni.h"
 #include "play/LevelScene1.h"
+#include "screens/LevelScreen.h"
 #include "screens/ScreenSupport.h"
 #include "toolkit/director.h"
 #include "toolkit/menu.h"
@@ -63,10 +64,15 @@ void LevelScene1::LevelComplete(float) {
   popupMenu->setPosition(0, 0);
 
   unschedule("Timer");
-  pauseEventListeners();
+  pauseBoard();
 }
 
-void LevelScene1::goNext(tk::Node*) {
+// After the last level there is no next one: Next leads to the level selection, where the
+// child picks another picture. Waking the board under the open popup instead left a child
+// whose taps on Pause froze the game beneath it.
+void LevelScene1::goNext(tk::Node* sender) {
+  // Next already taken, its level still waiting for its pictures: not another step on.
+  if (isScheduled("OpenLevel")) return;
   clickedSound();
   resumeEventListeners();
   if (IMG_CHANGE >= 1 && IMG_CHANGE <= 5) {
@@ -74,7 +80,17 @@ void LevelScene1::goNext(tk::Node*) {
     leaveForChosenLevel();
   } else if (IMG_CHANGE >= 6 && IMG_CHANGE <= 23) {
     LockMethod();
+  } else {
+    leaveFor(LevelScreen::createScene());
   }
+  holdNextWhileTheLevelWaits(sender);
+}
+
+void LevelScene1::holdNextWhileTheLevelWaits(tk::Node* next) {
+  if (!isScheduled("OpenLevel")) return;
+  pauseBoard();
+  const auto pressed = static_cast<float>(PRESS_GROWTH);
+  next->setScale(pressed, pressed);
 }
 
 void LevelScene1::LockMethod() {

@@ -43,7 +43,7 @@ void LevelScene1::GameOver(float) {
   popupMenu->setPosition(0, 0);
 
   unschedule("Timer");
-  pauseEventListeners();
+  pauseBoard();
 }
 
 void LevelScene1::Restart(tk::Node*) {

@@ -2,6 +2,7 @@
 // audio state the sound switch asks for.
 #include "play/LevelScene1.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "play/BoardPositions.h"
 #include "play/TrayArrangements.h"
 #include "screens/HelloWorld.h"
+#include "screens/LevelScreen.h"
 #include "screens/ScreenSupport.h"
 #include "toolkit/director.h"
 #include "toolkit/files.h"
@@ -61,6 +63,15 @@ void showSmallPart(tk::Sprite* piece, int level, int n) {
                                           : tk::Size{big.width / 2, big.height / 2});
 }
 
+bool hasPicture(const std::string& file) {
+  const std::shared_ptr<tk::Texture> texture =
+      tk::Director::current().textureCache().addImage(file);
+  return texture && texture->size() != tk::Size{};
+}
+
+// The level whose art a play scene shows: IMG_CHANGE's, or level 1's for any other value.
+int artLevel(int level) { return level >= 1 && level <= LEVEL_COUNT ? level : 1; }
+
 }  // namespace
 
 std::unique_ptr<tk::Scene> LevelScene1::createScene() { return tk::Scene::createWith(create()); }
@@ -70,6 +81,17 @@ std::vector<std::string> LevelScene1::levelArtFiles(int level) {
   for (int k = 1; k <= 9; ++k) names.push_back(smallPartImage(level, k));
   for (int k = 1; k <= 9; ++k) names.push_back(bigPartImage(level, k));
   return names;
+}
+
+bool LevelScene1::canBePlayed(int level) {
+  const int art = artLevel(level);
+  for (int k = 1; k <= 9; ++k) {
+    if (!hasPicture(smallPartImage(art, k)) && !hasPicture(bigPartImage(art, k))) {
+      tk::log("level %d cannot be played: piece %d has no picture", level, k);
+      return false;
+    }
+  }
+  return true;
 }
 
 std::unique_ptr<LevelScene1> LevelScene1::create() { return tk::createLayer<LevelScene1>(); }
@@ -95,12 +117,13 @@ bool LevelScene1::init() {
   screenScaleY = s.y;
 
   addBoardAndControls();
-  addClock();
+  if (!NO_CLOCK) addClock();
   addSoundSwitch();
   addPieces();
   addSnapProbes();
-  schedule(
-      "Timer", [this](float dt) { Timer(dt); }, 1.0f);
+  if (!NO_CLOCK)
+    schedule(
+        "Timer", [this](float dt) { Timer(dt); }, 1.0f);
   prefetchWhatComesNext();
   return true;
 }
@@ -127,10 +150,11 @@ void LevelScene1::addBoardAndControls() {
   homeButton = addScaledSprite(IMAGE_HOME, scaled(220, 62), 2);
   restartButton = addScaledSprite(RESTART_IMAGE, scaled(80, 62), 2);
   pauseButton = addScaledSprite(PAUSE_IMAGE, scaled(549, 62), 100);
-  timeFrame = addScaledSprite(CLOCK_IMAGE, scaled(384, 62), 100);
 }
 
+// The clock's face and its "00:00", which Timer rewrites.
 void LevelScene1::addClock() {
+  timeFrame = addScaledSprite(CLOCK_IMAGE, scaled(384, 62), 100);
   timeLabel = addChild(tk::Label::createWithTTF("00:00", "Arial.ttf", 20), 101);
   timeLabel->setPosition(scaled(384, 64));
   timeLabel->setScale(screenScaleX, screenScaleY);
@@ -207,20 +231,21 @@ void LevelScene1::switchToLevelArt(int level) {
 
 void LevelScene1::leaveFor(std::unique_ptr<tk::Scene> scene) {
   auto& director = tk::Director::current();
-  // A pause popup can still be open under the level-complete popup of the last level, whose
-  // buttons stay live; the next scene must not start with the game loop frozen. For the same
-  // reason a pause tapped in the frame that leaves does not stop the loop (PausePopup).
+  // The next scene must never start with the game loop frozen: a pause tapped in the frame
+  // that leaves does not stop the loop (PausePopup), and a loop stopped now is restarted.
   leaving_ = true;
   unschedule("OpenLevel");  // whichever way out was asked for last wins
   if (director.isPaused()) director.resume();
   director.replaceScene(std::move(scene), SCENE_FADE_SECONDS);
 }
 
+// A level whose pieces cannot all be shown does not open: the child goes to the level
+// selection to choose another.
 void LevelScene1::leaveForChosenLevel() {
   if (tk::anyAssetArriving(levelArtFiles(IMG_CHANGE))) {
     schedule(
         "OpenLevel", [this](float) { leaveForChosenLevel(); }, 0);
     return;
   }
-  leaveFor(LevelScene1::createScene());
+  leaveFor(canBePlayed(IMG_CHANGE) ? LevelScene1::createScene() : LevelScreen::createScene());
 }

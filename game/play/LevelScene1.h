@@ -31,6 +31,9 @@ class LevelScene1 : public tk::Layer {
   static std::vector<std::string> levelCompleteImageFiles();
   // The pictures of one level (1..24): the guide and the nine pieces, small and big.
   static std::vector<std::string> levelArtFiles(int level);
+  // Whether a play scene for `level` (as IMG_CHANGE) can show every piece in its tray: each
+  // has a picture that can be read, its small part or else its big part. Logs why not.
+  static bool canBePlayed(int level);
 
   ~LevelScene1() override;
   bool init() override;
@@ -105,10 +108,18 @@ class LevelScene1 : public tk::Layer {
   // Replaces the running scene through the usual fade.
   void leaveFor(std::unique_ptr<tk::Scene> scene);
   // Leaves for the level in IMG_CHANGE once its pictures are there (a page may still be
-  // streaming them in), checking again each frame until then. Every way into a level (Next,
-  // Restart, Replay) goes through here.
+  // streaming them in), checking again each frame until then, or for the level selection when
+  // the level cannot be played. Every way into a level (Next, Restart, Replay) goes through
+  // here.
   void leaveForChosenLevel();
+  // While the level Next chose waits for its pictures, Next stays pressed (so the child sees
+  // the tap was taken) and the board under the popup takes no input.
+  void holdNextWhileTheLevelWaits(tk::Node* next);
   void dropPiece(int n);
+  // The piece (1..9) not yet placed whose small part is drawn on top at `point`, or 0.
+  int pieceUnder(tk::Vec2 point) const;
+  // Pauses the layer's own input for a popup, letting go of a held piece first.
+  void pauseBoard();
 
   // Set once a scene change away from this layer has been asked for.
   bool leaving_ = false;

@@ -31,7 +31,7 @@ void LevelScene1::PausePopup() {
   popupMenu->setPosition(0, 0);
 
   if (!leaving_) director.pause();
-  pauseEventListeners();
+  pauseBoard();
 }
 
 void LevelScene1::ResumeBtnClicked(tk::Node*) {

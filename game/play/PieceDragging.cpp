@@ -54,16 +54,29 @@ bool LevelScene1::onTouchBegan(tk::Touch* touch, tk::Event*) {
     leaveForChosenLevel();
   }
 
-  for (int k = 0; k < 9; ++k) {
-    if (!placed[k] && hit(smallParts[k], touchPoint)) {
-      selectedPiece = k + 1;
-      clickedSound();
-      smallParts[k]->runAction(
-          tk::ScaleTo::create(0, screenScaleX + screenScaleX, screenScaleY + screenScaleY));
-      break;
-    }
+  if (const int n = pieceUnder(touchPoint); n != 0) {
+    // One piece is held at a time: a piece another finger holds goes back to its tray
+    // rather than being left where that finger had carried it.
+    if (selectedPiece != 0 && selectedPiece != n) dropPiece(selectedPiece);
+    selectedPiece = n;
+    clickedSound();
+    smallParts[n - 1]->runAction(
+        tk::ScaleTo::create(0, screenScaleX + screenScaleX, screenScaleY + screenScaleY));
   }
   return true;
+}
+
+int LevelScene1::pieceUnder(tk::Vec2 point) const {
+  const auto& drawn = children();
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    for (int k = 0; k < 9; ++k) {
+      if (it->get() == smallParts[k]) {
+        if (!placed[k] && hit(smallParts[k], point)) return k + 1;
+        break;
+      }
+    }
+  }
+  return 0;
 }
 
 void LevelScene1::onTouchMoved(tk::Touch* touch, tk::Event*) {
@@ -96,15 +109,29 @@ void LevelScene1::onTouchEnded(tk::Touch* touch, tk::Event*) {
   dropPiece(selectedPiece);
 }
 
+// Back in its slot at its normal size at once, even while the game loop stands still under
+// a popup; a pick-up's growth still waiting for its action step is called off.
 void LevelScene1::dropPiece(int n) {
   const int k = n - 1;
   selectedPiece = 0;
   dragDot->setPosition(scaled(DRAG_DOT_PARK, DRAG_DOT_PARK));
   smallParts[k]->setPosition(scaled(static_cast<float>(trayX[k]), static_cast<float>(trayY[k])));
-  smallParts[k]->runAction(tk::ScaleTo::create(0, screenScaleX, screenScaleY));
+  smallParts[k]->stopAllActions();
+  smallParts[k]->setScale(screenScaleX, screenScaleY);
 }
 
-void LevelScene1::onTouchCancelled(tk::Touch*, tk::Event*) { screens::logTouchCancelled(); }
+// A cancelled touch never ends: the system took the finger away, so the piece it held goes
+// back to its tray as if it had been let go.
+void LevelScene1::onTouchCancelled(tk::Touch*, tk::Event*) {
+  screens::logTouchCancelled();
+  if (selectedPiece >= 1 && selectedPiece <= 9) dropPiece(selectedPiece);
+}
+
+// The popups take the board's input away; the end of a held piece's touch will not reach it.
+void LevelScene1::pauseBoard() {
+  if (selectedPiece >= 1 && selectedPiece <= 9) dropPiece(selectedPiece);
+  pauseEventListeners();
+}
 
 void LevelScene1::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
   if (keyCode != tk::KEY_BACK) return;

@@ -203,14 +203,33 @@ void LevelScreen::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
   if (keyCode == tk::KEY_BACK) goHome();
 }
 
+// A level whose pieces cannot all be shown does not open: the child stays here and can
+// choose another.
 void LevelScreen::openChosenLevel() {
-  if (tk::anyAssetArriving(LevelScene1::levelArtFiles(IMG_CHANGE))) {
+  const bool waiting = tk::anyAssetArriving(LevelScene1::levelArtFiles(IMG_CHANGE));
+  holdPressed(waiting ? IMG_CHANGE : 0);
+  if (waiting) {
     schedule(
         "OpenLevel", [this](float) { openChosenLevel(); }, 0);
     return;
   }
   unschedule("OpenLevel");
+  if (!LevelScene1::canBePlayed(IMG_CHANGE)) return;
   tk::Director::current().replaceScene(LevelScene1::createScene(), SCENE_FADE_SECONDS);
+}
+
+void LevelScreen::holdPressed(int level) {
+  const screens::ScreenScale s = screens::readScreenScale();
+  const screens::ScreenScale pressed = screens::pressedScale(s);
+  for (int i = 0; i < LEVEL_COUNT; ++i) {
+    tk::Sprite* thumbnail = levelThumbnails[i];
+    if (thumbnail->numberOfRunningActions() > 0) continue;  // its press runs to the end first
+    if (i == level - 1) {
+      thumbnail->setScale(pressed.x, pressed.y);
+    } else {
+      thumbnail->setScale(s.x, s.y);  // held before, let go
+    }
+  }
 }
 
 void LevelScreen::goHome() {

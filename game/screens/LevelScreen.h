@@ -60,6 +60,9 @@ class LevelScreen : public tk::Layer {
   // Starts the level in IMG_CHANGE once its pictures are there (a page may still be streaming
   // them in), checking again each frame until then.
   void openChosenLevel();
+  // Keeps the thumbnail of `level` pressed (none for 0) once its press is over, and lets any
+  // other go: while a chosen level waits for its pictures, the child sees the tap was taken.
+  void holdPressed(int level);
   // Home, by the button or Back: a level still waiting for its pictures is not opened.
   void goHome();
 };

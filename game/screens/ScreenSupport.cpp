@@ -24,11 +24,16 @@ void playEffectIfSoundOn(const char* file) {
 
 void playTapSound() { playEffectIfSoundOn(SOUND_TAP); }
 
-std::unique_ptr<tk::FiniteTimeAction> makePressAnimation(ScreenScale s) {
+ScreenScale pressedScale(ScreenScale s) {
   const auto grown = [](float scale) {
     return static_cast<float>(static_cast<double>(scale) * PRESS_GROWTH);
   };
-  return tk::Sequence::create(tk::ScaleTo::create(PRESS_SECONDS, grown(s.x), grown(s.y)),
+  return {grown(s.x), grown(s.y)};
+}
+
+std::unique_ptr<tk::FiniteTimeAction> makePressAnimation(ScreenScale s) {
+  const ScreenScale pressed = pressedScale(s);
+  return tk::Sequence::create(tk::ScaleTo::create(PRESS_SECONDS, pressed.x, pressed.y),
                               tk::ScaleTo::create(PRESS_SECONDS, s.x, s.y));
 }
 

@@ -63,6 +63,8 @@ void playTapSound();
 
 // The short grow-and-back of a tapped button; started, never waited for.
 std::unique_ptr<tk::FiniteTimeAction> makePressAnimation(ScreenScale s);
+// A button's scale at the top of its press.
+ScreenScale pressedScale(ScreenScale s);
 
 // "x==>%f,y==>%f" with the touch's world location.
 void logTouchEnded(const tk::Touch& touch);

@@ -187,8 +187,8 @@ TEST_F(AudioDevice, TitleMusicDecodesAsMusic) {
   ASSERT_NE(music, nullptr) << Mix_GetError();
   EXPECT_EQ(Mix_GetMusicType(music), MUS_MP3);
   const double duration = Mix_MusicDuration(music);
-  EXPECT_GE(duration, 30.0);
-  EXPECT_LE(duration, 60.0);
+  EXPECT_GE(duration, 90.0);
+  EXPECT_LE(duration, 120.0);
   // The decoder trims the encoder's delay and padding, so the loop is exactly the music that
   // was written: no silence creeps in at the loop point.
   SDL_AudioSpec format;

@@ -1,8 +1,9 @@
-// The game's sounds as the mix needs them: each at its loudness and within its share of the
-// headroom, clean above 16 kHz, the music bright enough for a phone speaker and seamless at its
-// loop point; and every combination the game sounds at once below full scale. Peaks are taken
-// from the files decoded the way the game decodes them (SDL_mixer, 16-bit stereo); spectra and
-// loudness from the 16-bit WAV each file is made from.
+// The game's sounds as the mix needs them: each at its loudness, alone under the output
+// limiter's ceiling so that it passes untouched, clean above 16 kHz and with next to nothing
+// below 250 Hz where a phone speaker is silent, the music bright enough for that speaker and
+// seamless at its loop point. Peaks are taken from the files decoded the way the game decodes
+// them (SDL_mixer, float stereo); spectra and loudness from the 16-bit WAV each file is made
+// from.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -10,11 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "test_images.h"
+#include "toolkit/sdl/limiter.h"
 
 namespace asset_test {
 namespace {
@@ -110,16 +111,14 @@ class Spectrum {
   std::vector<double> power_;
 };
 
-// A game file decoded by SDL_mixer for a 16-bit stereo device, as the player gets it.
+// A game file decoded by SDL_mixer for the player's float stereo mix, as the player gets it.
 struct Decoded {
-  std::vector<Sint16> samples;  // interleaved stereo
+  std::vector<float> samples;  // interleaved stereo
   std::size_t frames() const { return samples.size() / 2; }
-  // Peak (0..1) of the frames from `seconds` on.
-  double peakFrom(double seconds) const {
-    int most = 0;
-    for (std::size_t i = std::size_t(seconds * kRate) * 2; i < samples.size(); ++i)
-      most = std::max(most, std::abs(int(samples[i])));
-    return most / 32768.0;
+  double peak() const {
+    double most = 0;
+    for (float v : samples) most = std::max(most, double(std::fabs(v)));
+    return most;
   }
 };
 
@@ -128,7 +127,7 @@ class SoundLevels : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     Mix_Init(MIX_INIT_MP3);
-    ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
+    ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_F32SYS, 2, 1024), 0) << Mix_GetError();
   }
   static void TearDownTestSuite() {
     Mix_CloseAudio();
@@ -139,34 +138,33 @@ class SoundLevels : public ::testing::Test {
     Decoded d;
     Mix_Chunk* chunk = Mix_LoadWAV(assetPath(name).c_str());
     if (!chunk) return d;
-    const auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
-    d.samples.assign(pcm, pcm + chunk->alen / 2);
+    const auto* pcm = reinterpret_cast<const float*>(chunk->abuf);
+    d.samples.assign(pcm, pcm + chunk->alen / sizeof(float));
     Mix_FreeChunk(chunk);
     return d;
   }
 };
-
-// The headroom: whatever the game sounds at once, the sum of the sounds' peaks (the worst that
-// their alignment can give) stays at or below this.
-constexpr double kMixCeilingDb = -1.0;
 
 struct SoundCase {
   const char* file;  // the game's file
   const char* wav;   // what it is made from
   double shortest, longest;
   double levelDb;    // effects: RMS of the loudest 300 ms; the music: RMS of the whole loop
-  double peakDb;     // the sound's share of the headroom (decoded)
+  double peakDb;     // the level the sound is set to by its peak (decoded)
   double bandShare;  // least share of the energy between 500 Hz and 4 kHz
 };
 
+// Most of a sound's energy that may lie below 250 Hz, where a phone speaker plays nothing.
+constexpr double kMostBelow250Hz = 0.03;
+
 const SoundCase kSounds[] = {
-    {"Button Tap.wav", "", 0.06, 0.15, -22.5, -11.7, 0.6},
-    {"Bell.mp3", "Bell.wav", 0.8, 1.5, -23.5, -12.5, 0.6},
-    {"level_complete.mp3", "level_complete.wav", 2.0, 4.0, -17.5, -7.5, 0.5},
-    {"news_intro.mp3", "news_intro.wav", 38.4, 60, -28.0, -19.0, 0.9},
+    {"Button Tap.wav", "", 0.06, 0.15, -15.4, -4.5, 0.6},
+    {"Bell.mp3", "Bell.wav", 0.8, 1.5, -16.0, -5.0, 0.6},
+    {"level_complete.mp3", "level_complete.wav", 2.0, 4.0, -14.5, -4.5, 0.5},
+    {"news_intro.mp3", "news_intro.wav", 90, 120, -21.3, -10.8, 0.9},
 };
 
-TEST_F(SoundLevels, EachSoundKeepsItsLevelItsShareOfTheHeadroomAndIsCleanAbove16kHz) {
+TEST_F(SoundLevels, EachSoundKeepsItsLevelAndIsCleanAbove16kHzAndBelow250Hz) {
   for (const SoundCase& c : kSounds) {
     SCOPED_TRACE(c.file);
     const std::vector<double> s =
@@ -181,12 +179,13 @@ TEST_F(SoundLevels, EachSoundKeepsItsLevelItsShareOfTheHeadroomAndIsCleanAbove16
 
     const Decoded d = decode(c.file);
     ASSERT_GT(d.frames(), 0u) << Mix_GetError();
-    EXPECT_LE(decibels(d.peakFrom(0)), c.peakDb);
-    EXPECT_GE(decibels(d.peakFrom(0)), c.peakDb - 1.5) << "quieter than its share: level it up";
+    EXPECT_LE(decibels(d.peak()), c.peakDb);
+    EXPECT_GE(decibels(d.peak()), c.peakDb - 1.5) << "quieter than its level: level it up";
 
     const Spectrum spectrum(s);
     EXPECT_LT(spectrum.share(16000, kRate), 1e-6) << "energy above 16 kHz";
     EXPECT_GE(spectrum.share(500, 4000), c.bandShare) << "energy between 500 Hz and 4 kHz";
+    EXPECT_LE(spectrum.share(0, 250), kMostBelow250Hz) << "energy below 250 Hz";
     double sum = 0;
     for (double v : s) sum += v;
     EXPECT_LT(std::abs(sum / double(s.size())), 1e-3) << "DC offset";
@@ -218,33 +217,21 @@ TEST_F(SoundLevels, TheTapStartsWithoutANoiseBurst) {
   EXPECT_LT(Spectrum(start).share(5000, kRate), 1e-6) << "hiss in the first 20 ms";
 }
 
-TEST_F(SoundLevels, EveryCombinationTheGameSoundsAtOnceStaysBelowTheCeiling) {
-  std::map<std::string, Decoded> d;
+// Alone, every sound stays under the output limiter's ceiling, peaks between samples
+// included: the limiter lets it through sample for sample (only sounds that meet are turned
+// down). The music, which sounds all the time, never touches it.
+TEST_F(SoundLevels, EachSoundAlonePassesTheLimiterUntouched) {
   for (const char* name : {"Button Tap.wav", "Bell.mp3", "level_complete.mp3", "news_intro.mp3"}) {
-    d[name] = decode(name);
-    ASSERT_GT(d[name].frames(), 0u) << name;
-  }
-  const double music = d["news_intro.mp3"].peakFrom(0), tap = d["Button Tap.wav"].peakFrom(0);
-  const double bell = d["Bell.mp3"].peakFrom(0), fanfare = d["level_complete.mp3"].peakFrom(0);
-  // The fanfare starts 0.9 s after the last bell (the completion check 0.4 s, then 0.5 s);
-  // a frame early at most.
-  const double bellTail = d["Bell.mp3"].peakFrom(0.85);
-  struct Combination {
-    const char* what;
-    double peakSum;
-  };
-  for (const Combination& c : {
-           Combination{"music + tap", music + tap},
-           Combination{"music + the pause control's double tap", music + 2 * tap},
-           Combination{"music + bell", music + bell},
-           Combination{"music + bell + a second finger's tap", music + bell + tap},
-           Combination{"music + bell + a second finger on pause", music + bell + 2 * tap},
-           Combination{"music + the last bell's tail + fanfare", music + bellTail + fanfare},
-           Combination{"music + bell tail + fanfare + a popup button's tap",
-                       music + bellTail + fanfare + tap},
-       }) {
-    SCOPED_TRACE(c.what);
-    EXPECT_LE(decibels(c.peakSum), kMixCeilingDb);
+    SCOPED_TRACE(name);
+    const Decoded d = decode(name);
+    ASSERT_GT(d.frames(), 0u) << Mix_GetError();
+    tk::sdl::Limiter limiter(kRate, 2);
+    std::vector<float> out = d.samples;
+    out.resize(out.size() + 2 * limiter.latencyFrames(), 0.0f);
+    limiter.process(out.data(), out.size() / 2);
+    EXPECT_EQ(limiter.activity().deepestDb, 0.0);
+    EXPECT_TRUE(std::equal(d.samples.begin(), d.samples.end(),
+                           out.begin() + std::ptrdiff_t(2 * limiter.latencyFrames())));
   }
 }
 
@@ -266,7 +253,7 @@ TEST_F(SoundLevels, MusicLoopsWithoutASeam) {
   // left in), so the player's wrap from the last frame to the first joins the music as written.
   const Decoded music = decode("news_intro.mp3");
   ASSERT_EQ(music.frames(), s.size());
-  const auto at = [&](std::size_t frame) { return music.samples[frame * 2] / 32768.0; };
+  const auto at = [&](std::size_t frame) { return double(music.samples[frame * 2]); };
   double decodedStep = 0;
   for (std::size_t i = 1; i < music.frames(); ++i)
     decodedStep = std::max(decodedStep, std::abs(at(i) - at(i - 1)));

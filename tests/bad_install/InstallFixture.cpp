@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -72,7 +73,11 @@ const char* damageName(Damage damage) {
   return "?";
 }
 
-DamagedInstall::DamagedInstall(const std::string& file, Damage damage, std::uint32_t seed) {
+DamagedInstall::DamagedInstall(const std::string& file, Damage damage, std::uint32_t seed)
+    : DamagedInstall(std::vector<std::string>{file}, damage, seed) {}
+
+DamagedInstall::DamagedInstall(const std::vector<std::string>& files, Damage damage,
+                               std::uint32_t seed) {
   static int serial = 0;
   const fs::path built = tk::testing::buildAssetRoot();
   root_ = fs::temp_directory_path() /
@@ -80,8 +85,13 @@ DamagedInstall::DamagedInstall(const std::string& file, Damage damage, std::uint
   fs::remove_all(root_);
   fs::create_directories(root_);
   for (const auto& entry : fs::directory_iterator(built))
-    if (entry.path().filename() != file)
+    if (std::find(files.begin(), files.end(), entry.path().filename()) == files.end())
       fs::create_symlink(fs::absolute(entry.path()), root_ / entry.path().filename());
+  for (const std::string& file : files) damageOne(built, file, damage, seed);
+}
+
+void DamagedInstall::damageOne(const fs::path& built, const std::string& file, Damage damage,
+                               std::uint32_t seed) {
   const std::vector<char> original = readAll(built / file);
   switch (damage) {
     case Damage::Missing:
@@ -162,7 +172,7 @@ std::string ScriptedGame::tapNode(const tk::Node* node) {
   return frame();
 }
 
-std::string ScriptedGame::playLevelOne() {
+std::string ScriptedGame::tapLevel(int level) {
   if (!harness_->launch()) return "launch failed";
   if (std::string f = wait(1.5f); !f.empty()) return f;
   const HelloWorld* title = layerOf<HelloWorld>(harness_->runningScene());
@@ -171,10 +181,22 @@ std::string ScriptedGame::playLevelOne() {
   if (std::string f = wait(1.0f); !f.empty()) return f;
   const LevelScreen* levels = layerOf<LevelScreen>(harness_->runningScene());
   if (levels == nullptr) return "Play did not lead to level selection";
-  if (std::string f = tapNode(levels->levelThumbnails[0]); !f.empty()) return f;
-  if (std::string f = wait(1.0f); !f.empty()) return f;
+  for (int page = 1; page < (level - 1) / LevelScreen::LEVELS_PER_PAGE + 1; ++page)
+    if (std::string f = tapNode(levels->nextButton); !f.empty()) return f;
+  if (std::string f = tapNode(levels->levelThumbnails[level - 1]); !f.empty()) return f;
+  return wait(1.0f);
+}
+
+std::string ScriptedGame::playLevelOne() {
+  if (std::string f = tapLevel(1); !f.empty()) return f;
+  if (layerOf<LevelScene1>(harness_->runningScene()) == nullptr || IMG_CHANGE != 1)
+    return "the level-1 thumbnail did not start level 1";
+  return solveLevel();
+}
+
+std::string ScriptedGame::solveLevel() {
   const LevelScene1* play = layerOf<LevelScene1>(harness_->runningScene());
-  if (play == nullptr || IMG_CHANGE != 1) return "the level-1 thumbnail did not start level 1";
+  if (play == nullptr) return "no play scene";
   for (int n = 1; n <= 9; ++n) {
     const std::optional<tk::Vec2> held = grip(play->smallParts[n - 1]);
     if (!held) return "piece " + std::to_string(n) + " is too small in the tray to pick up";

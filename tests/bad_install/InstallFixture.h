@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameApplication.h"
 #include "toolkit/testing/harness.h"
@@ -24,16 +25,20 @@ namespace reliability {
 enum class Damage { Missing, Empty, Truncated, RandomBytes, OtherFormat, ChunkPastEnd, Oversized };
 const char* damageName(Damage damage);
 
-// A temporary asset folder: links to every built asset, `file` replaced by its damaged form.
+// A temporary asset folder: links to every built asset, `file` (or each of `files`) replaced
+// by its damaged form.
 class DamagedInstall {
  public:
   DamagedInstall(const std::string& file, Damage damage, std::uint32_t seed = 7);
+  DamagedInstall(const std::vector<std::string>& files, Damage damage, std::uint32_t seed = 7);
   ~DamagedInstall();
   DamagedInstall(const DamagedInstall&) = delete;
   DamagedInstall& operator=(const DamagedInstall&) = delete;
   const std::filesystem::path& root() const { return root_; }
 
  private:
+  void damageOne(const std::filesystem::path& built, const std::string& file, Damage damage,
+                 std::uint32_t seed);
   std::filesystem::path root_;
 };
 
@@ -48,11 +53,16 @@ class ScriptedGame {
   // "" when the popup opened; otherwise where the play-through stopped. The game's
   // invariants are checked after every frame.
   std::string playLevelOne();
+  // Launches the game and taps its way from the title to the thumbnail of `level`, and lets
+  // the tap's fade run. Returns "" or where it stopped.
+  std::string tapLevel(int level);
+  // All nine pieces of the running play scene onto the board, the level-complete popup.
+  std::string solveLevel();
+  std::string wait(float seconds);
+  std::string tapNode(const tk::Node* node);
 
  private:
-  std::string wait(float seconds);
   std::string frame(float dt = 1.0f / 60);
-  std::string tapNode(const tk::Node* node);
   std::unique_ptr<tk::testing::Harness> harness_;
   GameApplication* app_ = nullptr;  // installed: the application registry owns it
 };

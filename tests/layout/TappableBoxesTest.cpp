@@ -135,7 +135,7 @@ std::vector<Screen> allScreens() {
   screens.push_back({"play_sound_off", playControls("sound_off.png"), {}});
   screens.push_back({"pause_popup", {{"resume", "popup_pause.png", 384, 580, Scale::None}}, {}});
   screens.push_back({"time_up_popup", {{"replay", "Refresh.png", 384, 400, Scale::None}}, {}});
-  // After next on level 24 the popup stays and the bottom controls answer again.
+  // The bottom controls stay in sight beside the popup: no box of theirs may meet its buttons.
   Screen complete{"level_complete_popup",
                   {{"next", "next2_btn.png", 200, 400, Scale::None},
                    {"replay", "Refresh.png", 550, 400, Scale::None}},

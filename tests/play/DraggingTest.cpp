@@ -1,7 +1,10 @@
 // Picking pieces up, carrying them, snapping them onto their own places and dropping them
 // back, driven with a finger the way a child plays.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlayFixture.h"
@@ -153,16 +156,49 @@ TEST(DraggingTest, PickUpAndReleaseWithoutMovingReturnsToTheSameSlot) {
   EXPECT_EQ(l->smallParts[6]->localZOrder(), 60);
 }
 
-TEST(DraggingTest, LowestNumberedPieceUnderTheFingerWinsWhateverIsOnTop) {
-  PlayFixture f;
-  f.fixTray(15);
-  LevelScene1* l = f.startLevel(1);
-  // Lay piece 9 over piece 2 and draw it on top.
-  l->smallParts[8]->setPosition(l->smallParts[1]->position());
-  l->reorderChild(l->smallParts[8], 65);
-  f.harness().touchBegin(0, f.centre(l->smallParts[1]));
-  EXPECT_EQ(l->selectedPiece, 2);
-  EXPECT_FLOAT_EQ(l->smallParts[8]->scaleX(), l->screenScaleX);
+// The middle of where the boxes of two pieces overlap, if they do.
+std::optional<Vec2> overlapOf(const LevelScene1* l, int a, int b) {
+  const tk::Rect boxA = l->smallParts[a - 1]->boundingBox();
+  const tk::Rect boxB = l->smallParts[b - 1]->boundingBox();
+  if (!boxA.intersectsRect(boxB)) return std::nullopt;
+  return Vec2{(std::max(boxA.minX(), boxB.minX()) + std::min(boxA.maxX(), boxB.maxX())) / 2,
+              (std::max(boxA.minY(), boxB.minY()) + std::min(boxA.maxY(), boxB.maxY())) / 2};
+}
+
+// Tray pieces overlap. The child gets the piece drawn on top where the finger lands: in the
+// tray, where all wait at one z-order, the one added last (the highest number), unless a
+// piece has been carried and dropped back since, which then lies above the others.
+TEST(DraggingTest, TheTouchLiftsThePieceDrawnOnTop) {
+  int overlaps = 0;
+  for (std::uint32_t r = 0; r < 19; ++r) {
+    SCOPED_TRACE("arrangement " + std::to_string(r + 1));
+    PlayFixture f;
+    f.fixTray(r);
+    LevelScene1* l = f.startLevel(1);
+    std::optional<std::pair<int, Vec2>> beneath;
+    for (int a = 1; a <= 9; ++a) {
+      for (int b = a + 1; b <= 9; ++b) {
+        const std::optional<Vec2> both = overlapOf(l, a, b);
+        if (!both) continue;
+        ++overlaps;
+        if (!beneath) beneath = {a, *both};
+        int top = 0;
+        for (int n = 1; n <= 9; ++n)
+          if (l->smallParts[n - 1]->boundingBox().containsPoint(*both)) top = n;
+        f.harness().touchBegin(0, *both);
+        EXPECT_EQ(l->selectedPiece, top) << "pieces " << a << " and " << b;
+        f.harness().touchEnd(0, *both);
+        expectInTray(f, top);
+      }
+    }
+    if (!beneath) continue;
+    const auto [a, both] = *beneath;
+    f.harness().drag({f.centre(l->smallParts[a - 1]), {300, 500}});
+    f.harness().touchBegin(0, both);
+    EXPECT_EQ(l->selectedPiece, a) << "piece " << a << " dropped back";
+    f.harness().touchEnd(0, both);
+  }
+  EXPECT_GT(overlaps, 0) << "no tray arrangement has overlapping pieces";
 }
 
 TEST(DraggingTest, TouchOnNothingIsClaimedAndChangesNothing) {
@@ -198,50 +234,59 @@ TEST(DraggingTest, PlacedPieceStaysWhileTheFingerGoesOnAndCannotBeTakenAgain) {
   expectPlaced(f, 4);
 }
 
-// One selection for all fingers: a second finger takes over, the first piece is left big.
-TEST(DraggingTest, SecondFingerTakesOverTheSelection) {
-  PlayFixture f;
-  f.fixTray(15);
-  LevelScene1* l = f.startLevel(1);
-  f.harness().touchBegin(1, f.centre(l->smallParts[0]));
-  f.harness().touchMove(1, {450, 500});
-  f.harness().touchBegin(2, f.centre(l->smallParts[1]));
-  EXPECT_EQ(l->selectedPiece, 2);
-  f.harness().touchMove(1, {550, 300});  // the first finger now carries piece 2
-  EXPECT_EQ(l->smallParts[1]->position(), (Vec2{550, 300}));
-  EXPECT_EQ(l->smallParts[0]->position(), (Vec2{450, 500}));
-  f.harness().touchEnd(2, {100, 100});
-  expectInTray(f, 2);
-  f.harness().touchEnd(1, {550, 300});
-  EXPECT_EQ(l->smallParts[0]->position(), (Vec2{450, 500}));
-  EXPECT_FLOAT_EQ(l->smallParts[0]->scaleX(), 2 * l->screenScaleX);
-
-  // Taken up again later, it returns to its slot at normal size.
-  f.harness().touchBegin(3, {450, 500});
-  EXPECT_EQ(l->selectedPiece, 1);
-  f.harness().touchEnd(3, {450, 500});
-  expectInTray(f, 1);
+// One selection for all fingers: a second finger's pick-up takes the selection over, and the
+// piece the first finger carried goes back to its tray instead of being left on the board.
+// Whichever finger lifts first drops the piece held then.
+TEST(DraggingTest, SecondFingerTakesOverAndTheFirstPieceGoesHome) {
+  for (const bool firstLiftsFirst : {true, false}) {
+    SCOPED_TRACE(firstLiftsFirst ? "first finger lifts first" : "second finger lifts first");
+    PlayFixture f;
+    f.fixTray(15);
+    LevelScene1* l = f.startLevel(1);
+    f.harness().touchBegin(1, f.centre(l->smallParts[0]));
+    f.harness().touchMove(1, {450, 500});
+    f.harness().touchBegin(2, f.centre(l->smallParts[1]));
+    EXPECT_EQ(l->selectedPiece, 2);
+    expectInTray(f, 1);
+    f.harness().touchMove(firstLiftsFirst ? 2 : 1, {350, 450});
+    EXPECT_EQ(l->smallParts[1]->position(), (Vec2{350, 450}));
+    f.harness().touchEnd(firstLiftsFirst ? 1 : 2, {350, 450});
+    EXPECT_EQ(l->selectedPiece, 0);
+    f.harness().touchMove(firstLiftsFirst ? 2 : 1, {300, 300});
+    f.harness().touchEnd(firstLiftsFirst ? 2 : 1, {300, 300});
+    for (int n = 1; n <= 9; ++n) expectInTray(f, n);
+  }
 }
 
-TEST(DraggingTest, CancelledTouchOnlyLogsAndLeavesThePieceHeld) {
-  PlayFixture f;
-  f.fixTray(15);
-  LevelScene1* l = f.startLevel(1);
-  f.harness().touchBegin(0, f.centre(l->smallParts[4]));
-  f.harness().touchMove(0, {250, 650});
-  const Vec2 before = l->touchPoint;
-  f.harness().clearLog();
-  f.harness().touchCancel(0, {600, 300});
-  EXPECT_EQ(f.harness().logLines(), std::vector<std::string>{"touch cancelled"});
-  EXPECT_EQ(l->selectedPiece, 5);
-  EXPECT_EQ(l->touchPoint, before);
-  EXPECT_EQ(l->smallParts[4]->position(), (Vec2{250, 650}));
-  EXPECT_FLOAT_EQ(l->smallParts[4]->scaleX(), 2 * l->screenScaleX);
+// A finger the system takes away never ends: a cancelled touch, or the phone put away
+// mid-drag. The piece it held goes back to its tray, and the finger's later moves carry
+// nothing; picked up again, the piece snaps in as always.
+TEST(DraggingTest, FingerTakenAwaySendsTheHeldPieceHome) {
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "background and back" : "touch cancelled");
+    PlayFixture f;
+    f.fixTray(15);
+    LevelScene1* l = f.startLevel(1);
+    f.harness().touchBegin(1, f.centre(l->smallParts[4]));
+    f.harness().touchMove(1, {250, 650});
+    f.harness().clearLog();
+    if (background) {
+      f.harness().enterBackground();
+      f.harness().step(5);
+      f.harness().enterForeground();
+    } else {
+      f.harness().touchCancel(1, {600, 300});
+    }
+    EXPECT_EQ(f.harness().logLines(), std::vector<std::string>{"touch cancelled"});
+    EXPECT_EQ(l->selectedPiece, 0);
+    expectInTray(f, 5);
 
-  // The next touch that moves carries it on and may place it.
-  f.harness().touchBegin(1, {500, 650});
-  f.harness().touchMove(1, f.boardPoint(5));
-  expectPlaced(f, 5);
+    f.harness().touchMove(1, f.boardPoint(5));
+    f.harness().touchEnd(1, f.boardPoint(5));
+    expectInTray(f, 5);
+    f.solvePiece(5);
+    expectPlaced(f, 5);
+  }
 }
 
 TEST(DraggingTest, SoundOffPlacesSilently) {

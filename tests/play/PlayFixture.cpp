@@ -16,6 +16,7 @@ void resetGameState() {
   MUSIC = 1;
   IMG_CHANGE = 0;
   LOAD_ADD = 0;
+  NO_CLOCK = false;
   setTrayRandomSource({});
 }
 

@@ -8,6 +8,7 @@
 #include "PlayFixture.h"
 #include "app/GameState.h"
 #include "play/TrayArrangements.h"
+#include "screens/LevelScreen.h"
 #include "toolkit/director.h"
 #include "toolkit/log.h"
 #include "toolkit/menu.h"
@@ -70,18 +71,17 @@ TEST(PlayThroughTest, AllTwentyFourLevelsInARow) {
   EXPECT_EQ(scenes, expectedScenes);
   EXPECT_EQ(adCounter, expectedCounter);
 
-  // Still level 24, its popup open, the board awake again after the last next.
-  EXPECT_EQ(f.play(), l);
+  // The last next leads to the level selection.
+  EXPECT_NE(f.running<LevelScreen>(), nullptr);
   EXPECT_EQ(IMG_CHANGE, 24);
   EXPECT_EQ(LOAD_ADD, 0);
   EXPECT_EQ(MUSIC, 1);
-  EXPECT_EQ(l->popupTitle->fileName(), "level-complete.png");
-  EXPECT_FALSE(l->eventListenersPaused());
   EXPECT_FALSE(tk::Director::current().isPaused());
 
-  // Every second completion asks the host for an advertisement; no time ran out.
+  // Every second completion asks the host for an advertisement; no time ran out. The level
+  // selection asks for its own.
   EXPECT_EQ(f.harness().logCount("showChartboostInterstitial"), 12u);
-  EXPECT_EQ(f.harness().logCount("showInterstitial"), 0u);
+  EXPECT_EQ(f.harness().logCount("showInterstitial"), 1u);
 
   const auto& audio = f.harness().audioCalls();
   EXPECT_EQ(countEffects(audio, "Bell.mp3"), 24 * 9);

@@ -115,7 +115,20 @@ TEST(PausePopupTest, FreezesTheGameAndOnlyItsButtonAnswers) {
   EXPECT_EQ(firstBg->parent(), l);  // the shrunken popup stays in the layer
 }
 
-TEST(PausePopupTest, HeldPieceStaysHeldAcrossThePause) {
+// A popup takes the board's input away, so the end of a held piece's touch can never reach
+// it: the piece goes back to its tray when the popup opens, not left where the finger was.
+void expectAllInTray(const LevelScene1* l) {
+  EXPECT_EQ(l->selectedPiece, 0);
+  for (int k = 0; k < 9; ++k) {
+    SCOPED_TRACE("piece " + std::to_string(k + 1));
+    EXPECT_FALSE(l->placed[k]);
+    EXPECT_EQ(l->smallParts[k]->position(),
+              (Vec2{l->trayX[k] * l->screenScaleX, l->trayY[k] * l->screenScaleY}));
+    EXPECT_FLOAT_EQ(l->smallParts[k]->scaleX(), l->screenScaleX);
+  }
+}
+
+TEST(PausePopupTest, HeldPieceGoesHomeWhenThePauseOpens) {
   PlayFixture f;
   f.fixTray(15);
   LevelScene1* l = f.startLevel(1);
@@ -124,11 +137,13 @@ TEST(PausePopupTest, HeldPieceStaysHeldAcrossThePause) {
   f.harness().touchBegin(1, f.centre(l->pauseButton));  // a second finger pauses
   f.harness().touchEnd(1, f.centre(l->pauseButton));
   ASSERT_TRUE(director().isPaused());
+  expectAllInTray(l);
   f.harness().touchMove(0, {300, 300});
   f.harness().touchEnd(0, {300, 300});
-  EXPECT_EQ(l->selectedPiece, 1);
-  EXPECT_EQ(l->smallParts[0]->position(), (Vec2{450, 500}));
-  EXPECT_FLOAT_EQ(l->smallParts[0]->scaleX(), 2 * l->screenScaleX);
+  f.tapNode(l->popupButton);
+  ASSERT_FALSE(director().isPaused());
+  f.run(0.5);
+  expectAllInTray(l);
 }
 
 TEST(SoundSwitchTest, SwitchesOffAndOnWithItsImageAndNoClick) {
@@ -206,7 +221,7 @@ TEST(TimeUpPopupTest, ShowsReplayOnlyAndReplayStartsTheLevelAfresh) {
   EXPECT_EQ(f.harness().logCount(kCompletionAd), 0u);
 }
 
-TEST(TimeUpPopupTest, DragInProgressIsCutOff) {
+TEST(TimeUpPopupTest, DragInProgressIsCutOffAndThePieceGoesHome) {
   PlayFixture f;
   f.fixTray(15);
   LevelScene1* l = f.startLevel(1);
@@ -215,12 +230,10 @@ TEST(TimeUpPopupTest, DragInProgressIsCutOff) {
   f.harness().touchMove(0, {450, 500});
   f.run(1.2);
   ASSERT_NE(l->popupTitle, nullptr);
+  expectAllInTray(l);
   f.harness().touchMove(0, f.boardPoint(2));
   f.harness().touchEnd(0, f.boardPoint(2));
-  EXPECT_EQ(l->selectedPiece, 2);
-  EXPECT_FALSE(l->placed[1]);
-  EXPECT_EQ(l->smallParts[1]->position(), (Vec2{450, 500}));
-  EXPECT_FLOAT_EQ(l->smallParts[1]->scaleX(), 2 * l->screenScaleX);
+  expectAllInTray(l);
 }
 
 TEST(LevelCompletePopupTest, ShowsNextAndReplayAndStopsTheClock) {
@@ -271,45 +284,24 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextLevelTest,
                            return "from_" + std::to_string(info.param.from);
                          });
 
-TEST(LevelCompletePopupTest, NextAtTheLastLevelOnlyClicksAndWakesTheBoard) {
+// There is no level after the last: its Next leads to the level selection, and until it is
+// tapped the board and the bottom controls stay asleep under the popup, as on every level.
+TEST(LevelCompletePopupTest, NextAtTheLastLevelLeadsToTheLevelSelection) {
   PlayFixture f;
   LevelScene1* l = f.startLevel(24);
   f.solveAll();
   f.run(1);
   ASSERT_TRUE(l->eventListenersPaused());
-  for (int press = 0; press < 2; ++press) {
-    const std::size_t mark = f.harness().audioCalls().size();
-    f.tapNode(l->popupButton);
-    EXPECT_EQ(f.audioSince(mark), std::vector{kTap});
-    EXPECT_EQ(IMG_CHANGE, 24);
-    EXPECT_EQ(director().nextScene(), nullptr);
-    EXPECT_FALSE(l->eventListenersPaused());
-    EXPECT_EQ(f.countImages("level-complete.png"), 1);
-  }
-  f.harness().keyRelease(tk::KEY_BACK);
+  expectBoardIgnoresInput(f);
+  EXPECT_FALSE(director().isPaused());
+  const std::size_t mark = f.harness().audioCalls().size();
+  f.tapNode(l->popupButton);
+  EXPECT_EQ(f.audioSince(mark).front(), kTap);
+  EXPECT_NE(director().nextScene(), nullptr);
   f.finishSceneChange();
   EXPECT_NE(f.running<LevelScreen>(), nullptr);
-}
-
-// At the last level the board wakes under the open level-complete popup, so a pause can
-// open beneath it while its replay button still answers: the replayed level must run.
-TEST(LevelCompletePopupTest, ReplayFromUnderAPauseStartsARunningLevel) {
-  PlayFixture f;
-  LevelScene1* l = f.startLevel(24);
-  f.solveAll();
-  f.run(1);
-  f.tapNode(l->popupButton);
-  f.tapNode(l->pauseButton);
-  ASSERT_TRUE(director().isPaused());
-  f.tapNode(l->popupSecondButton);
-  f.finishSceneChange();
-  LevelScene1* again = f.play();
-  ASSERT_NE(again, nullptr);
-  ASSERT_NE(again, l);
+  EXPECT_EQ(IMG_CHANGE, 24);
   EXPECT_FALSE(director().isPaused());
-  const double t = f.harness().now();
-  f.runUntil([&] { return again->timeLabel->string() != "00:00"; }, 2);
-  EXPECT_LE(f.harness().now() - t, 1.1);
 }
 
 TEST(LevelCompletePopupTest, EverySecondCompletionAsksForAnAdvertisement) {

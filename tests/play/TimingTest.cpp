@@ -6,6 +6,7 @@
 
 #include "PlayFixture.h"
 #include "app/GameState.h"
+#include "toolkit/application.h"
 #include "toolkit/director.h"
 #include "toolkit/label.h"
 #include "toolkit/log.h"
@@ -146,6 +147,39 @@ TEST_P(TimingTest, NinthAloneOpensThePopupPointNineLater) {
 }
 
 // Both popups open; the one opened later lies on top.
+// A parent's launch option: the clock is not shown and nothing ends a level. Left alone for
+// three minutes, two levels still play and complete, and their completions count toward the
+// completion advertisement as with the clock.
+TEST_P(TimingTest, WithoutTheClockALevelLeftAloneStillPlaysAndCompletes) {
+  tk::Application::instance()->applyLaunchOption("--no-clock");
+  LevelScene1* l = f.startLevel(3);
+  EXPECT_EQ(l->timeLabel, nullptr);
+  EXPECT_EQ(f.countImages("time.png"), 0);
+  EXPECT_FALSE(l->isScheduled("Timer"));
+  f.run(180);
+  EXPECT_FALSE(timeUpShown());
+  EXPECT_EQ(f.harness().logCount("showInterstitial"), 0u);
+  EXPECT_FALSE(l->eventListenersPaused());
+
+  f.solveAll();
+  f.run(1.5);
+  ASSERT_TRUE(levelCompleteShown());
+  EXPECT_EQ(LOAD_ADD, 1);
+  EXPECT_EQ(f.harness().logCount("showChartboostInterstitial"), 0u);
+
+  f.tapNode(l->popupButton);
+  f.finishSceneChange();
+  ASSERT_NE(f.play(), nullptr);
+  EXPECT_EQ(f.play()->pictureGuide->fileName(), "L4_bg.png");
+  f.run(180);
+  f.solveAll();
+  f.run(1.5);
+  EXPECT_TRUE(levelCompleteShown());
+  EXPECT_FALSE(timeUpShown());
+  EXPECT_EQ(LOAD_ADD, 0);
+  EXPECT_EQ(f.harness().logCount("showChartboostInterstitial"), 1u);
+}
+
 struct LastSecondCase {
   double ninthAt;          // seconds after the build
   const char* clockAfter;  // what the frozen clock reads at the end

@@ -69,20 +69,20 @@ void writeWav(const sdltest::TempDir& dir, const std::string& name,
   out.write(reinterpret_cast<const char*>(pcm.data()), bytes);
 }
 
-// The mixer's output, both channels, from just before `start` runs until `samples` of it
-// have been mixed.
+// The player's output (the mixer's, through its limiter), both channels, from just before
+// `start` runs until `samples` of it have been mixed.
 template <class Start>
-std::vector<std::int16_t> captureMix(std::size_t samples, Start start) {
+std::vector<float> captureMix(std::size_t samples, Start start) {
   struct Capture {
     std::mutex mutex;
-    std::vector<std::int16_t> out;
+    std::vector<float> out;
   } capture;
   Mix_SetPostMix(
       [](void* arg, Uint8* stream, int len) {
         auto& c = *static_cast<Capture*>(arg);
-        const auto* s = reinterpret_cast<const std::int16_t*>(stream);
+        const auto* s = reinterpret_cast<const float*>(stream);
         std::lock_guard lock(c.mutex);
-        c.out.insert(c.out.end(), s, s + len / 2);
+        c.out.insert(c.out.end(), s, s + len / int(sizeof(float)));
       },
       &capture);
   start();
@@ -94,14 +94,16 @@ std::vector<std::int16_t> captureMix(std::size_t samples, Start start) {
   return std::move(capture.out);
 }
 
-// How many of `count` samples of `out`, from `start` on and `stride` apart, are not the
-// track played over and over. SDL's conversion to stereo goes through float and may round a
-// sample by one step; a gap or a lost buffer would shift the track by many steps.
-std::size_t offTrack(const std::vector<std::int16_t>& out, std::size_t start, std::size_t stride,
-                     const std::int16_t* track, std::size_t trackSamples, std::size_t count) {
+// How many of `count` samples of `out`, from `start` on and `stride` apart, are further than
+// `tolerance` from the track played over and over. The mixer adds in floats and the limiter
+// passes a sound that stays below its ceiling untouched, so a gap, a lost buffer or a gain
+// that is not quite 1 all show.
+std::size_t offTrack(const std::vector<float>& out, std::size_t start, std::size_t stride,
+                     const float* track, std::size_t trackSamples, std::size_t count,
+                     float tolerance = 0) {
   std::size_t wrong = 0;
   for (std::size_t k = 0; k < count; ++k)
-    wrong += std::abs(out[start + k * stride] - track[k % trackSamples]) > 1;
+    wrong += std::abs(out[start + k * stride] - track[k % trackSamples]) > tolerance;
   return wrong;
 }
 
@@ -217,16 +219,18 @@ TEST_F(AudioTest, MusicLoopsWithoutAGapAndEndsWithoutLoop) {
   std::vector<std::int16_t> track(3000);
   for (std::size_t i = 0; i < track.size(); ++i) track[i] = std::int16_t(100 + (i * 37) % 20000);
   writeWav(dir, "loop.wav", track);
+  std::vector<float> expected(track.size());
+  for (std::size_t i = 0; i < track.size(); ++i) expected[i] = float(track[i]) / 32768;
   auto player = tk::sdl::makeSdlAudioPlayer();
-  const std::vector<std::int16_t> out = captureMix(
-      2 * (5 * track.size() + 4096), [&] { player->playBackgroundMusic("loop.wav", true); });
+  const std::vector<float> out = captureMix(2 * (5 * track.size() + 4096),
+                                            [&] { player->playBackgroundMusic("loop.wav", true); });
 
   // The left channel, from the track's first sample on.
   const std::size_t start = std::size_t(
       std::find_if(out.begin(), out.end(), [](auto v) { return v != 0; }) - out.begin());
   ASSERT_EQ(start % 2, 0u);
   ASSERT_LT(start + 2 * 4 * track.size(), out.size());
-  EXPECT_EQ(offTrack(out, start, 2, track.data(), track.size(), 4 * track.size()), 0u)
+  EXPECT_EQ(offTrack(out, start, 2, expected.data(), expected.size(), 4 * expected.size()), 0u)
       << "the output is not the track over and over";
 
   player->playBackgroundMusic("loop.wav", false);  // running on: the request changes nothing
@@ -247,23 +251,30 @@ TEST_F(AudioTest, TheTitleMusicLoopsWithoutAGap) {
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   Mix_Chunk* whole = Mix_LoadWAV(path.c_str());
   ASSERT_NE(whole, nullptr);
-  const auto* track = reinterpret_cast<const std::int16_t*>(whole->abuf);
-  const std::size_t samples = whole->alen / 2;  // both channels
-  ASSERT_EQ(samples, 2u * 40 * 44100)
-      << "the track is its 40 s loop exactly, with no encoder delay or padding around it";
+  const auto* track = reinterpret_cast<const float*>(whole->abuf);
+  const std::size_t samples = whole->alen / sizeof(float);  // both channels
+  SDL_AudioSpec written;
+  Uint8* loop = nullptr;
+  Uint32 loopBytes = 0;
+  ASSERT_NE(SDL_LoadWAV(ASSET_WORK_DIR "/news_intro.wav", &written, &loop, &loopBytes), nullptr);
+  SDL_FreeWAV(loop);
+  const std::size_t loopFrames = loopBytes / 2;  // 16-bit mono
+  ASSERT_EQ(samples, 2 * loopFrames)
+      << "the track is the mono loop it was made from exactly, with no encoder delay or padding";
 
   const std::size_t lead = 1 << 16;  // the buffers mixed before the track began, at most
-  const std::vector<std::int16_t> out =
+  const std::vector<float> out =
       captureMix(2 * samples + 2 * lead, [&] { player->playBackgroundMusic(path, true); });
 
   // Where the track begins: its first nonzero sample.
-  auto firstSound = [](const std::int16_t* from, const std::int16_t* to) {
-    return std::size_t(std::find_if(from, to, [](std::int16_t v) { return v != 0; }) - from);
+  auto firstSound = [](const float* from, const float* to) {
+    return std::size_t(std::find_if(from, to, [](float v) { return v != 0; }) - from);
   };
   const std::size_t quiet = firstSound(track, track + samples);
   const std::size_t start = firstSound(out.data(), out.data() + lead + quiet) - quiet;
   ASSERT_LT(start, lead);
-  EXPECT_EQ(offTrack(out, start, 1, track, samples, 2 * samples + lead), 0u)
+  // The MP3 decoder, started again at a join, may round a sample one 16-bit step the other way.
+  EXPECT_EQ(offTrack(out, start, 1, track, samples, 2 * samples + lead, 1.0f / 32768), 0u)
       << "the output is not the track over and over";
   Mix_FreeChunk(whole);
   player.reset();

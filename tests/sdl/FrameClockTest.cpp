@@ -61,3 +61,39 @@ TEST(FrameClock, HeldTimeNeverReachesARunningFrame) {
         << "later frames count as before";
   }
 }
+
+// A process that did not run (stopped, its machine suspended, the machine stalled) comes back
+// to a frame long after it was due: the stretch is a pause the player never took. Only the
+// time up to when the frame was due counts, however the loop was sleeping; a frame that is
+// late by less than the limit counts whole, and so do the frames after a stall.
+TEST(FrameClock, AStretchWithNoFrameIsHeldTime) {
+  constexpr double kFrame = 1.0 / 60;
+  struct Case {
+    const char* name;
+    double sleep;     // the loop slept until the next change, this long (0: one frame's pacing)
+    double wake;      // the first input after the last frame, or 0 for none
+    bool paused;      // the game loop was paused before, and resumed by that input
+    double frameAt;   // the next frame, after the last at 10
+    double expected;  // its delta
+  };
+  const Case cases[] = {
+      {"stopped during a frame's pacing", 0, 0, false, 40, kFrame},
+      {"stopped while sleeping until the next timer", 0.5, 0, false, 40.5, 0.5},
+      {"input handled on the way back", 0.5, 40.4, false, 40.5, 0.5},
+      {"late, but less than the limit", 0.5, 0, false, 11.4, 1.4},
+      {"late by the limit", 0, 0, false, 10 + kFrame + FrameClock::kStallSeconds,
+       kFrame + FrameClock::kStallSeconds},
+      {"stopped while paused, resumed on the way back", 0, 40, true, 40.01, 0.01},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameClock clock(kFrame);
+    clock.beginFrame(9, false);
+    clock.beginFrame(10, false);
+    clock.hold(10, c.paused);
+    if (c.sleep > 0) clock.sleepsFor(c.sleep);
+    if (c.wake > 0) clock.hold(c.wake, false);
+    EXPECT_NEAR(clock.beginFrame(c.frameAt, false), c.expected, 1e-9);
+    EXPECT_NEAR(clock.beginFrame(c.frameAt + 0.02, false), 0.02, 1e-9) << "the next frame counts";
+  }
+}

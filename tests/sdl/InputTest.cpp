@@ -190,6 +190,29 @@ TEST_F(InputTable, TranslatesEachEventOrIgnoresIt) {
   }
 }
 
+// Going to the background takes the touches away: one cancel for the mouse and for each
+// finger that is down, where each was last; their later moves and ends are no touches, and
+// new ones are touches again.
+TEST_F(InputTable, BackgroundCancelsEveryTouchThatIsDown) {
+  InputTranslator translator(view, {540, 960});
+  for (const SDL_Event& e :
+       {mouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), mouseMotion(540, 960),
+        finger(SDL_FINGERDOWN, 5, 0, 0), finger(SDL_FINGERMOTION, 5, 0.5f, 0.25f),
+        finger(SDL_FINGERDOWN, 9, 0, 0), finger(SDL_FINGERUP, 9, 0, 0)})
+    ASSERT_TRUE(translator.translate(e).has_value());
+  ASSERT_EQ(translator.translate(window(SDL_WINDOWEVENT_MINIMIZED)), simple(Kind::Background));
+  EXPECT_EQ(translator.cancelAll(), (std::vector{touch(TouchPhase::Cancelled, 0, 576, 1024),
+                                                 touch(TouchPhase::Cancelled, 1, 288, 256)}));
+  EXPECT_TRUE(translator.cancelAll().empty());
+  for (const SDL_Event& e : {mouseMotion(10, 10), mouseButton(SDL_MOUSEBUTTONUP, 10, 10),
+                             finger(SDL_FINGERMOTION, 5, 0, 0), finger(SDL_FINGERUP, 5, 0, 0)})
+    EXPECT_FALSE(translator.translate(e).has_value());
+  EXPECT_EQ(translator.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0)),
+            touch(TouchPhase::Began, 0, 0, 0));
+  EXPECT_EQ(translator.translate(finger(SDL_FINGERDOWN, 5, 0, 0)),
+            touch(TouchPhase::Began, 1, 0, 0));
+}
+
 // A phone frame (576x1024 design points) in a 1000x400 window: the picture is 225x400 at
 // 387,0, 400 / 1024 pixels per point, bars 0..386 and 612..999.
 TEST(InputFit, TapsMapThroughTheWindowsFitAndThoseOnTheBarsAreNoTouches) {

@@ -48,7 +48,7 @@ std::string useLocale(const std::string& name) {
     // Warnings about the locale sources still give a usable locale (-c writes it anyway).
     const std::string command = "localedef -c -i " + name.substr(0, name.find('.')) +
                                 " -f UTF-8 '" + (made / name).string() + "' >/dev/null 2>&1";
-    (void)std::system(command.c_str());
+    [[maybe_unused]] const int status = std::system(command.c_str());
     std::error_code ignored;
     fs::rename(made / name, folder / name, ignored);
     fs::remove_all(made, ignored);

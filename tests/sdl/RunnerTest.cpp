@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "toolkit/application.h"
 #include "toolkit/director.h"
 #include "toolkit/files.h"
 #include "toolkit/log.h"
@@ -149,6 +152,37 @@ TEST(CommandLine, HelpListsEveryOptionAndAsksForNoRun) {
     EXPECT_NE(help.find(option), std::string::npos) << option << " in:\n" << help;
 }
 
+// An application with a launch option of its own, noting when each call comes.
+class OptionsApp : public sdltest::ProbeApp {
+ public:
+  std::vector<tk::LaunchOption> launchOptions() const override {
+    return {{"--calm", "a switch of the application's own"}};
+  }
+  void applyLaunchOption(const std::string& name) override { calls.push_back("apply " + name); }
+};
+
+TEST(CommandLine, TakesTheApplicationsOwnOptionsAndKiosk) {
+  {
+    LogCapture log;
+    EXPECT_EQ(parse({"--calm"}).exitCode, 2) << "no application: nobody knows --calm";
+  }
+  tk::Application::install(std::make_unique<OptionsApp>());
+  const tk::sdl::CommandLine line = parse({"--calm", "--kiosk", "--device", "tablet"});
+  ASSERT_FALSE(line.exitCode);
+  EXPECT_EQ(line.options.applicationOptions, std::vector<std::string>{"--calm"});
+  EXPECT_TRUE(line.options.kiosk);
+  EXPECT_TRUE(line.options.fullscreen) << "a kiosk fills the screen";
+  EXPECT_FALSE(parse({}).options.kiosk);
+
+  ::testing::internal::CaptureStdout();
+  parse({"--help"});
+  const std::string help = ::testing::internal::GetCapturedStdout();
+  for (const char* option :
+       {"--kiosk", "Ctrl+Alt+Q", "--calm", "a switch of the application's own"})
+    EXPECT_NE(help.find(option), std::string::npos) << option << " in:\n" << help;
+  tk::Application::destroyInstance();
+}
+
 // A node that notes its own end.
 class Farewell : public tk::Node {
  public:
@@ -178,6 +212,100 @@ class QuittingApp : public sdltest::ProbeApp {
 
 // A few unpaced frames on SDL's dummy display: the view has the device's frame before
 // start-up, the first delta is one nominal frame, and the screenshot shows the frame.
+// Pushes events into SDL's queue from inside the game, as a window or the host would.
+class KioskProbeApp : public OptionsApp {
+ public:
+  bool applicationDidFinishLaunching() override {
+    ProbeApp::applicationDidFinishLaunching();
+    tk::Director::current().runningScene()->scheduleUpdate([this](float) {
+      ++frames;
+      onFrame();
+    });
+    return true;
+  }
+  std::function<void()> onFrame = [] {};
+  int frames = 0;
+};
+
+void pushKey(SDL_EventType type, SDL_Scancode code, Uint16 mod) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.keysym.scancode = code;
+  event.key.keysym.mod = mod;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&event);  // stamps the event with SDL's present time
+}
+
+// In kiosk mode the window's close request, F11 and the host's quit (the title's Back on the
+// desktop) leave the game running (tests/window shows F11 in a real window); the launch options
+// reach the application before start-up.
+TEST(Runner, KioskKeepsRunningThroughEveryWayOut) {
+  LogCapture log;
+  auto* app = tk::Application::install(std::make_unique<KioskProbeApp>());
+  app->onFrame = [app] {
+    if (app->frames != 3) return;
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    SDL_PushEvent(&close);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_F11, KMOD_NONE);
+    tk::sdl::quit();
+  };
+  RunOptions options;
+  options.frame = {600, 800};
+  options.kiosk = true;
+  options.applicationOptions = {"--calm"};
+  options.quitAfterSeconds = 0.5f;
+
+  EXPECT_EQ(tk::sdl::runApplication(options), 0);
+  EXPECT_EQ(app->calls, (std::vector<std::string>{"initSurfaceAttributes", "apply --calm",
+                                                  "applicationDidFinishLaunching"}));
+  EXPECT_GT(app->frames, 3) << "the game ran on after the close, F11 and quit";
+  EXPECT_EQ(log.count("kiosk mode keeps the game open"), 1u);
+  tk::Application::destroyInstance();
+
+  // Out of kiosk mode the host's quit ends the run again.
+  auto* plain = tk::Application::install(std::make_unique<KioskProbeApp>());
+  plain->onFrame = [plain] {
+    if (plain->frames == 3) tk::sdl::quit();
+  };
+  options.kiosk = false;
+  options.quitAfterSeconds = 5;
+  EXPECT_EQ(tk::sdl::runApplication(options), 0);
+  EXPECT_EQ(plain->frames, 3);
+  tk::Application::destroyInstance();
+}
+
+// The parent's chord quits a kiosk run once held for two seconds; let go earlier, it does not.
+TEST(Runner, KioskQuitsWhenTheChordIsHeldForTwoSeconds) {
+  LogCapture log;
+  auto* app = tk::Application::install(std::make_unique<KioskProbeApp>());
+  constexpr Uint16 kChord = KMOD_LCTRL | KMOD_LALT;
+  Uint32 heldFrom = 0;
+  app->onFrame = [&] {
+    if (app->frames == 2) {  // a short press, let go at once
+      pushKey(SDL_KEYDOWN, SDL_SCANCODE_Q, kChord);
+      pushKey(SDL_KEYUP, SDL_SCANCODE_Q, kChord);
+    }
+    if (app->frames == 4) {
+      heldFrom = SDL_GetTicks();
+      pushKey(SDL_KEYDOWN, SDL_SCANCODE_Q, kChord);
+    }
+  };
+  RunOptions options;
+  options.frame = {600, 800};
+  options.kiosk = true;
+  options.quitAfterSeconds = 20;
+  const auto started = std::chrono::steady_clock::now();
+
+  EXPECT_EQ(tk::sdl::runApplication(options), 0);
+  const double ran =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(log.count("kiosk chord held, quitting"), 1u);
+  EXPECT_GE(SDL_GetTicks() - heldFrom, 2000u);
+  EXPECT_LT(ran, 15) << "the chord, not the time limit, ended the run";
+  tk::Application::destroyInstance();
+}
+
 TEST(Runner, RunsFramesUntilQuitAndWritesAScreenshot) {
   sdltest::TempDir dir;
   LogCapture log;

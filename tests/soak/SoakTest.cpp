@@ -276,7 +276,12 @@ class Soak : public ::testing::Test {
         note("next did not lead to level " + std::to_string(level + 1));
       if (!failure_.empty()) return;
     } else {
-      tap(play()->popupButton);  // the last level: next only gives the board its input back
+      // The last level: next leads to the level selection, and its home to the title.
+      change(play()->popupButton, reliability::Screen::LevelSelection);
+      if (!failure_.empty()) return;
+      change(layerOf<LevelScreen>(harness_->runningScene())->homeButton,
+             reliability::Screen::Title);
+      return;
     }
     if (viaBack) {
       back(reliability::Screen::LevelSelection);

@@ -1,6 +1,7 @@
 // The phone handed back in every state of a level: backgrounded mid-drag, mid-fade, with the
 // pause popup, the time-up popup or the level-complete popup open. Coming back keeps every
-// placed piece, does not count the time away, and the game carries on from where it stood.
+// placed piece, does not count the time away, and the game carries on from where it stood;
+// a piece being carried went back to its tray, since going away took the finger with it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -176,9 +177,16 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
 
   switch (state) {
     case State::MidDrag:
-      // The drag goes on where it stood and the piece can still be placed.
+      // The system took the finger away: the piece went back to its tray, and the finger's
+      // moves after the return carry nothing. Picked up again, it can still be placed.
+      EXPECT_EQ(before->selectedPiece, 0);
+      EXPECT_FLOAT_EQ(before->smallParts[2]->scaleX(), before->screenScaleX);
+      EXPECT_EQ(before->smallParts[2]->position(),
+                (tk::Vec2{before->trayX[2] * before->screenScaleX,
+                          before->trayY[2] * before->screenScaleY}));
       touch(tk::TouchPhase::Moved, board(3));
-      EXPECT_TRUE(before->placed[2]);
+      EXPECT_FALSE(before->placed[2]);
+      place(3);
       break;
     case State::PausePopup:
       run(2.0f);

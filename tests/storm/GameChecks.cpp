@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "Sight.h"
 #include "app/GameState.h"
 #include "play/LevelScene1.h"
 #include "screens/HelloWorld.h"
@@ -202,7 +203,7 @@ std::string checkGame(const CheckLimits& limits) {
     if (!failure.empty()) return std::string(which) + " scene: " + failure;
   }
   // Only the pause popup stops the game loop, and nothing leaves the play scene while it is
-  // up: a paused loop anywhere else freezes the game for good.
+  // up: a paused loop anywhere else freezes the game for good. Its resume button must show.
   if (director.isPaused()) {
     const LevelScene1* play = layerOf<LevelScene1>(running);
     if (play == nullptr)
@@ -210,6 +211,33 @@ std::string checkGame(const CheckLimits& limits) {
     if (next != nullptr) return "game loop paused while a scene change is under way";
     if (play->popupMenu == nullptr || play->popupMenu->scaleX() == 0)
       return "game loop paused with no pause popup on show";
+    bool resumeShows = false;
+    for (const Control& c : visibleControls(running))
+      resumeShows = resumeShows || c.name.rfind("resume@", 0) == 0;
+    if (!resumeShows) return "game loop paused with its resume button out of sight";
+  }
+  return "";
+}
+
+std::string checkPiecesAtRest(bool aFingerIsDown) {
+  const tk::Director& director = tk::Director::current();
+  if (director.nextScene() != nullptr || director.isInTransition()) return "";
+  const LevelScene1* p = layerOf<LevelScene1>(director.runningScene());
+  if (p == nullptr) return "";
+  if (p->selectedPiece != 0 && !aFingerIsDown)
+    return format("piece %d is held with no finger down", p->selectedPiece);
+  for (int k = 0; k < 9; ++k) {
+    if (p->placed[k] || p->selectedPiece == k + 1) continue;
+    const tk::Sprite* piece = p->smallParts[k];
+    const tk::Vec2 home{static_cast<float>(p->trayX[k]) * p->screenScaleX,
+                        static_cast<float>(p->trayY[k]) * p->screenScaleY};
+    if (!piece->isVisible() || piece->position() != home || piece->scaleX() != p->screenScaleX ||
+        piece->scaleY() != p->screenScaleY)
+      return format(
+          "piece %d is neither held nor placed, and not at rest in its tray slot: at "
+          "(%g, %g), scale (%g, %g)%s",
+          k + 1, piece->position().x, piece->position().y, piece->scaleX(), piece->scaleY(),
+          piece->isVisible() ? "" : ", hidden");
   }
   return "";
 }

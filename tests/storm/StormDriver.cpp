@@ -7,11 +7,15 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
+#include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "GameChecks.h"
+#include "Sight.h"
 #include "app/GameApplication.h"
 #include "app/GameState.h"
 #include "play/BoardPositions.h"
@@ -212,10 +216,19 @@ class Storm {
         const float dt =
             chance(longWait) ? 1.0f + static_cast<float>(uniform() * 4) : frameLength();
         note("wait " + std::to_string(dt) + " s");
-        frame(dt);
+        // A device steps frames while the child waits (one a second at least, for the clock);
+        // one long frame would be a process that did not run, which counts no time.
+        for (float left = dt; left > 0; left -= 0.5f) frame(std::min(left, 0.5f));
       }
     }
-    if (result_.ok()) checkNow();
+    if (result_.ok() && checkNow()) checkPieces();
+  }
+
+  // No finger is down (as far as the game can know) and no scene change is under way.
+  bool quiet() const {
+    const tk::Director& director = tk::Director::current();
+    return fingers_.empty() && ghosts_.empty() && director.nextScene() == nullptr &&
+           !director.isInTransition();
   }
 
   int freeFingerId() const {
@@ -227,8 +240,11 @@ class Storm {
   // Starts a touch and plans its path: a tap, a piece carried towards its board point (not
   // always accurately), or a wander.
   void beginFinger(bool stepAfter = true) {
+    const bool wasQuiet = quiet();
+    probe_.reset();
     int id = freeFingerId();
     if (id < 0) id = below(3);  // a new touch on an id still in use replaces it
+    ghosts_.erase(id);
     const std::vector<Target> ts = targets();
     const Target* target = chance(0.85) ? pick(ts) : nullptr;
     Finger f;
@@ -256,7 +272,14 @@ class Storm {
          (target && target->piece ? " on piece " + std::to_string(target->piece) : "") + ", " +
          std::to_string(f.path.size()) + " moves planned");
     queueTouch(tk::TouchPhase::Began, id, start);
+    // A tap on an offered control at a quiet moment must change what the child sees.
+    const tk::Scene* scene = tk::Director::current().runningScene();
+    const std::vector<Control> offered = offeredControls(scene);
+    const Control* control =
+        wasQuiet && stepAfter && f.path.empty() ? controlAt(offered, scene, start) : nullptr;
+    if (control) probe_ = Probe{id, control->name, lookOfScreen(), {}};
     if (stepAfter) frame(frameLength());
+    if (probe_) probe_->afterBegan = lookOfScreen();
   }
 
   void continueFinger() {
@@ -273,10 +296,18 @@ class Storm {
       queueTouch(tk::TouchPhase::Ended, id, f.last);
       fingers_.erase(it);
     }
+    if (probe_ && probe_->finger != id) probe_.reset();
     frame(frameLength());
+    if (probe_ && !fingers_.count(id)) {
+      const Probe tap = *std::exchange(probe_, std::nullopt);
+      ++result_.controlTaps;
+      if (tap.afterBegan == tap.before && lookOfScreen() == tap.before)
+        fail("a tap on the visible control \"" + tap.control + "\" changed nothing on screen");
+    }
   }
 
   void cancelFinger() {
+    probe_.reset();
     if (fingers_.empty()) return beginFinger();
     auto it = std::next(fingers_.begin(), below(static_cast<int>(fingers_.size())));
     note("finger " + std::to_string(it->first) + " cancelled");
@@ -287,14 +318,17 @@ class Storm {
 
   // The finger's end never comes (the phone handed over mid-drag).
   void abandonFinger() {
+    probe_.reset();
     if (fingers_.empty()) return beginFinger();
     auto it = std::next(fingers_.begin(), below(static_cast<int>(fingers_.size())));
     note("finger " + std::to_string(it->first) + " forgotten, no end");
+    ghosts_.insert(it->first);  // down for the game until its id is used again
     fingers_.erase(it);
   }
 
   // Two or three touches, or a touch and a key, all delivered in one frame.
   void severalAtOnce() {
+    probe_.reset();
     const int n = 2 + below(2);
     note("several inputs in one frame:");
     for (int i = 0; i < n; ++i) {
@@ -319,6 +353,7 @@ class Storm {
   }
 
   void backKey() {
+    probe_.reset();
     note("Back key");
     queueKey(tk::KEY_BACK, true);
     queueKey(tk::KEY_BACK, false);
@@ -326,6 +361,7 @@ class Storm {
   }
 
   void otherKey() {
+    probe_.reset();
     const int code = below(200);
     note("key " + std::to_string(code));
     queueKey(code, chance(0.5));
@@ -337,6 +373,10 @@ class Storm {
     const int frames = below(4);
     note("background for " + std::to_string(frames) + " frames");
     harness_->queueWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    // Going away takes every touch with it.
+    probe_.reset();
+    fingers_.clear();
+    ghosts_.clear();
     for (int i = 0; i < frames; ++i) {
       frame(chance(0.5) ? 1.0f / 60 : 2.0f);
       if (!result_.ok()) return;
@@ -375,6 +415,8 @@ class Storm {
             std::max<std::uint64_t>(result_.highestLevel, static_cast<std::uint64_t>(IMG_CHANGE));
       }
       fingers_.clear();  // the new scene never saw those touches begin
+      ghosts_.clear();
+      probe_.reset();  // a tap that changed the scene answered
       drawMood();
       note(std::string("now on the ") + screenName(screenOf(after)) + " screen" +
            (layerOf<LevelScene1>(after) ? ", level " + std::to_string(IMG_CHANGE) : "") + ", " +
@@ -396,6 +438,12 @@ class Storm {
         note("paused");
       }
     }
+  }
+
+  // Each piece at rest in its tray, held by a finger that is down, or placed.
+  void checkPieces() {
+    const std::string failure = checkPiecesAtRest(!fingers_.empty() || !ghosts_.empty());
+    if (!failure.empty()) fail(failure);
   }
 
   bool checkNow() {
@@ -421,6 +469,15 @@ class Storm {
   std::unique_ptr<tk::testing::Harness> harness_;
   GameApplication* app_ = nullptr;  // installed: the application registry owns it
   std::map<int, Finger> fingers_;
+  std::set<int> ghosts_;  // fingers forgotten without an end
+  // A tap on an offered control at a quiet moment, waiting for its end: how the screen
+  // looked before it and after its beginning.
+  struct Probe {
+    int finger;
+    std::string control;
+    Look before, afterBegan;
+  };
+  std::optional<Probe> probe_;
   Mood mood_ = Mood::Chaos;
   std::deque<std::string> recent_;
   StormResult result_;
@@ -434,7 +491,8 @@ std::string StormResult::summary() const {
     << sceneChanges << " scene changes, " << playScenes << " play scenes (up to level "
     << highestLevel << "), " << piecesPlaced << " pieces placed, " << levelsCompleted
     << " levels completed, " << timeUps << " time-ups, " << pauses << " pauses, "
-    << backgroundPeriods << " background periods, at most " << maxNodes << " nodes in a scene";
+    << backgroundPeriods << " background periods, " << controlTaps
+    << " taps on controls checked, at most " << maxNodes << " nodes in a scene";
   return s.str();
 }
 

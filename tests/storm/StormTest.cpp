@@ -19,6 +19,7 @@ TEST_P(Storm, EveryInvariantHoldsAfterEveryFrame) {
   EXPECT_GT(result.playScenes, 10u);
   EXPECT_GT(result.piecesPlaced, 50u);
   EXPECT_GT(result.levelsCompleted, 0u);
+  EXPECT_GT(result.controlTaps, 100u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Storm, ::testing::Values(1u, 2u, 3u));

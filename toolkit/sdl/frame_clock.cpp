@@ -13,13 +13,23 @@ void FrameClock::restart(double now) {
   heldTime_ = 0;
 }
 
+double FrameClock::expected() const { return std::max({due_, last_ + sleep_, released_}); }
+
 void FrameClock::closeInterval(double now) {
-  if (started_ && held_) heldTime_ += std::max(0.0, now - mark_);
+  if (started_ && held_) {
+    heldTime_ += std::max(0.0, now - mark_);
+  } else if (started_ && now - expected() > kStallSeconds) {
+    // The process was not running from some time after the frame was expected until now:
+    // hold from then on, as if the game had been in the background.
+    heldTime_ += std::max(0.0, now - std::max(mark_, expected()));
+  }
   mark_ = now;
 }
 
 void FrameClock::hold(double now, bool held) {
   closeInterval(now);
+  // A held loop may sleep as long as it likes; a frame is expected again from its release.
+  if (held_ && !held) released_ = now;
   held_ = held;
 }
 
@@ -45,6 +55,7 @@ double FrameClock::beginFrame(double now, bool paused) {
   }
   started_ = true;
   heldTime_ = 0;
+  sleep_ = 0;
   last_ = now;
   return delta;
 }

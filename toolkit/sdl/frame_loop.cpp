@@ -44,9 +44,10 @@ void FrameLoop::run() {
     // due or an event comes (a running game's next delta covers the whole wait; a paused
     // one's never reaches its timers).
     const double idle = director_.secondsUntilChange();
-    const bool waited = idle > clock_.nominal() && !repaint_
-                            ? wait(Wait::ForEvent, host_.now() + idle)
-                            : wait(Wait::Sleep, clock_.nextFrameDue());
+    const bool sleepsUntilChange = idle > clock_.nominal() && !repaint_;
+    if (sleepsUntilChange) clock_.sleepsFor(idle);
+    const bool waited = sleepsUntilChange ? wait(Wait::ForEvent, host_.now() + idle)
+                                          : wait(Wait::Sleep, clock_.nextFrameDue());
     if (!waited) return;
   }
 }
@@ -89,6 +90,10 @@ void FrameLoop::deliver(const InputEvent& event) {
       return;
     case InputEvent::Kind::Background:
     case InputEvent::Kind::Foreground:
+      // The touches that are down go with the game: their ends may never come back to it.
+      if (event.kind == InputEvent::Kind::Background)
+        for (const InputEvent& cancel : input_.cancelAll())
+          tk::sdl::deliver(cancel, director_, application_);
       // The background / foreground path: the application stops or restarts the frame loop,
       // and the time away never reaches the game.
       tk::sdl::deliver(event, director_, application_);

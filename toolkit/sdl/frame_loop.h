@@ -1,8 +1,9 @@
 // The one frame loop of every host (desktop, browser, the test harness): it handles SDL's
 // events through the input translator, steps frames, paces them, sleeps until the next timer
-// or input when nothing would change, and counts time (start-up, background periods and the
-// time the game loop is paused never reach the scheduler or the actions). A host supplies
-// only its clock, its way of waiting and its source of events.
+// or input when nothing would change, and counts time (start-up, background periods, the
+// time the game loop is paused and stretches in which the process did not run never reach the
+// scheduler or the actions). A host supplies only its clock, its way of waiting and its source
+// of events.
 #pragma once
 
 #include <functional>

@@ -47,14 +47,14 @@ Vec2 InputTranslator::fingerInWindow(float x, float y) const {
 }
 
 int InputTranslator::fingerTouchId(std::int64_t finger, bool allocate) {
-  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second.id;
   if (!allocate) return -1;
   // The lowest id no finger holds; 0 stays the mouse's.
   std::set<int> held;
-  for (const auto& [f, id] : fingers_) held.insert(id);
+  for (const auto& [f, down] : fingers_) held.insert(down.id);
   int id = 1;
   while (held.count(id)) ++id;
-  fingers_[finger] = id;
+  fingers_[finger] = {id, {}};
   return id;
 }
 
@@ -94,13 +94,15 @@ std::optional<InputEvent> InputTranslator::mouseButton(const SDL_Event& event) {
   const Vec2 point{float(b.x), float(b.y)};
   if (down && !onPicture(point, picture())) return std::nullopt;  // a press on a bar
   mouseDown_ = down;
-  return touch(down ? TouchPhase::Began : TouchPhase::Ended, 0, fromWindow(point));
+  mouseAt_ = fromWindow(point);
+  return touch(down ? TouchPhase::Began : TouchPhase::Ended, 0, mouseAt_);
 }
 
-std::optional<InputEvent> InputTranslator::mouseMotion(const SDL_Event& event) const {
+std::optional<InputEvent> InputTranslator::mouseMotion(const SDL_Event& event) {
   const auto& m = event.motion;
   if (m.which == SDL_TOUCH_MOUSEID || !mouseDown_) return std::nullopt;
-  return touch(TouchPhase::Moved, 0, fromWindow({float(m.x), float(m.y)}));
+  mouseAt_ = fromWindow({float(m.x), float(m.y)});
+  return touch(TouchPhase::Moved, 0, mouseAt_);
 }
 
 std::optional<InputEvent> InputTranslator::finger(const SDL_Event& event) {
@@ -116,6 +118,7 @@ std::optional<InputEvent> InputTranslator::finger(const SDL_Event& event) {
     fingers_.erase(f.fingerId);
     return touch(TouchPhase::Ended, id, point);
   }
+  fingers_[f.fingerId].at = point;
   return touch(down ? TouchPhase::Began : TouchPhase::Moved, id, point);
 }
 
@@ -150,9 +153,19 @@ std::optional<InputEvent> InputTranslator::lifecycle(bool toBackground) {
 std::optional<InputEvent> InputTranslator::cancelFinger(std::int64_t finger, Vec2 normalised) {
   const auto it = fingers_.find(finger);
   if (it == fingers_.end()) return std::nullopt;
-  const int id = it->second;
+  const int id = it->second.id;
   fingers_.erase(it);
   return touch(TouchPhase::Cancelled, id, fromWindow(fingerInWindow(normalised.x, normalised.y)));
+}
+
+std::vector<InputEvent> InputTranslator::cancelAll() {
+  std::vector<InputEvent> cancels;
+  if (mouseDown_) cancels.push_back(touch(TouchPhase::Cancelled, 0, mouseAt_));
+  mouseDown_ = false;
+  for (const auto& [finger, down] : fingers_)
+    cancels.push_back(touch(TouchPhase::Cancelled, down.id, down.at));
+  fingers_.clear();
+  return cancels;
 }
 
 bool deliver(const InputEvent& event, Director& director, Application* application) {

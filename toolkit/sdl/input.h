@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "toolkit/events.h"
 #include "toolkit/geometry.h"
@@ -48,6 +49,10 @@ class InputTranslator {
   // A finger the system took away, which no SDL event reports (SDL has no cancelled touch):
   // its cancel at `normalised` (0..1 of the window), or nothing for a finger not down.
   std::optional<InputEvent> cancelFinger(std::int64_t finger, Vec2 normalised);
+  // Going to the background takes every touch away, as a phone's system does: the cancels
+  // of the mouse and of every finger that is down, which are forgotten. Their later moves and
+  // ends are not touches any more.
+  std::vector<InputEvent> cancelAll();
 
   bool inBackground() const { return background_; }
 
@@ -58,7 +63,7 @@ class InputTranslator {
   int fingerTouchId(std::int64_t finger, bool allocate);
   // translate(), one kind of SDL event at a time.
   std::optional<InputEvent> mouseButton(const SDL_Event& event);
-  std::optional<InputEvent> mouseMotion(const SDL_Event& event) const;
+  std::optional<InputEvent> mouseMotion(const SDL_Event& event);
   std::optional<InputEvent> finger(const SDL_Event& event);
   static std::optional<InputEvent> key(const SDL_Event& event);
   std::optional<InputEvent> windowEvent(const SDL_Event& event);
@@ -68,8 +73,14 @@ class InputTranslator {
   const View* view_;
   Size window_;
   bool mouseDown_ = false;
+  Vec2 mouseAt_;  // view points, while the mouse is down
   bool background_ = false;
-  std::map<std::int64_t, int> fingers_;
+  // The fingers that are down, by SDL's finger id: their touch ids and where they were last.
+  struct Finger {
+    int id;
+    Vec2 at;  // view points
+  };
+  std::map<std::int64_t, Finger> fingers_;
 };
 
 // Hands one translated event to the toolkit: touches and keys to the director's event

@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "toolkit/application.h"
 #include "toolkit/log.h"
 #include "toolkit/numbers.h"
 #include "toolkit/sdl/runner.h"
@@ -99,6 +101,12 @@ std::string readFullscreen(const std::string&, RunOptions& options) {
   return "";
 }
 
+std::string readKiosk(const std::string&, RunOptions& options) {
+  options.kiosk = true;
+  options.fullscreen = true;
+  return "";
+}
+
 static_assert(kMaxFrameSide == 16384, "--help states the largest frame side");
 constexpr Option kOptions[] = {
     {"--device", "NAME",
@@ -112,7 +120,16 @@ constexpr Option kOptions[] = {
      readReportFirstFrame},
     {"--fullscreen", nullptr, "fill the screen from the start (F11 switches at any time)",
      readFullscreen},
+    {"--kiosk", nullptr,
+     "fullscreen, and F11, closing the window and the title's Back do nothing; "
+     "hold Ctrl+Alt+Q for 2 seconds to quit",
+     readKiosk},
 };
+
+std::vector<LaunchOption> applicationOptions() {
+  const Application* app = Application::instance();
+  return app ? app->launchOptions() : std::vector<LaunchOption>{};
+}
 
 void printHelp() {
   std::printf("Usage: ninepiece [OPTION]...\n");
@@ -121,6 +138,8 @@ void printHelp() {
         std::string(option.name) + (option.value ? std::string(" ") + option.value : "");
     std::printf("  %-22s %s\n", form.c_str(), option.help);
   }
+  for (const LaunchOption& option : applicationOptions())
+    std::printf("  %-22s %s\n", option.name.c_str(), option.help.c_str());
   std::printf("  %-22s %s\n", "--help", "show this list and exit");
   std::fflush(stdout);
 }
@@ -129,6 +148,12 @@ const Option* findOption(std::string_view name) {
   for (const Option& option : kOptions)
     if (name == option.name) return &option;
   return nullptr;
+}
+
+bool isApplicationOption(const std::string& name) {
+  for (const LaunchOption& option : applicationOptions())
+    if (option.name == name) return true;
+  return false;
 }
 
 CommandLine refused(CommandLine line) {
@@ -148,6 +173,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
       return line;
     }
     const Option* option = findOption(arg);
+    if (!option && isApplicationOption(arg)) {
+      line.options.applicationOptions.push_back(arg);
+      continue;
+    }
     if (!option) {
       tk::log("unknown argument \"%s\" (--help lists the options)", arg.c_str());
       return refused(line);

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "toolkit/log.h"
 #include "toolkit/sdl/backend.h"
 #include "toolkit/sdl/frame_loop.h"
+#include "toolkit/sdl/kiosk_lock.h"
 #include "toolkit/sdl/window_mode.h"
 
 namespace tk::sdl {
@@ -26,15 +29,24 @@ namespace {
 // Set by quit() from any thread, the host's among them.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::atomic<bool> quitRequested{false};
+// While a kiosk run is locked, quit() (the host's Back on the title) is refused.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+std::atomic<bool> kioskLocked{false};
 
 // The desktop's clock, SDL's event wait and a sleep for pacing. The end of a --quit-after
 // or --screenshot run still comes on time: no wait outlasts it.
 class DesktopHost : public FrameHost {
  public:
-  explicit DesktopHost(const RunOptions& options) : options_(options) {}
+  explicit DesktopHost(const RunOptions& options) : options_(options) {
+    if (options.kiosk) kiosk_.emplace();
+  }
 
   double now() override { return std::chrono::duration<double>(Clock::now() - started_).count(); }
-  bool poll(SDL_Event& event) override { return SDL_PollEvent(&event) == 1; }
+  bool poll(SDL_Event& event) override {
+    while (SDL_PollEvent(&event) == 1)
+      if (!kiosk_ || kiosk_->keeps(event)) return true;
+    return false;
+  }
   void waitForEvent(double deadline) override {
     const double seconds = std::min(deadline, limit()) - now();
     if (std::isinf(seconds))
@@ -47,26 +59,39 @@ class DesktopHost : public FrameHost {
     if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   }
   bool ended() override {
+    if (kiosk_ && !kiosk_->open() && kiosk_->openBy(SDL_GetTicks())) {
+      kioskLocked = false;
+      tk::log("runner: kiosk chord held, quitting");
+    }
+    if (kiosk_ && kiosk_->open()) return true;
     return quitRequested || (options_.quitAfterSeconds > 0 && now() >= options_.quitAfterSeconds);
   }
   bool screenshotPending = false;
 
  private:
   using Clock = std::chrono::steady_clock;
-  double limit() const {
+  double limit() {
     double at = std::numeric_limits<double>::infinity();
     if (options_.quitAfterSeconds > 0) at = options_.quitAfterSeconds;
     if (screenshotPending) at = std::min<double>(at, options_.screenshotAfterSeconds);
+    // A held chord ends the wait when it has been held long enough.
+    if (kiosk_ && kiosk_->dueAt())
+      at = std::min(at, now() + double(std::int32_t(*kiosk_->dueAt() - SDL_GetTicks())) / 1000);
     return at;
   }
 
   const RunOptions& options_;
+  std::optional<KioskLock> kiosk_;
   Clock::time_point started_ = Clock::now();
 };
 
 }  // namespace
 
 void quit() {
+  if (kioskLocked) {
+    tk::log("runner: kiosk mode keeps the game open (hold Ctrl+Alt+Q for 2 seconds to quit)");
+    return;
+  }
   quitRequested = true;
   SDL_Event wake{};
   wake.type = SDL_QUIT;
@@ -113,6 +138,8 @@ int runApplication(const RunOptions& options) {
     input.setWindowSize(windowMode.size());
     loop.requestRepaint();
   });
+  for (const std::string& name : options.applicationOptions) app->applyLaunchOption(name);
+  if (options.kiosk) tk::log("runner: kiosk mode: hold Ctrl+Alt+Q for 2 seconds to quit");
   app->applicationDidFinishLaunching();
 
   host.screenshotPending = !options.screenshotPath.empty();
@@ -135,7 +162,9 @@ int runApplication(const RunOptions& options) {
           tk::log("runner: first frame presented");
         }
       });
+  kioskLocked = options.kiosk;
   loop.run();
+  kioskLocked = false;
   return 0;
 }
 

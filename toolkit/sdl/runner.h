@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/geometry.h"
 
@@ -27,6 +28,11 @@ struct RunOptions {
   bool fullscreen = false;
   // Log "runner: first frame presented" once the first frame is on screen (start-up timing).
   bool reportFirstFrame = false;
+  // Kiosk: fullscreen, and the ways out of the game (F11, closing the window, the host's
+  // quit) do nothing; holding Ctrl+Alt+Q for two seconds quits.
+  bool kiosk = false;
+  // The application's own launch options that were given (Application::launchOptions).
+  std::vector<std::string> applicationOptions;
 };
 
 // The largest side of a frame, in pixels, that --frame accepts.
@@ -42,7 +48,8 @@ struct CommandLine {
 };
 
 // Parses "--frame WxH", "--device phone|tablet|10:16", "--assets DIR", "--quit-after S",
-// "--screenshot FILE[@S]", "--report-first-frame", "--fullscreen" and "--help". The first
+// "--screenshot FILE[@S]", "--report-first-frame", "--fullscreen", "--kiosk", the installed
+// application's own launch options and "--help". The first
 // unknown argument, missing value or value out of range is logged in one line that names the
 // option and the value, and ends the parse. Numbers are read the same way in every locale.
 CommandLine parseCommandLine(int argc, char** argv);

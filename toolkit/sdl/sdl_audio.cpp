@@ -19,6 +19,7 @@
 #include "toolkit/files.h"
 #include "toolkit/log.h"
 #include "toolkit/sdl/delayed_task.h"
+#include "toolkit/sdl/limiter.h"
 #include "toolkit/sdl/sdl_music.h"
 
 namespace tk::sdl {
@@ -40,9 +41,12 @@ int mixerVolume(float gain) {
 }
 
 // Opens SDL's audio and the mixer on it; on failure returns why, with nothing left open.
+// The mixer works in floats, whatever the device takes: sounds that meet above full scale add
+// up without clipping, and the limiter brings the sum down before SDL converts it for the
+// device.
 std::optional<std::string> openMixer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+  if (Mix_OpenAudio(kFrequency, AUDIO_F32SYS, kOutputChannels, kBufferFrames) != 0) {
     std::string why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return why;
@@ -75,6 +79,13 @@ struct Voice {
 
 void SDLCALL countMixed(int, void*, int len, void* voice) {
   static_cast<Voice*>(voice)->mixed += Uint32(len);
+}
+
+// On the audio thread, after everything is mixed: the whole output through the limiter.
+void SDLCALL limitMix(int, void* stream, int len, void* limiter) {
+  auto& l = *static_cast<Limiter*>(limiter);
+  l.process(static_cast<float*>(stream),
+            std::size_t(len) / (sizeof(float) * std::size_t(l.channels())));
 }
 
 // An effect off its channel: while the device is closed, and after, as long as it stays paused.
@@ -111,24 +122,39 @@ constexpr bool kDeviceMayClose = true;
 // while its suspend() is still under way can leave the browser reporting "running" with its
 // rendering stopped for good, so a page flipped back and forth in a hurry only records the
 // state it wants, and each settled change starts the next one if the wish has moved since.
+// A request that settles without the change (a resume() before the player's first touch,
+// which the browser refuses) is not repeated: the context's own state change or the next
+// touch, click or key asks again. Asking at once would spin the page's thread for ever.
 void holdOutput(bool hold) {
   SDL_PauseAudioDevice(mixerDevice(), hold ? 1 : 0);
 #ifdef __EMSCRIPTEN__
-  // JavaScript, which the C++ format would break.
+  // JavaScript, which the C++ format would break; the macro splits its text at any comma
+  // outside parentheses.
   // clang-format off
   MAIN_THREAD_EM_ASM({
     var context = Module['SDL2'] && Module['SDL2'].audioContext;
     if (!context) return;
-    var held = context.ninepieceHeld || (context.ninepieceHeld = {wanted: false, changing: false});
+    var held = context.ninepieceHeld;
+    if (!held) {
+      held = (context.ninepieceHeld = {wanted: false, changing: false});
+      held.settle = function() {
+        if (held.changing || context.state === 'closed') return;
+        if ((context.state === 'suspended') === held.wanted) return;
+        var asked = held.wanted;
+        held.changing = true;
+        var done = function() {
+          held.changing = false;
+          if (held.wanted !== asked) held.settle();
+        };
+        (asked ? context.suspend() : context.resume()).then(done, done);
+      };
+      context.addEventListener('statechange', function() { held.settle(); });
+      (['touchend', 'mousedown', 'keydown', 'pointerup']).forEach(function(type) {
+        window.addEventListener(type, function() { held.settle(); }, true);
+      });
+    }
     held.wanted = !!$0;
-    var settle = function() {
-      if (held.changing || context.state === 'closed') return;
-      if ((context.state === 'suspended') === held.wanted) return;
-      held.changing = true;
-      var done = function() { held.changing = false; settle(); };
-      (held.wanted ? context.suspend() : context.resume()).then(done, done);
-    };
-    settle();
+    held.settle();
   }, int(hold));
   // clang-format on
 #endif
@@ -146,6 +172,7 @@ class MixerAudioPlayer : public AudioPlayer {
   explicit MixerAudioPlayer(std::chrono::milliseconds closeAfter)
       : closeAfter_(closeAfter), closer_([this] { closeInBackground(); }) {
     Mix_AllocateChannels(kInitialChannels);
+    attachLimiter();
     live = this;
   }
 
@@ -266,6 +293,10 @@ class MixerAudioPlayer : public AudioPlayer {
     }
     for (const ParkedEffect& e : parked_)
       (e.paused ? s.pausedEffectSeconds : s.playingEffectSeconds).push_back(e.seconds);
+    const SDL_AudioDeviceID device = device_ == Device::Open ? mixerDevice() : 0;
+    if (device) SDL_LockAudioDevice(device);
+    if (limiter_) s.limiter = limiter_->activity();
+    if (device) SDL_UnlockAudioDevice(device);
     return s;
   }
 
@@ -344,11 +375,20 @@ class MixerAudioPlayer : public AudioPlayer {
     }
     device_ = Device::Open;
     Mix_AllocateChannels(channels_);
+    attachLimiter();
     if (!(openDeviceFormat() == format_)) dropChunks();  // decoded for the old format
     if (music_) music_->attach();
     startPendingMusic();
     startParked();
     tk::log("audio: device reopened (%s)", describeMusic().c_str());
+  }
+
+  // A new limiter on the open device's output (closing the device took the last one off).
+  void attachLimiter() {
+    const DeviceFormat format = openDeviceFormat();
+    limiter_ = std::make_unique<Limiter>(format.frequency, format.channels);
+    if (Mix_RegisterEffect(MIX_CHANNEL_POST, &limitMix, nullptr, limiter_.get()) == 0)
+      tk::log("audio: no limiter on the output (%s)", Mix_GetError());
   }
 
   Mix_Chunk* effect(const std::string& path) {
@@ -433,6 +473,7 @@ class MixerAudioPlayer : public AudioPlayer {
   Device device_ = Device::Open;
   bool suspended_ = false;
   const std::chrono::milliseconds closeAfter_;
+  std::unique_ptr<Limiter> limiter_;  // on the device's output while it is open
   std::unique_ptr<StreamedMusic> music_;
   std::optional<PendingMusic> pendingMusic_;
   std::map<std::string, Mix_Chunk*> chunks_;  // by path; null for a file that did not load

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/audio.h"
+#include "toolkit/sdl/limiter.h"
 
 namespace tk::sdl {
 
@@ -16,7 +17,8 @@ namespace tk::sdl {
 inline constexpr std::chrono::milliseconds kCloseDeviceAfter{2000};
 
 // Opens the audio device and returns the SDL_mixer player; when the device does not open,
-// logs one line and returns the silent player so the game runs on without sound.
+// logs one line and returns the silent player so the game runs on without sound. Everything
+// it sounds goes out through a Limiter (limiter.h), 5 ms later than it was mixed.
 //
 // Suspended, the player pauses the device's output at once and closes the device on a
 // thread of its own once `closeDeviceAfter` has passed. Resumed, it goes on where it was, or
@@ -36,6 +38,7 @@ struct AudioSnapshot {
   double musicSeconds = 0;
   std::vector<double> playingEffectSeconds;  // where each sounding effect is
   std::vector<double> pausedEffectSeconds;
+  Limiter::Activity limiter;  // on the output since the device last opened
 };
 AudioSnapshot audioSnapshot();
 

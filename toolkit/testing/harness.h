@@ -58,7 +58,9 @@ class Harness {
   bool launch();
 
   // --- time ---
-  // One frame of the frame loop, `dt` after the queued input was handled.
+  // One frame of the frame loop, `dt` after the queued input was handled. A frame more than
+  // sdl::FrameClock::kStallSeconds later than it was due is a process that did not run: the
+  // game gets one nominal frame of it (Harness::play is how a device waits).
   void step(float dt = 1.0f / 60);
   // Runs the frame loop as a device does for `seconds`: it paces its frames, and sleeps
   // until the next timer or input when nothing would change (the sleep moves the clock).

@@ -33,6 +33,12 @@ function streamOrder(pageDir) {
   return ['menu.js', 'play.js', ...levels.slice(0, 1), 'music.js', ...levels.slice(1)].filter(present);
 }
 
+// The data file each streamed loader fetches, by the loader's name: the page fetches it itself
+// (so that it can try again) and hands it to the loader.
+function packageData(loaders) {
+  return Object.fromEntries(loaders.map((name) => [name, name.replace(/\.js$/, '.data')]));
+}
+
 // Replaces the value after a /*@NAME@*/ marker in the page (kept, so that it can be done again).
 function fillIn(html, name, value) {
   return html.replace(new RegExp(`/\\*@${name}@\\*/(\\{[^}]*\\}|\\[[^\\]]*\\])`), `/*@${name}@*/${JSON.stringify(value)}`);
@@ -51,9 +57,15 @@ export function finishPage(pageDir, ...fileDirs) {
   const sizes = Object.fromEntries(['index.wasm', 'index.data'].map((n) => [n, statSync(path.join(pageDir, n)).size]));
   let page = readFileSync(html, 'utf8');
   page = fillIn(page, 'SIZES', sizes);
-  page = fillIn(page, 'STREAMED', streamOrder(pageDir));
+  const streamed = streamOrder(pageDir);
+  page = fillIn(page, 'STREAMED', streamed);
+  page = fillIn(page, 'STREAMED_DATA', packageData(streamed));
   writeFileSync(html, page);
-  const files = pageFiles(pageDir);
+  return writeWorker(pageDir, pageFiles(pageDir));
+}
+
+// Writes the service worker that keeps `files` of the page in `pageDir`; returns the build's hash.
+export function writeWorker(pageDir, files) {
   const build = buildHash(pageDir, files);
   const worker = readFileSync(path.join(here, 'sw.js'), 'utf8')
     .replace('@BUILD@', build)

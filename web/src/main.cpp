@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameApplication.h"
+#include "toolkit/application.h"
 #include "toolkit/files.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/sdl/web_runner.h"
@@ -23,14 +24,23 @@ std::set<std::string> streamedAssets() {
   return names;
 }
 
+// The page's start address ("?no-clock") arrives as the command line ("--no-clock"): each
+// of the application's own launch options found there is applied; anything else is ignored.
+void applyLaunchOptions(tk::Application& app, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    for (const tk::LaunchOption& option : app.launchOptions())
+      if (option.name == argv[i]) app.applyLaunchOption(option.name);
+}
+
 }  // namespace
 
 // The page calls this each time a streamed package's files are in place.
 extern "C" EMSCRIPTEN_KEEPALIVE void ninepiece_assets_arrived() { tk::sdl::startArrivedMusic(); }
 
-int main() {
+int main(int argc, char** argv) {
   tk::setArrivingAssets(streamedAssets());
   // The application lives as long as the page.
-  tk::Application::install(std::make_unique<GameApplication>());
+  GameApplication* app = tk::Application::install(std::make_unique<GameApplication>());
+  applyLaunchOptions(*app, argc, argv);
   return tk::sdl::runInBrowser(tk::sdl::WebRunOptions{});
 }

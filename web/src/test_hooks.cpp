@@ -26,7 +26,8 @@
 namespace {
 
 // What the mixer has handed to the speakers since the hook was installed: the browser pulls
-// sound only once its audio context runs, which it allows after the first tap.
+// sound only once its audio context runs, which it allows after the first tap. Levels are in
+// 16-bit steps (full scale 32768).
 struct MixedSound {
   bool installed = false;
   long frames = 0;
@@ -36,10 +37,11 @@ struct MixedSound {
 MixedSound mixed;
 
 void onMixed(void*, Uint8* stream, int length) {
-  const auto* samples = reinterpret_cast<const Sint16*>(stream);
-  const int count = length / int(sizeof(Sint16));
+  const auto* samples = reinterpret_cast<const float*>(stream);
+  const int count = length / int(sizeof(float));
   int peak = 0;
-  for (int i = 0; i < count; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+  for (int i = 0; i < count; ++i)
+    peak = std::max(peak, int(std::lround(std::fabs(samples[i]) * 32768)));
   const long frames = count / 2;  // stereo
   mixed.frames += frames;
   if (peak > 64) mixed.audibleFrames += frames;
@@ -50,7 +52,7 @@ void installMixHook() {
   if (mixed.installed) return;
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels != 2)
+  if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_F32SYS || channels != 2)
     return;
   Mix_SetPostMix(onMixed, nullptr);
   mixed.installed = true;
@@ -145,7 +147,12 @@ std::string levelsInfo(const LevelScreen& levels, const CssMapping& css) {
   std::string thumbs = "[";
   for (int i = 0; i < LEVEL_COUNT; ++i) {
     if (i) thumbs += ',';
-    thumbs += nodeInfo(levels.levelThumbnails[i], css);
+    const tk::Sprite* thumbnail = levels.levelThumbnails[i];
+    thumbs += Json()
+                  .raw("at", css.point(worldCentre(thumbnail)))
+                  .flag("visible", thumbnail->isVisible())
+                  .num("scale", thumbnail->scaleX())
+                  .done();
   }
   thumbs += ']';
   return Json().num("page", levels.pageNumber).raw("thumbnails", thumbs).done();
@@ -213,6 +220,7 @@ std::string stateJson() {
                         .num("mixedFrames", double(mixed.frames))
                         .num("audibleFrames", double(mixed.audibleFrames))
                         .num("peak", mixed.peak)
+                        .num("limiterFrames", double(sound.limiter.frames))
                         .done());
   if (auto* title = dynamic_cast<HelloWorld*>(layer)) state.raw("title", titleInfo(*title, css));
   if (auto* levels = dynamic_cast<LevelScreen*>(layer))

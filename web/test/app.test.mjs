@@ -1,22 +1,26 @@
 // The page as an installed app on a phone: Chromium finds it installable, it plays with the
-// network gone, a second build's service worker replaces the first's cache whole, a reload
-// costs almost nothing, a level whose pictures are still streaming in opens only once they are
+// network gone, a second build's service worker replaces the first's cache whole (each of the
+// three served by the development server and, as the site folder a real host is given, by
+// Debian's nginx), the site folder's caching and compression, a reload costs almost nothing, a level whose pictures are still streaming in opens only once they are
 // there, and turning the phone mid-level leaves the game whole (and a pinch zooms nothing).
 //   node --test web/test/app.test.mjs     (web/check builds the pages first)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { HASHED, makeSite } from '../app/bundle.mjs';
 import { finishPage } from '../app/finish-page.mjs';
 import { startServer } from '../server.mjs';
-import { LAUNCH_ARGS, findChromium, pageDir, shotDir, testPageDir, waitForFirstFrame } from './browser.mjs';
+import { LAUNCH_ARGS, findChromium, pageDir, shotDir, siteOf, testPageDir, waitForFirstFrame } from './browser.mjs';
 import { Child, settled } from './child.mjs';
+import { startNginx } from './nginx.mjs';
 
 const PHONE = { viewport: { width: 432, height: 768 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 const scratch = mkdtempSync(path.join(tmpdir(), 'ninepiece-app-'));
 const secondBuild = path.join(scratch, 'second');
+const secondSite = path.join(scratch, 'second-site');
 let browser;
 
 // A server of `root` that counts what it sends; `port` 0 takes any free one.
@@ -43,6 +47,29 @@ function stop(server) {
   server.closeAllConnections();
   return new Promise((resolve) => server.close(resolve));
 }
+
+// Where the app is tried: the development server with the built pages, and nginx with the
+// site folders made from them. Each host starts on a port (0: any free one) and gives back
+// { url, port, stop() }.
+const HOSTS = [
+  {
+    name: 'the development server',
+    page: () => pageDir,
+    testPage: () => testPageDir,
+    secondBuild: () => secondBuild,
+    start: async (root, port = 0) => {
+      const server = await serve(root, port);
+      return { url: server.url, port: server.address().port, stop: () => stop(server) };
+    },
+  },
+  {
+    name: 'nginx',
+    page: () => siteOf(pageDir),
+    testPage: () => siteOf(testPageDir),
+    secondBuild: () => secondSite,
+    start: startNginx,
+  },
+];
 
 // The page's service worker once it has taken over, with the caches the origin holds.
 async function activeWorker(page) {
@@ -86,8 +113,8 @@ async function poll(read, done, tries = 300) {
 
 // A phone that has opened the page of `root` and seen its first frame; `body` gets the server,
 // the context and the page (and may put another server in the place of the first).
-async function onPhone(root, body) {
-  const site = { server: await serve(root) };
+async function onPhone(root, body, host = HOSTS[0]) {
+  const site = { server: await host.start(root) };
   site.context = await browser.newContext(PHONE);
   try {
     site.page = await site.context.newPage();
@@ -96,7 +123,7 @@ async function onPhone(root, body) {
     await body(site);
   } finally {
     await site.context.close();
-    if (site.server.listening) await stop(site.server);
+    await site.server.stop();
   }
 }
 
@@ -112,6 +139,7 @@ before(async () => {
   const html = path.join(secondBuild, 'index.html');
   writeFileSync(html, readFileSync(html, 'utf8').replace('</head>', '<meta name="ninepiece-build" content="second">\n</head>'));
   finishPage(secondBuild);
+  makeSite(secondBuild, secondSite);
   browser = await chromium.launch({ executablePath: findChromium(), args: LAUNCH_ARGS });
 });
 
@@ -120,10 +148,11 @@ after(async () => {
   rmSync(scratch, { recursive: true, force: true });
 });
 
-test('Chromium finds the page installable, with the icons the manifest names', async () => {
-  const server = await serve(pageDir);
+for (const host of HOSTS) {
+test(`Chromium finds the page installable, with the icons the manifest names (${host.name})`, async () => {
+  const server = await host.start(host.page());
   // A profile of its own: Chromium installs nothing from an incognito window.
-  const context = await chromium.launchPersistentContext(path.join(scratch, 'profile'),
+  const context = await chromium.launchPersistentContext(path.join(scratch, `profile-${host.name}`),
     { ...PHONE, executablePath: findChromium(), args: LAUNCH_ARGS });
   try {
     const page = await context.newPage();
@@ -137,24 +166,24 @@ test('Chromium finds the page installable, with the icons the manifest names', a
     const { errors } = await cdp.send('Page.getAppManifest');
     assert.deepEqual(errors, []);
 
-    const manifest = JSON.parse(readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
+    const manifest = JSON.parse(readFileSync(path.join(host.page(), 'manifest.webmanifest'), 'utf8'));
     assert.match(manifest.display, /^(fullscreen|standalone)$/);
     assert.equal(manifest.orientation, 'portrait');
     const purposes = manifest.icons.map((i) => `${i.sizes} ${i.purpose}`).sort();
     assert.deepEqual(purposes, ['192x192 any', '512x512 any', '512x512 maskable']);
-    for (const icon of manifest.icons) assert.equal(pngSize(path.join(pageDir, icon.src)), icon.sizes, icon.src);
+    for (const icon of manifest.icons) assert.equal(pngSize(path.join(host.page(), icon.src)), icon.sizes, icon.src);
   } finally {
     await context.close();
-    await stop(server);
+    await server.stop();
   }
 });
 
-test('loaded once, the game starts and plays level 1 to its popup with the network gone', () =>
-  onPhone(testPageDir, async ({ server, context, page }) => {
+test(`loaded once, the game starts and plays level 1 to its popup with the network gone (${host.name})`, () =>
+  onPhone(host.testPage(), async ({ server, context, page }) => {
     const worker = await activeWorker(page);
     assert.equal(worker.caches.length, 1, JSON.stringify(worker.caches));
 
-    await stop(server);
+    await server.stop();
     await context.setOffline(true);
     await page.reload();
     await waitForFirstFrame(page);
@@ -164,9 +193,41 @@ test('loaded once, the game starts and plays level 1 to its popup with the netwo
     await child.placePieces();
     const s = await child.waitFor('the level-complete popup', (x) => x.play.popup !== null, 3000);
     assert.equal(s.play.popup.title, 'level-complete.png');
-    await page.screenshot({ path: path.join(shotDir, 'offline-level-complete.png') });
-    console.log('# offline: title, level selection, level 1 played to its popup');
-  }));
+    await page.screenshot({ path: path.join(shotDir, `offline-level-complete-${host.name.replace(/ /g, '-')}.png`) });
+    console.log(`# offline (${host.name}): title, level selection, level 1 played to its popup`);
+  }, host));
+}
+
+test('the site folder: hashed files kept for a year, the rest revalidated, each sent compressed by nginx', async () => {
+  const site = siteOf(pageDir);
+  const host = await startNginx(site);
+  try {
+    const names = readdirSync(site).filter((n) => !/\.(br|gz)$/.test(n) && n !== '_headers');
+    const headers = readFileSync(path.join(site, '_headers'), 'utf8');
+    const stable = ['index.html', 'manifest.webmanifest', 'sw.js'];
+    for (const name of names) {
+      const hashed = HASHED.test(name);
+      assert.ok(hashed || stable.includes(name), `${name} has no content hash in its name`);
+      if (hashed) assert.ok(headers.includes(`/${name}\n  Cache-Control: public, max-age=31536000, immutable`), `_headers: ${name}`);
+      const response = await fetch(host.url + name, { headers: { 'Accept-Encoding': 'br, gzip' } });
+      assert.equal(response.status, 200, name);
+      assert.equal(response.headers.get('cache-control'), hashed ? 'public, max-age=31536000, immutable' : 'no-cache', name);
+      if (!name.endsWith('.png')) assert.equal(response.headers.get('content-encoding'), 'br', name);
+      await response.arrayBuffer();
+    }
+    const types = { '.wasm': 'application/wasm', '.js': 'application/javascript', '.webmanifest': 'application/manifest+json', '.html': 'text/html' };
+    for (const [ext, type] of Object.entries(types)) {
+      const name = names.find((n) => n.endsWith(ext));
+      assert.equal((await fetch(host.url + name, { method: 'HEAD' })).headers.get('content-type'), type, name);
+    }
+    // Only the page and the data it was built with: no file names the unhashed code.
+    const page = readFileSync(path.join(site, 'index.html'), 'utf8');
+    for (const old of ['index.wasm', 'index.data', 'index.js', 'level-1.js']) assert.ok(!page.includes(`'${old}'`) && !page.includes(`"${old}"`), old);
+    console.log(`# site: ${names.length} files, ${names.filter((n) => HASHED.test(n)).length} with a content hash`);
+  } finally {
+    await host.stop();
+  }
+});
 
 test('a reload transfers almost nothing, with or without the service worker', async () => {
   const server = await serve(pageDir);
@@ -199,13 +260,14 @@ test('a reload transfers almost nothing, with or without the service worker', as
   }
 });
 
-test('a second build\'s service worker replaces the first\'s cache whole, once the first\'s page is gone', () =>
-  onPhone(testPageDir, async (site) => {
+for (const host of HOSTS) {
+  test(`a second build's service worker replaces the first's cache whole, once the first's page is gone (${host.name})`, () =>
+  onPhone(host.testPage(), async (site) => {
     const buildOf = (p) => p.evaluate(() => document.querySelector('meta[name="ninepiece-build"]')?.content || 'first');
     const first = await activeWorker(site.page);
-    const port = site.server.address().port;
-    await stop(site.server);
-    site.server = await serve(secondBuild, port);
+    const port = site.server.port;
+    await site.server.stop();
+    site.server = await host.start(host.secondBuild(), port);
     let page = site.page;
     await page.reload();
     await waitForFirstFrame(page);
@@ -233,7 +295,8 @@ test('a second build\'s service worker replaces the first\'s cache whole, once t
     assert.equal(caches.length, 1);
     assert.notEqual(caches[0], first.caches[0]);
     assert.ok(second.script.endsWith('/sw.js'));
-  }));
+  }, host));
+}
 
 test('a level chosen, or reached with Next, while its pictures stream in opens once they are there', async () => {
   const server = await serve(testPageDir);

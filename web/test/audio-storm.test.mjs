@@ -163,7 +163,9 @@ class Phone {
 }
 
 // One round: fingers go down one after another, move about (one carries a piece to its place)
-// and lift together; the page may be flipped before, during and after.
+// and lift together; the page may be flipped before and after, and in half the rounds during
+// the gesture too. (A trip to the background takes every finger away, so a piece carried
+// through a flip goes home: the calm rounds are where pieces reach their places and ring.)
 async function round(phone, rng, s) {
   const pieces = s.play.pieces;
   const targets = pieces.map((p) => p.target.at);
@@ -185,16 +187,17 @@ async function round(phone, rng, s) {
   const end = await Promise.all(to.map((p) => onPage(phone.page, p)));
 
   await phone.flips(rng);
+  const flipsDuring = rng.chance(0.5);
   for (let n = 1; n <= fingers; n++) {
     await phone.touch('touchStart', start.slice(0, n));
-    if (rng.chance(0.3)) await phone.flips(rng);
+    if (flipsDuring && rng.chance(0.3)) await phone.flips(rng);
     await phone.page.waitForTimeout(15);
   }
   const steps = 6;
   for (let i = 1; i <= steps; i++) {
     const t = i / steps;
     await phone.touch('touchMove', start.map((a, f) => ({ x: a.x + (end[f].x - a.x) * t, y: a.y + (end[f].y - a.y) * t })));
-    if (rng.chance(0.5)) await phone.flips(rng);
+    if (flipsDuring && rng.chance(0.5)) await phone.flips(rng);
     await phone.page.waitForTimeout(30);
   }
   await phone.touch('touchEnd', []);

@@ -11,6 +11,8 @@ export const repo = path.resolve(here, '../..');
 // The test page (the game plus its state hook) and, beside it, the page as it is served.
 export const testPageDir = process.env.NINEPIECE_WEB_PAGE || path.join(repo, 'build-web/page/page-test');
 export const pageDir = path.join(path.dirname(testPageDir), 'page');
+// The site folder made from a page for a real web host (page -> site, page-test -> site-test).
+export const siteOf = (dir) => path.join(path.dirname(dir), path.basename(dir).replace(/^page/, 'site'));
 export const shotDir = process.env.NINEPIECE_WEB_SHOTS || path.join(repo, 'build-web/screens');
 
 // A 9:16 phone, 432 x 768 CSS pixels at one device pixel each (headless Chromium draws WebGL

@@ -124,6 +124,8 @@ step('the title music is silent until the first tap, then plays', async () => {
   assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
   assert.equal(s.scene, 'title');
   assert.ok(s.audio.peak > 1000, `the music is audible (peak ${s.audio.peak})`);
+  assert.ok(s.audio.limiterFrames >= s.audio.audibleFrames,
+    `the sound goes out through the limiter (${s.audio.limiterFrames} of ${s.audio.mixedFrames} frames)`);
 });
 
 step('Play leads to level selection', async () => {
@@ -249,6 +251,31 @@ test('the canvas fills the viewport in portrait, at the device\'s pixel density'
         await context.close();
       }
     });
+  }
+});
+
+test('a parent\'s start address: ?no-clock plays without the clock, ?kiosk goes fullscreen at a tap', async () => {
+  const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  try {
+    const p = await context.newPage();
+    const errors = [];
+    p.on('pageerror', (e) => errors.push(e.message));
+    const response = await p.goto(`http://127.0.0.1:${server.address().port}/?no-clock&kiosk`);
+    assert.equal(response.status(), 200, `the test page in ${pageDir}`);
+    await waitForFirstFrame(p);
+    const fullscreen = () => p.evaluate(() => document.fullscreenElement !== null);
+    assert.equal(await fullscreen(), false, 'nothing goes fullscreen before a tap');
+    const kid = new Child(p, await context.newCDPSession(p));
+    await kid.openLevelOne();
+    assert.equal(await fullscreen(), true, 'a tap in kiosk mode made the page fullscreen');
+    const s = await kid.state();
+    assert.equal(s.play.clock, '', 'no clock is shown');
+    await p.waitForTimeout(2500);
+    const later = await kid.state();
+    assert.equal(later.play.timeLeft, s.play.timeLeft, 'nothing counts down');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
   }
 });
 

@@ -1,10 +1,12 @@
-// The page server answers only for files below its folder, compresses what it sends, answers
-// a reload of an unchanged file with a 304, and takes a port it can use or says why not.
+// The page server answers only for files below its folder (symbolic links included) and only
+// to its own host names, streams what it sends as it is, compresses the rest, answers a reload
+// of an unchanged file with a 304, and takes a port it can use or says why not.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, rmSync, symlinkSync, truncateSync, utimesSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -25,7 +27,13 @@ before(async () => {
   writeFileSync(path.join(site, 'index.js'), script);
   writeFileSync(path.join(site, 'picture.png'), Buffer.alloc(2048, 7));
   writeFileSync(path.join(root, 'secret.txt'), 'outside');
-  server = await startServer(site, 0);
+  symlinkSync(path.join(root, 'secret.txt'), path.join(site, 'outside.txt'));
+  symlinkSync(root, path.join(site, 'above'));
+  symlinkSync(path.join(site, 'index.js'), path.join(site, 'sub', 'again.js'));
+  // Larger than any buffer Node makes (2 GiB): sent only if it streams. Sparse: no disk used.
+  writeFileSync(path.join(site, 'huge.wasm'), '');
+  truncateSync(path.join(site, 'huge.wasm'), 3 * 2 ** 30);
+  server = await startServer(site, 0, '127.0.0.1', { names: ['ninepiece.test'] });
   base = `http://127.0.0.1:${server.address().port}`;
 });
 
@@ -72,6 +80,74 @@ test('the server sends files with their types and refuses the rest', async () =>
     assert.equal((await fetch(base + url)).status, 404, url);
   }
   assert.equal((await fetch(`${base}/`, { method: 'POST', body: 'x' })).status, 405);
+});
+
+test('a symbolic link is followed only to a file inside the folder', async () => {
+  const cases = [
+    ['/outside.txt', 404],
+    ['/above/secret.txt', 404],
+    ['/sub/again.js', 200],
+  ];
+  for (const [url, status] of cases) assert.equal((await get(url)).status, status, url);
+  assert.equal((await get('/sub/again.js')).body.toString(), script);
+});
+
+// The status line and headers of a request, without reading more of the body than its start.
+function head(urlPath, headers = {}) {
+  return new Promise((resolve, reject) => {
+    const req = http.get(base + urlPath, { headers }, (res) => {
+      res.once('data', (chunk) => {
+        resolve({ status: res.statusCode, headers: res.headers, first: chunk });
+        req.destroy();
+      });
+      res.once('end', () => resolve({ status: res.statusCode, headers: res.headers, first: null }));
+    });
+    req.on('error', (error) => { if (!req.destroyed) reject(error); });
+  });
+}
+
+test('a file sent as it is streams from the disk, however large', async () => {
+  const r = await head('/huge.wasm');
+  assert.equal(r.status, 200);
+  assert.equal(Number(r.headers['content-length']), 3 * 2 ** 30);
+  assert.ok(r.first.length > 0 && r.first.every((b) => b === 0));
+  const asked = await fetch(`${base}/huge.wasm`, { method: 'HEAD' });
+  assert.equal(asked.status, 200);
+  assert.equal(Number(asked.headers.get('content-length')), 3 * 2 ** 30);
+});
+
+// The status the server gives a request with this Host header (none: an HTTP/1.0 request
+// without one).
+function statusForHost(host) {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(server.address().port, '127.0.0.1', () => {
+      socket.write(host === null ? 'GET / HTTP/1.0\r\n\r\n' : `GET / HTTP/1.1\r\nHost: ${host}\r\nConnection: close\r\n\r\n`);
+    });
+    let text = '';
+    socket.on('data', (d) => { text += d; });
+    socket.on('end', () => resolve(Number(/^HTTP\/1\.\d (\d{3})/.exec(text)?.[1])));
+    socket.on('error', reject);
+  });
+}
+
+test('a request for a host name other than the server\'s own is refused', async () => {
+  const port = server.address().port;
+  const cases = [
+    [`127.0.0.1:${port}`, 200],
+    [`localhost:${port}`, 200],
+    ['LOCALHOST', 200],
+    ['localhost.', 200],
+    [`ninepiece.test:${port}`, 200],  // named with --host
+    [`evil.example:${port}`, 403],
+    ['evil.example', 403],
+    [`127.0.0.1.evil.example:${port}`, 403],
+    [`localhost.evil.example`, 403],
+    [`[::1]:${port}`, 403],
+    ['localhost:80:80', 403],
+    ['', 403],
+    [null, 403],
+  ];
+  for (const [host, status] of cases) assert.equal(await statusForHost(host), status, String(host));
 });
 
 test('the encoding follows what the browser accepts', () => {
@@ -137,17 +213,21 @@ test('an unchanged file is answered with a 304; a changed one is sent again', as
 });
 
 test('the command line names a folder and a port, or gets one line saying what is wrong', () => {
+  const usage = 'usage: node server.mjs DIR [--port N] [--host NAME]...';
   const cases = [
-    [['dir'], { root: 'dir', port: null }],
-    [['dir', '--port', '8123'], { root: 'dir', port: 8123 }],
-    [['--port=0', 'dir'], { root: 'dir', port: 0 }],
-    [['dir', '9000'], { root: 'dir', port: 9000 }],
+    [['dir'], { root: 'dir', port: null, names: [] }],
+    [['dir', '--port', '8123'], { root: 'dir', port: 8123, names: [] }],
+    [['--port=0', 'dir'], { root: 'dir', port: 0, names: [] }],
+    [['dir', '9000'], { root: 'dir', port: 9000, names: [] }],
+    [['dir', '--host', 'ninepiece.test', '--host=Pad.local'], { root: 'dir', port: null, names: ['ninepiece.test', 'Pad.local'] }],
     [['dir', '--port'], { error: '--port needs a number (0 to 65535)' }],
     [['dir', '--port', '65536'], { error: '--port 65536: not a port number (0 to 65535)' }],
     [['dir', '--port', '80a'], { error: '--port 80a: not a port number (0 to 65535)' }],
     [['dir', '--port', '-1'], { error: '--port -1: not a port number (0 to 65535)' }],
-    [['dir', '--host', 'x'], { error: 'unknown option --host; usage: node server.mjs DIR [--port N]' }],
-    [[], { error: 'usage: node server.mjs DIR [--port N]' }],
+    [['dir', '--host'], { error: '--host needs a host name without a port (none given)' }],
+    [['dir', '--host', 'pad.local:8000'], { error: '--host needs a host name without a port (pad.local:8000)' }],
+    [['dir', '--bind', 'x'], { error: `unknown option --bind; ${usage}` }],
+    [[], { error: usage }],
   ];
   for (const [args, expected] of cases) assert.deepEqual(parseArguments(args), expected, args.join(' '));
 });
