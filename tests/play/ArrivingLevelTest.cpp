@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "PlayDriver.h"
 #include "PlayFixture.h"
 #include "app/GameState.h"
 #include "toolkit/director.h"
@@ -65,11 +66,12 @@ class ArrivingLevel {
 
 TEST(ArrivingLevelTest, NextWaitsPressedForThePicturesAndOpensTheLevelOnceTheyAreThere) {
   PlayFixture f;
+  PlayDriver d(f);
   ArrivingLevel arriving(2);
   LevelScene1* l = f.startLevel(1);
-  f.solveAll();
+  d.solveAll();
   f.run(1);
-  tk::Node* next = l->popupButton;
+  const tk::Node* next = d.popup().button;
   ASSERT_NE(next, nullptr);
   const float normal = next->scaleX();
 
@@ -88,7 +90,7 @@ TEST(ArrivingLevelTest, NextWaitsPressedForThePicturesAndOpensTheLevelOnceTheyAr
   f.finishSceneChange();
   ASSERT_NE(f.play(), nullptr);
   EXPECT_NE(f.play(), l);
-  EXPECT_EQ(f.play()->pictureGuide->fileName(), "L2_bg.png");
+  EXPECT_EQ(d.guide()->fileName(), "L2_bg.png");
   for (const tk::Sprite* piece : f.play()->smallParts) EXPECT_GT(piece->contentSize().width, 0);
   for (const std::string& line : f.harness().logLines()) {
     EXPECT_EQ(line.find("missing or broken asset"), std::string::npos) << line;

@@ -1,5 +1,5 @@
-// A play scene under the headless harness: device shapes, frame patterns, and the few
-// moves a child makes (pick up, drag to the board, tap a popup button).
+// A play scene under the headless harness: device shapes, frame patterns, starting a level,
+// touches and frames. PlayDriver reads and drives the scene that runs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -74,19 +74,11 @@ class PlayFixture {
   void finishSceneChange();
   double maxFrame() const;
 
-  // Where things are, in world points.
+  // A node's centre, in world points.
   static tk::Vec2 centre(const tk::Node* node);
-  tk::Vec2 boardPoint(int piece) const;
-  tk::Vec2 trayHome(int piece) const;
 
-  // Picks piece n up at its centre and drags it onto its board point (and lets go); every
-  // touch event is followed by one frame of the current pattern.
-  void solvePiece(int piece);
-  void solveAll(const std::vector<int>& order);
-  // Picks piece n up and moves the finger straight onto its board point; returns the time
-  // of the move that placed it.
-  double placeAt(int piece);
-  void solveAll();
+  // Finger 0 at `at`, then one frame of the current pattern.
+  void touch(tk::TouchPhase phase, tk::Vec2 at);
   void tap(tk::Vec2 at) { harness_->tap(at); }
   void tapNode(const tk::Node* node) { harness_->tap(centre(node)); }
 
@@ -95,7 +87,6 @@ class PlayFixture {
   std::vector<tk::testing::AudioCall> audioSince(std::size_t mark) const;
 
  private:
-  void touch(tk::TouchPhase phase, tk::Vec2 at);  // finger 0, then one pattern frame
   tk::Node* firstLayer() const;
   std::unique_ptr<tk::testing::Harness> harness_;
   // Registered so that background and foreground reach the game's own handling.
