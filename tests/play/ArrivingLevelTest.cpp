@@ -91,7 +91,7 @@ TEST(ArrivingLevelTest, NextWaitsPressedForThePicturesAndOpensTheLevelOnceTheyAr
   ASSERT_NE(f.play(), nullptr);
   EXPECT_NE(f.play(), l);
   EXPECT_EQ(d.guide()->fileName(), "L2_bg.png");
-  for (const tk::Sprite* piece : f.play()->smallParts) EXPECT_GT(piece->contentSize().width, 0);
+  for (int k = 1; k <= 9; ++k) EXPECT_GT(d.smallPart(k)->contentSize().width, 0);
   for (const std::string& line : f.harness().logLines()) {
     EXPECT_EQ(line.find("missing or broken asset"), std::string::npos) << line;
   }

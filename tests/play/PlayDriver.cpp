@@ -51,10 +51,14 @@ const tk::Sprite* PlayDriver::probe() const { return scene().dragDot; }
 const tk::Sprite* PlayDriver::control(Control which) const {
   const LevelScene1& l = scene();
   switch (which) {
-    case Control::Sound: return l.soundButton;
-    case Control::Pause: return l.pauseButton;
-    case Control::Home: return l.homeButton;
-    case Control::Restart: return l.restartButton;
+    case Control::Sound:
+      return l.soundButton;
+    case Control::Pause:
+      return l.pauseButton;
+    case Control::Home:
+      return l.homeButton;
+    case Control::Restart:
+      return l.restartButton;
   }
   return nullptr;
 }

@@ -60,7 +60,8 @@ void expectBoardIgnoresInput(PlayFixture& f) {
   const std::size_t mark = f.harness().audioCalls().size();
   const int music = MUSIC;
   for (const tk::Sprite* target :
-       {d.smallPart(1), d.control(Control::Sound), d.control(Control::Pause), d.control(Control::Home), d.control(Control::Restart)})
+       {d.smallPart(1), d.control(Control::Sound), d.control(Control::Pause),
+        d.control(Control::Home), d.control(Control::Restart)})
     f.tapNode(target);
   f.harness().keyRelease(tk::KEY_BACK);
   f.frame();
@@ -81,7 +82,8 @@ TEST(PausePopupTest, FreezesTheGameAndOnlyItsButtonAnswers) {
   d.tap(Control::Pause);
   EXPECT_EQ(f.audioSince(mark), (std::vector{kTap, kTap}));  // the handler's click and the popup's
   const tk::Size visible = director().visibleSize();
-  expectSprite(d.popup().background, "popup_bg.png", {visible.width / 2, visible.height / 2}, 150, sx, sy);
+  expectSprite(d.popup().background, "popup_bg.png", {visible.width / 2, visible.height / 2}, 150,
+               sx, sy);
   expectButton(d.popup().button, "popup_pause.png", {384 * sx, 580 * sy});
   expectMenu(f, 151);
   EXPECT_EQ(d.popup().title, nullptr);

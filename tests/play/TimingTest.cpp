@@ -85,7 +85,8 @@ TEST_P(TimingTest, PauseHoldsTheClockAndDelaysTheTimeUpByItsLength) {
   EXPECT_TRUE(tk::Director::current().isPaused());
   f.run(10);
   EXPECT_EQ(clock(), frozen);
-  EXPECT_FLOAT_EQ(d.control(Control::Pause)->scaleX(), d.screenScale().x);  // its press animation waits too
+  EXPECT_FLOAT_EQ(d.control(Control::Pause)->scaleX(),
+                  d.screenScale().x);  // its press animation waits too
 
   const tk::Vec2 resumeAt = f.centre(d.popup().button);
   f.harness().touchBegin(0, resumeAt);
