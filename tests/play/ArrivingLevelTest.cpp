@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include "PlayDriver.h"
 #include "PlayFixture.h"
 #include "app/GameState.h"
 #include "toolkit/director.h"
@@ -66,7 +65,7 @@ class ArrivingLevel {
 
 TEST(ArrivingLevelTest, NextWaitsPressedForThePicturesAndOpensTheLevelOnceTheyAreThere) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   ArrivingLevel arriving(2);
   LevelScene1* l = f.startLevel(1);
   d.solveAll();

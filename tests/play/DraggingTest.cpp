@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "PlayDriver.h"
 #include "PlayFixture.h"
 #include "app/GameState.h"
 #include "toolkit/director.h"
@@ -25,7 +24,7 @@ const auto kBell = effect("Bell.mp3");
 std::string endLine(Vec2 world) { return tk::format("x==>%f,y==>%f", world.x, world.y); }
 
 void expectInTray(PlayFixture& f, int piece) {
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   const tk::Sprite* s = d.smallPart(piece);
   EXPECT_FALSE(d.placed(piece));
   EXPECT_TRUE(s->isVisible());
@@ -36,7 +35,7 @@ void expectInTray(PlayFixture& f, int piece) {
 }
 
 void expectPlaced(PlayFixture& f, int piece) {
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   EXPECT_TRUE(d.placed(piece));
   EXPECT_FALSE(d.smallPart(piece)->isVisible());
   EXPECT_EQ(d.smallPart(piece)->position(), d.boardPoint(piece));
@@ -48,7 +47,7 @@ class SolveOrderTest : public ::testing::TestWithParam<std::vector<int>> {};
 
 TEST_P(SolveOrderTest, EveryPieceSnapsInWithABellAndTheLevelCompletes) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.startLevel(5);
   for (int piece : GetParam()) {
     SCOPED_TRACE(piece);
@@ -78,7 +77,7 @@ class CaptureEdgeTest : public ::testing::TestWithParam<EdgeCase> {};
 // The finger, not the enlarged piece, decides: one dot width away the boxes touch.
 TEST_P(CaptureEdgeTest, FingerOneDotWidthAwayPlacesAndAnyFurtherDoesNot) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.fixTray(15);
   f.startLevel(2);
   const float dot = d.probe()->boundingBox().size.width;
@@ -109,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, CaptureEdgeTest,
 
 TEST(DraggingTest, OnlyTheOwnTargetPlacesAPiece) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.fixTray(15);
   LevelScene1* l = f.startLevel(1);
   const Vec2 otherTarget = d.boardPoint(5);
@@ -122,7 +121,7 @@ TEST(DraggingTest, OnlyTheOwnTargetPlacesAPiece) {
 
 TEST(DraggingTest, HeldPieceFollowsTheFingerAboveEveryOtherPiece) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.fixTray(15);
   LevelScene1* l = f.startLevel(1);
   const Vec2 home = f.centre(d.smallPart(3));
@@ -151,7 +150,7 @@ TEST(DraggingTest, HeldPieceFollowsTheFingerAboveEveryOtherPiece) {
 
 TEST(DraggingTest, PickUpAndReleaseWithoutMovingReturnsToTheSameSlot) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.fixTray(15);
   f.startLevel(1);
   const Vec2 at = f.centre(d.smallPart(7));
@@ -179,7 +178,7 @@ TEST(DraggingTest, TheTouchLiftsThePieceDrawnOnTop) {
   for (std::uint32_t r = 0; r < 19; ++r) {
     SCOPED_TRACE("arrangement " + std::to_string(r + 1));
     PlayFixture f;
-    PlayDriver d(f);
+    PlayDriver d = f.driver();
     f.fixTray(r);
     f.startLevel(1);
     std::optional<std::pair<int, Vec2>> beneath;
@@ -210,7 +209,7 @@ TEST(DraggingTest, TheTouchLiftsThePieceDrawnOnTop) {
 
 TEST(DraggingTest, TouchOnNothingIsClaimedAndChangesNothing) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.fixTray(15);
   f.startLevel(1);
   const std::size_t mark = f.harness().audioCalls().size();
@@ -224,7 +223,7 @@ TEST(DraggingTest, TouchOnNothingIsClaimedAndChangesNothing) {
 
 TEST(DraggingTest, PlacedPieceStaysWhileTheFingerGoesOnAndCannotBeTakenAgain) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.fixTray(15);
   f.startLevel(1);
   f.harness().touchBegin(0, f.centre(d.smallPart(4)));
@@ -250,7 +249,7 @@ TEST(DraggingTest, SecondFingerTakesOverAndTheFirstPieceGoesHome) {
   for (const bool firstLiftsFirst : {true, false}) {
     SCOPED_TRACE(firstLiftsFirst ? "first finger lifts first" : "second finger lifts first");
     PlayFixture f;
-    PlayDriver d(f);
+    PlayDriver d = f.driver();
     f.fixTray(15);
     f.startLevel(1);
     f.harness().touchBegin(1, f.centre(d.smallPart(1)));
@@ -275,7 +274,7 @@ TEST(DraggingTest, FingerTakenAwaySendsTheHeldPieceHome) {
   for (const bool background : {false, true}) {
     SCOPED_TRACE(background ? "background and back" : "touch cancelled");
     PlayFixture f;
-    PlayDriver d(f);
+    PlayDriver d = f.driver();
     f.fixTray(15);
     f.startLevel(1);
     f.harness().touchBegin(1, f.centre(d.smallPart(5)));
@@ -302,7 +301,7 @@ TEST(DraggingTest, FingerTakenAwaySendsTheHeldPieceHome) {
 
 TEST(DraggingTest, SoundOffPlacesSilently) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   MUSIC = 0;
   f.startLevel(1);
   const std::size_t mark = f.harness().audioCalls().size();

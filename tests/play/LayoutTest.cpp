@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "PlayDriver.h"
 #include "PlayFixture.h"
 #include "app/GameState.h"
 #include "play/BoardPositions.h"
@@ -64,7 +63,7 @@ class LayoutTest : public ::testing::TestWithParam<Device> {};
 TEST_P(LayoutTest, EveryElementHasItsImagePlaceLayerScaleAndLook) {
   const Device& device = GetParam();
   PlayFixture f(device);
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(1);
   ASSERT_NE(l, nullptr);
   const float sx = device.sx, sy = 1.0f;
@@ -126,7 +125,7 @@ TEST_P(LayoutTest, EveryElementHasItsImagePlaceLayerScaleAndLook) {
 // Equal z-orders draw in the order the build added them, so this is what lies on top.
 TEST_P(LayoutTest, ChildrenDrawInBuildOrderWithinEachLayer) {
   PlayFixture f(GetParam());
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(3);
   std::vector<const tk::Node*> expected = {d.background(), d.probe(), d.control(Control::Home),
                                            d.control(Control::Restart)};
@@ -155,7 +154,7 @@ class LevelArtTest : public ::testing::TestWithParam<ArtCase> {};
 
 TEST_P(LevelArtTest, ShowsTheChosenLevelOrLevelOneOutsideTheRange) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.startLevel(GetParam().imgChange);
   const std::string n = std::to_string(GetParam().shownLevel);
   EXPECT_EQ(d.guide()->fileName(), "L" + n + "_bg.png");
@@ -196,7 +195,7 @@ TEST_P(BuildSoundTest, SwitchImageAndAudioFollowMusic) {
   MUSIC = GetParam().music;
   f.harness().clearAudio();
   f.startLevel(2);
-  EXPECT_EQ(PlayDriver(f).control(Control::Sound)->fileName(), GetParam().switchImage);
+  EXPECT_EQ(f.driver().control(Control::Sound)->fileName(), GetParam().switchImage);
   EXPECT_EQ(f.harness().audioCalls(), GetParam().calls);
   EXPECT_EQ(MUSIC, GetParam().music);
 }
@@ -251,7 +250,7 @@ std::vector<tk::Vec2> trayHomes(const PlayDriver& d) {
 // The restart control builds a second scene: a fresh draw of the tray, the same board.
 TEST(RebuildTest, RestartDrawsTheTrayAgainAndKeepsBoardAndArt) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   std::vector<std::uint32_t> draws = {0, 5};
   std::size_t next = 0;
   setTrayRandomSource([&] { return draws.at(next++); });
@@ -275,7 +274,7 @@ TEST(RebuildTest, RestartDrawsTheTrayAgainAndKeepsBoardAndArt) {
 // Without a test source the draw comes from arc4random: twenty builds cannot all agree.
 TEST(RebuildTest, RealDrawsVary) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   std::vector<std::vector<tk::Vec2>> seen;
   for (int i = 0; i < 20; ++i) {
     f.startLevel(1);  // in place of the one before, at the next frame

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "PlayDriver.h"
 #include "PlayFixture.h"
 #include "toolkit/director.h"
 #include "toolkit/label.h"
@@ -101,7 +100,7 @@ struct PauseCase {
 // on the timers as they land in the paused run).
 double unpausedTimeUp() {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(3);
   auto watch = std::make_unique<ClockWatch>(f, *d.clockLabel());
   ClockWatch& w = *watch;
@@ -121,7 +120,7 @@ class PauseLoopTest : public ::testing::TestWithParam<PauseCase> {
     return w;
   }
   PlayFixture f;
-  PlayDriver d{f};
+  PlayDriver d = f.driver();
 };
 
 TEST_P(PauseLoopTest, PausedTimeNeverCounts) {

@@ -1,27 +1,41 @@
 // The running play scene as a child meets it: the pieces in the tray and on the board, the
 // controls along the bottom, the clock and the popup on top, and the moves that touch them.
-// The one place the play tests read the scene's own fields; it follows the scene that runs
-// now, across restarts and next levels.
+// The one place the play tests read the scene's own fields; it follows the scene the harness
+// runs now, across restarts and next levels.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "toolkit/events.h"
 #include "toolkit/geometry.h"
 
 class LevelScene1;
-class PlayFixture;
 
 namespace tk {
+namespace testing {
+class Harness;
+}
 class Label;
 class Menu;
 class MenuItemImage;
+class Node;
 class Sprite;
 }  // namespace tk
 
 class PlayDriver {
  public:
-  explicit PlayDriver(PlayFixture& fixture) : f_(fixture) {}
+  // Sends one touch of finger 0 and runs the frame that delivers it.
+  using Touch = std::function<void(tk::TouchPhase, tk::Vec2)>;
+  PlayDriver(tk::testing::Harness& harness, Touch touch)
+      : harness_(harness), touch_(std::move(touch)) {}
+
+  // The running scene's play layer, or nullptr when another screen runs.
+  const LevelScene1* scene() const;
+  // A node's centre, in world points: where a finger taps it.
+  static tk::Vec2 centre(const tk::Node* node);
 
   // Pieces are numbered 1..9. The small part waits in the tray and follows the finger; the big
   // part shows on the board once the piece is placed.
@@ -75,7 +89,7 @@ class PlayDriver {
   bool boardTakesInput() const;
 
   // Picks the piece up at its centre and drags it onto its board point in five moves (and lets
-  // go); every touch event is followed by one frame of the fixture's pattern.
+  // go), one frame after every touch.
   void solvePiece(int piece);
   void solveAll(const std::vector<int>& order = {1, 2, 3, 4, 5, 6, 7, 8, 9});
   // Picks the piece up and moves the finger straight onto its board point; returns the time of
@@ -83,6 +97,7 @@ class PlayDriver {
   double placeAt(int piece);
 
  private:
-  const LevelScene1& scene() const;
-  PlayFixture& f_;
+  const LevelScene1& layer() const;
+  tk::testing::Harness& harness_;
+  Touch touch_;
 };

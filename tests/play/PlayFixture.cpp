@@ -97,10 +97,8 @@ void PlayFixture::finishSceneChange() {
 
 double PlayFixture::maxFrame() const { return *std::max_element(pattern_.begin(), pattern_.end()); }
 
-tk::Vec2 PlayFixture::centre(const tk::Node* node) {
-  const tk::Rect box = node->boundingBox();
-  return node->parent() ? node->parent()->convertToWorldSpace({box.midX(), box.midY()})
-                        : tk::Vec2{box.midX(), box.midY()};
+PlayDriver PlayFixture::driver() {
+  return PlayDriver(*harness_, [this](tk::TouchPhase phase, tk::Vec2 at) { touch(phase, at); });
 }
 
 void PlayFixture::touch(tk::TouchPhase phase, tk::Vec2 at) {

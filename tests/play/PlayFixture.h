@@ -1,5 +1,5 @@
 // A play scene under the headless harness: device shapes, frame patterns, starting a level,
-// touches and frames. PlayDriver reads and drives the scene that runs.
+// touches and frames; its driver() reads and drives the scene that runs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayDriver.h"
 #include "app/GameApplication.h"
 #include "play/LevelScene1.h"
 #include "toolkit/geometry.h"
@@ -75,10 +76,10 @@ class PlayFixture {
   double maxFrame() const;
 
   // A node's centre, in world points.
-  static tk::Vec2 centre(const tk::Node* node);
-
-  // Finger 0 at `at`, then one frame of the current pattern.
-  void touch(tk::TouchPhase phase, tk::Vec2 at);
+  static tk::Vec2 centre(const tk::Node* node) { return PlayDriver::centre(node); }
+  // The running play scene as a child sees and touches it; each touch of its moves is followed
+  // by one frame of the current pattern.
+  PlayDriver driver();
   void tap(tk::Vec2 at) { harness_->tap(at); }
   void tapNode(const tk::Node* node) { harness_->tap(centre(node)); }
 
@@ -87,6 +88,7 @@ class PlayFixture {
   std::vector<tk::testing::AudioCall> audioSince(std::size_t mark) const;
 
  private:
+  void touch(tk::TouchPhase phase, tk::Vec2 at);  // finger 0, then one pattern frame
   tk::Node* firstLayer() const;
   std::unique_ptr<tk::testing::Harness> harness_;
   // Registered so that background and foreground reach the game's own handling.

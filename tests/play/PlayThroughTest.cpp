@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "PlayDriver.h"
 #include "PlayFixture.h"
 #include "app/GameState.h"
 #include "play/TrayArrangements.h"
@@ -39,7 +38,7 @@ int countEffects(const std::vector<tk::testing::AudioCall>& calls, const std::st
 
 TEST(PlayThroughTest, AllTwentyFourLevelsInARow) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   std::uint32_t draw = 0;
   setTrayRandomSource([&] { return draw += 7; });
   f.harness().clearLog();

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "PlayDriver.h"
 #include "PlayFixture.h"
 #include "app/GameState.h"
 #include "screens/HelloWorld.h"
@@ -47,7 +46,7 @@ void expectButton(const tk::MenuItemImage* b, const std::string& file, Vec2 at) 
 }
 
 void expectMenu(PlayFixture& f, int z) {
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   ASSERT_NE(d.popup().menu, nullptr);
   EXPECT_EQ(d.popup().menu->parent(), f.play());
   EXPECT_EQ(d.popup().menu->position(), (Vec2{0, 0}));
@@ -56,7 +55,7 @@ void expectMenu(PlayFixture& f, int z) {
 
 // Touches on the board, the four controls and the Back key: none of them may answer.
 void expectBoardIgnoresInput(PlayFixture& f) {
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   const std::size_t mark = f.harness().audioCalls().size();
   const int music = MUSIC;
   for (const tk::Sprite* target :
@@ -74,7 +73,7 @@ void expectBoardIgnoresInput(PlayFixture& f) {
 
 TEST(PausePopupTest, FreezesTheGameAndOnlyItsButtonAnswers) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(4);
   const float sx = d.screenScale().x, sy = d.screenScale().y;
   f.run(2.2);
@@ -124,7 +123,7 @@ TEST(PausePopupTest, FreezesTheGameAndOnlyItsButtonAnswers) {
 // A popup takes the board's input away, so the end of a held piece's touch can never reach
 // it: the piece goes back to its tray when the popup opens, not left where the finger was.
 void expectAllInTray(PlayFixture& f) {
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   EXPECT_EQ(d.held(), 0);
   for (int k = 0; k < 9; ++k) {
     SCOPED_TRACE("piece " + std::to_string(k + 1));
@@ -136,7 +135,7 @@ void expectAllInTray(PlayFixture& f) {
 
 TEST(PausePopupTest, HeldPieceGoesHomeWhenThePauseOpens) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.fixTray(15);
   f.startLevel(1);
   f.harness().touchBegin(0, f.centre(d.smallPart(1)));
@@ -155,7 +154,7 @@ TEST(PausePopupTest, HeldPieceGoesHomeWhenThePauseOpens) {
 
 TEST(SoundSwitchTest, SwitchesOffAndOnWithItsImageAndNoClick) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.startLevel(1);
   const float sx = d.screenScale().x;
   auto& cache = director().textureCache();
@@ -188,7 +187,7 @@ TEST(SoundSwitchTest, SwitchesOffAndOnWithItsImageAndNoClick) {
 
 TEST(SoundSwitchTest, ChoiceCarriesIntoTheNextScene) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(6);
   d.tap(Control::Sound);
   d.tap(Control::Restart);  // silent restart: no click
@@ -199,7 +198,7 @@ TEST(SoundSwitchTest, ChoiceCarriesIntoTheNextScene) {
 
 TEST(TimeUpPopupTest, ShowsReplayOnlyAndReplayStartsTheLevelAfresh) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.fixTray(0);
   LevelScene1* l = f.startLevel(9);
   const float sx = d.screenScale().x, sy = d.screenScale().y;
@@ -233,7 +232,7 @@ TEST(TimeUpPopupTest, ShowsReplayOnlyAndReplayStartsTheLevelAfresh) {
 
 TEST(TimeUpPopupTest, DragInProgressIsCutOffAndThePieceGoesHome) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.fixTray(15);
   f.startLevel(1);
   f.run(59);
@@ -249,7 +248,7 @@ TEST(TimeUpPopupTest, DragInProgressIsCutOffAndThePieceGoesHome) {
 
 TEST(LevelCompletePopupTest, ShowsNextAndReplayAndStopsTheClock) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.startLevel(5);
   const float sx = d.screenScale().x, sy = d.screenScale().y;
   d.solveAll();
@@ -276,7 +275,7 @@ class NextLevelTest : public ::testing::TestWithParam<NextCase> {};
 
 TEST_P(NextLevelTest, NextGoesOnToTheFollowingLevel) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.startLevel(GetParam().from);
   d.solveAll();
   f.run(1);
@@ -301,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextLevelTest,
 // tapped the board and the bottom controls stay asleep under the popup, as on every level.
 TEST(LevelCompletePopupTest, NextAtTheLastLevelLeadsToTheLevelSelection) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(24);
   d.solveAll();
   f.run(1);
@@ -320,7 +319,7 @@ TEST(LevelCompletePopupTest, NextAtTheLastLevelLeadsToTheLevelSelection) {
 
 TEST(LevelCompletePopupTest, EverySecondCompletionAsksForAnAdvertisement) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(3);
   std::vector<int> counter;
   std::vector<std::size_t> requests;
@@ -343,7 +342,7 @@ TEST(LevelCompletePopupTest, EverySecondCompletionAsksForAnAdvertisement) {
 
 TEST(ControlsTest, HomeGoesToTheTitleWithAClickAndAPress) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.startLevel(2);
   const std::size_t mark = f.harness().audioCalls().size();
   d.tap(Control::Home);
@@ -355,7 +354,7 @@ TEST(ControlsTest, HomeGoesToTheTitleWithAClickAndAPress) {
 
 TEST(BackKeyTest, DuringPlayGoesToLevelSelectionThroughAFade) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(2);
   d.solvePiece(1);
   const std::size_t mark = f.harness().audioCalls().size();
@@ -370,7 +369,7 @@ TEST(BackKeyTest, DuringPlayGoesToLevelSelectionThroughAFade) {
 
 TEST(BackKeyTest, OtherKeysAndBackUnderAPopupDoNothing) {
   PlayFixture f;
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(2);
   f.harness().keyRelease(5);
   f.frame();

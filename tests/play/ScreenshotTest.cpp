@@ -2,7 +2,6 @@
 // person to look at. The test itself only checks that each picture was drawn.
 #include <string>
 
-#include "PlayDriver.h"
 #include "PlayFixture.h"
 #include "toolkit/menu.h"
 #include "toolkit/sprite.h"
@@ -17,7 +16,7 @@ std::string shot(const std::string& name) {
 
 TEST(ScreenshotTest, PhonePlaySceneWithPauseAndTimeUp) {
   PlayFixture f(kPhoneShot);
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   f.fixTray(3);
   f.startLevel(6);
   d.solveAll({1, 2, 4, 5});
@@ -39,7 +38,7 @@ TEST(ScreenshotTest, PhonePlaySceneWithPauseAndTimeUp) {
 TEST(ScreenshotTest, TabletLevelComplete) {
   PlayFixture g(kTabletShot);
   g.startLevel(14);
-  PlayDriver(g).solveAll();
+  g.driver().solveAll();
   g.run(1.5);
   EXPECT_TRUE(g.harness().screenshot(shot("level_complete_popup")));
 }

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "PlayDriver.h"
 #include "PlayFixture.h"
 #include "app/GameState.h"
 #include "toolkit/application.h"
@@ -34,7 +33,7 @@ class TimingTest : public ::testing::TestWithParam<FramePattern> {
   std::string clock() { return d.clock(); }
 
   PlayFixture f;
-  PlayDriver d{f};
+  PlayDriver d = f.driver();
   double start = 0;
 };
 

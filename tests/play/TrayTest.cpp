@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "PlayDriver.h"
 #include "PlayFixture.h"
 #include "play/TrayArrangements.h"
 #include "toolkit/sprite.h"
@@ -29,7 +28,7 @@ TEST_P(TrayDrawTest, DrawPicksTheArrangementAndPlacesThePiecesOnItsSlots) {
   EXPECT_EQ(trayArrangementFor(c.r), c.arrangement);
 
   PlayFixture f(kPhone);
-  PlayDriver d(f);
+  PlayDriver d = f.driver();
   setTrayRandomSource([&] { return c.r; });
   f.startLevel(4);
   for (int k = 1; k <= 9; ++k) {
@@ -111,7 +110,7 @@ TEST(TrayArrangementsTest, SlotFourOnAPhoneIsSqueezedOnlyAcross) {
   PlayFixture f(kPhone);
   setTrayRandomSource([] { return 0u; });  // arrangement 1: piece 7 in slot 4
   f.startLevel(1);
-  EXPECT_EQ(PlayDriver(f).smallPart(7)->position(), (tk::Vec2{454.5f, 878}));
+  EXPECT_EQ(f.driver().smallPart(7)->position(), (tk::Vec2{454.5f, 878}));
 }
 
 }  // namespace
