@@ -27,7 +27,8 @@ class Sprite;
 
 class PlayDriver {
  public:
-  // Sends one touch of finger 0 and runs the frame that delivers it.
+  // Sends one touch of finger 0 and runs the frame that delivers it; may be empty for a driver
+  // that only reads the scene (a suite that checks every frame in its own way).
   using Touch = std::function<void(tk::TouchPhase, tk::Vec2)>;
   PlayDriver(tk::testing::Harness& harness, Touch touch)
       : harness_(harness), touch_(std::move(touch)) {}
