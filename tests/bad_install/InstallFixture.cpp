@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "GameChecks.h"
+#include "PlayDriver.h"
 #include "app/GameState.h"
-#include "play/BoardPositions.h"
 #include "play/LevelScene1.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
@@ -195,14 +195,14 @@ std::string ScriptedGame::playLevelOne() {
 }
 
 std::string ScriptedGame::solveLevel() {
-  const LevelScene1* play = layerOf<LevelScene1>(harness_->runningScene());
-  if (play == nullptr) return "no play scene";
+  // Read only: every move here is followed by a frame that checks the game.
+  const PlayDriver play(*harness_, {});
+  if (play.scene() == nullptr) return "no play scene";
   for (int n = 1; n <= 9; ++n) {
-    const std::optional<tk::Vec2> held = grip(play->smallParts[n - 1]);
+    const std::optional<tk::Vec2> held = grip(play.smallPart(n));
     if (!held) return "piece " + std::to_string(n) + " is too small in the tray to pick up";
     const tk::Vec2 from = *held;
-    const tk::Vec2 to{BOARD_POSITIONS[n - 1].x * play->screenScaleX,
-                      BOARD_POSITIONS[n - 1].y * play->screenScaleY};
+    const tk::Vec2 to = play.boardPoint(n);
     harness_->queueTouch(tk::TouchPhase::Began, 0, from);
     if (std::string f = frame(); !f.empty()) return f;
     for (int k = 1; k <= 4; ++k) {
@@ -213,10 +213,10 @@ std::string ScriptedGame::solveLevel() {
     }
     harness_->queueTouch(tk::TouchPhase::Ended, 0, to);
     if (std::string f = frame(); !f.empty()) return f;
-    if (!play->placed[n - 1]) return "piece " + std::to_string(n) + " did not go onto the board";
+    if (!play.placed(n)) return "piece " + std::to_string(n) + " did not go onto the board";
   }
   if (std::string f = wait(1.2f); !f.empty()) return f;
-  if (play->popupTitle == nullptr || play->popupTitle->fileName() != "level-complete.png")
+  if (play.popup().title == nullptr || play.popup().title->fileName() != "level-complete.png")
     return "no level-complete popup after the ninth piece";
   return "";
 }

@@ -9,6 +9,7 @@
 
 #include "GameChecks.h"
 #include "InstallFixture.h"
+#include "PlayDriver.h"
 #include "app/GameState.h"
 #include "play/LevelScene1.h"
 #include "screens/LevelScreen.h"
@@ -58,7 +59,7 @@ TEST_P(LevelPictures, NextFromTheLevelBeforeOpensOnlyAPlayableLevel) {
   reliability::ScriptedGame game(install.root().string());
   ASSERT_EQ(game.tapLevel(4), "");
   ASSERT_EQ(game.solveLevel(), "");
-  ASSERT_EQ(game.tapNode(layerOf<LevelScene1>(game.harness().runningScene())->popupButton), "");
+  ASSERT_EQ(game.tapNode(PlayDriver(game.harness(), {}).popup().button), "");
   ASSERT_EQ(game.wait(1.0f), "");
   EXPECT_EQ(screenOf(game.harness().runningScene()),
             GetParam().opens ? Screen::Play : Screen::LevelSelection);

@@ -65,11 +65,12 @@ class ArrivingLevel {
 
 TEST(ArrivingLevelTest, NextWaitsPressedForThePicturesAndOpensTheLevelOnceTheyAreThere) {
   PlayFixture f;
+  PlayDriver d = f.driver();
   ArrivingLevel arriving(2);
   LevelScene1* l = f.startLevel(1);
-  f.solveAll();
+  d.solveAll();
   f.run(1);
-  tk::Node* next = l->popupButton;
+  const tk::Node* next = d.popup().button;
   ASSERT_NE(next, nullptr);
   const float normal = next->scaleX();
 
@@ -88,8 +89,8 @@ TEST(ArrivingLevelTest, NextWaitsPressedForThePicturesAndOpensTheLevelOnceTheyAr
   f.finishSceneChange();
   ASSERT_NE(f.play(), nullptr);
   EXPECT_NE(f.play(), l);
-  EXPECT_EQ(f.play()->pictureGuide->fileName(), "L2_bg.png");
-  for (const tk::Sprite* piece : f.play()->smallParts) EXPECT_GT(piece->contentSize().width, 0);
+  EXPECT_EQ(d.guide()->fileName(), "L2_bg.png");
+  for (int k = 1; k <= 9; ++k) EXPECT_GT(d.smallPart(k)->contentSize().width, 0);
   for (const std::string& line : f.harness().logLines()) {
     EXPECT_EQ(line.find("missing or broken asset"), std::string::npos) << line;
   }

@@ -17,6 +17,8 @@
 
 namespace {
 
+using Control = PlayDriver::Control;
+
 struct Expected {
   std::string what;
   const tk::Sprite* sprite;
@@ -29,29 +31,29 @@ struct Expected {
 
 std::string twoDigits(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
 
-std::vector<Expected> expectedElements(const LevelScene1& l) {
+std::vector<Expected> expectedElements(const PlayDriver& d) {
+  const tk::Vec2 scale = d.screenScale();
   std::vector<Expected> rows = {
-      {"guide", l.pictureGuide, "L1_bg.png", {383.001221f, 425.14267f}, 5, 75, true},
-      {"home", l.homeButton, "home.png", {220, 62}, 2, 255, true},
-      {"restart", l.restartButton, "RestartBtn.png", {80, 62}, 2, 255, true},
-      {"pause", l.pauseButton, "pauseBtn.png", {549, 62}, 100, 255, true},
-      {"clock frame", l.timeFrame, "time.png", {384, 62}, 100, 255, true},
-      {"sound", l.soundButton, "sound_on.png", {686, 62}, 100, 255, true},
-      {"drag probe", l.dragDot, "dot.png", {10000, 10000}, 0, 0, true},
+      {"guide", d.guide(), "L1_bg.png", {383.001221f, 425.14267f}, 5, 75, true},
+      {"home", d.control(Control::Home), "home.png", {220, 62}, 2, 255, true},
+      {"restart", d.control(Control::Restart), "RestartBtn.png", {80, 62}, 2, 255, true},
+      {"pause", d.control(Control::Pause), "pauseBtn.png", {549, 62}, 100, 255, true},
+      {"clock frame", d.clockFrame(), "time.png", {384, 62}, 100, 255, true},
+      {"sound", d.control(Control::Sound), "sound_on.png", {686, 62}, 100, 255, true},
+      {"drag probe", d.probe(), "dot.png", {10000, 10000}, 0, 0, true},
   };
   for (int k = 1; k <= 9; ++k) {
     const tk::Vec2 board = BOARD_POSITIONS[k - 1];
     rows.push_back({"small " + std::to_string(k),
-                    l.smallParts[k - 1],
+                    d.smallPart(k),
                     "L1_puzzle_small_parts_" + twoDigits(k) + ".png",
-                    {static_cast<float>(l.trayX[k - 1]), static_cast<float>(l.trayY[k - 1])},
+                    {d.trayHome(k).x / scale.x, d.trayHome(k).y / scale.y},
                     60,
                     255,
                     true});
-    rows.push_back({"big " + std::to_string(k), l.bigParts[k - 1],
+    rows.push_back({"big " + std::to_string(k), d.bigPart(k),
                     "L1_puzzle_big_parts_" + twoDigits(k) + ".png", board, 65, 255, false});
-    rows.push_back(
-        {"target " + std::to_string(k), l.targetDots[k - 1], "dot.png", board, 2, 0, true});
+    rows.push_back({"target " + std::to_string(k), d.target(k), "dot.png", board, 2, 0, true});
   }
   return rows;
 }
@@ -61,13 +63,14 @@ class LayoutTest : public ::testing::TestWithParam<Device> {};
 TEST_P(LayoutTest, EveryElementHasItsImagePlaceLayerScaleAndLook) {
   const Device& device = GetParam();
   PlayFixture f(device);
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(1);
   ASSERT_NE(l, nullptr);
   const float sx = device.sx, sy = 1.0f;
-  EXPECT_FLOAT_EQ(l->screenScaleX, sx);
-  EXPECT_FLOAT_EQ(l->screenScaleY, sy);
+  EXPECT_FLOAT_EQ(d.screenScale().x, sx);
+  EXPECT_FLOAT_EQ(d.screenScale().y, sy);
 
-  for (const Expected& e : expectedElements(*l)) {
+  for (const Expected& e : expectedElements(d)) {
     SCOPED_TRACE(e.what);
     ASSERT_NE(e.sprite, nullptr);
     EXPECT_EQ(e.sprite->parent(), l);
@@ -84,13 +87,13 @@ TEST_P(LayoutTest, EveryElementHasItsImagePlaceLayerScaleAndLook) {
   // The background fills the visible area from its centre.
   const tk::Size visible = tk::Director::current().visibleSize();
   EXPECT_FLOAT_EQ(visible.width, 768 * sx);
-  EXPECT_EQ(l->playAreaBg->fileName(), "playarea_bg.png");
-  EXPECT_EQ(l->playAreaBg->position(), (tk::Vec2{visible.width / 2, visible.height / 2}));
-  EXPECT_EQ(l->playAreaBg->localZOrder(), 0);
-  EXPECT_FLOAT_EQ(l->playAreaBg->scaleX(), sx);
+  EXPECT_EQ(d.background()->fileName(), "playarea_bg.png");
+  EXPECT_EQ(d.background()->position(), (tk::Vec2{visible.width / 2, visible.height / 2}));
+  EXPECT_EQ(d.background()->localZOrder(), 0);
+  EXPECT_FLOAT_EQ(d.background()->scaleX(), sx);
 
   // The clock is squeezed like everything else.
-  const tk::Label* clock = l->timeLabel;
+  const tk::Label* clock = d.clockLabel();
   EXPECT_EQ(clock->string(), "00:00");
   EXPECT_EQ(clock->fontName(), "Arial.ttf");
   EXPECT_FLOAT_EQ(clock->fontSize(), 20);
@@ -102,36 +105,36 @@ TEST_P(LayoutTest, EveryElementHasItsImagePlaceLayerScaleAndLook) {
   EXPECT_FLOAT_EQ(clock->scaleY(), sy);
 
   // The drop targets are as large as the probe: "dot.png" at the screen scale.
-  const tk::Rect probe = l->dragDot->boundingBox();
+  const tk::Rect probe = d.probe()->boundingBox();
   EXPECT_GT(probe.size.width, 0);
-  EXPECT_EQ(l->targetDots[4]->boundingBox().size, probe.size);
+  EXPECT_EQ(d.target(5)->boundingBox().size, probe.size);
 
-  EXPECT_EQ(l->timeLeft, 120);
-  EXPECT_EQ(l->timeSeconds, 0);
-  EXPECT_EQ(l->selectedPiece, 0);
-  for (bool p : l->placed) EXPECT_FALSE(p);
-  EXPECT_EQ(l->popupBg, nullptr);
-  EXPECT_EQ(l->popupButton, nullptr);
-  EXPECT_EQ(l->popupSecondButton, nullptr);
-  EXPECT_EQ(l->popupMenu, nullptr);
-  EXPECT_EQ(l->popupTitle, nullptr);
-  EXPECT_TRUE(l->isScheduled("Timer"));
+  EXPECT_EQ(d.secondsLeft(), 120);
+  EXPECT_EQ(d.secondsShown(), 0);
+  EXPECT_EQ(d.held(), 0);
+  EXPECT_EQ(d.placedCount(), 0);
+  const PlayDriver::Popup none = d.popup();
+  EXPECT_EQ(none.background, nullptr);
+  EXPECT_EQ(none.button, nullptr);
+  EXPECT_EQ(none.second, nullptr);
+  EXPECT_EQ(none.menu, nullptr);
+  EXPECT_EQ(none.title, nullptr);
+  EXPECT_TRUE(d.clockRunning());
 }
 
 // Equal z-orders draw in the order the build added them, so this is what lies on top.
 TEST_P(LayoutTest, ChildrenDrawInBuildOrderWithinEachLayer) {
   PlayFixture f(GetParam());
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(3);
-  std::vector<const tk::Node*> expected = {l->playAreaBg, l->dragDot, l->homeButton,
-                                           l->restartButton};
-  for (auto* dot : l->targetDots) expected.push_back(dot);
-  expected.push_back(l->pictureGuide);
-  for (auto* piece : l->smallParts) expected.push_back(piece);
-  for (auto* piece : l->bigParts) expected.push_back(piece);
-  for (const tk::Node* n :
-       {static_cast<const tk::Node*>(l->pauseButton), static_cast<const tk::Node*>(l->timeFrame),
-        static_cast<const tk::Node*>(l->soundButton), static_cast<const tk::Node*>(l->timeLabel)})
-    expected.push_back(n);
+  std::vector<const tk::Node*> expected = {d.background(), d.probe(), d.control(Control::Home),
+                                           d.control(Control::Restart)};
+  for (int k = 1; k <= 9; ++k) expected.push_back(d.target(k));
+  expected.push_back(d.guide());
+  for (int k = 1; k <= 9; ++k) expected.push_back(d.smallPart(k));
+  for (int k = 1; k <= 9; ++k) expected.push_back(d.bigPart(k));
+  expected.insert(expected.end(), {d.control(Control::Pause), d.clockFrame(),
+                                   d.control(Control::Sound), d.clockLabel()});
 
   std::vector<const tk::Node*> actual;
   for (const auto& child : l->children()) actual.push_back(child.get());
@@ -151,14 +154,15 @@ class LevelArtTest : public ::testing::TestWithParam<ArtCase> {};
 
 TEST_P(LevelArtTest, ShowsTheChosenLevelOrLevelOneOutsideTheRange) {
   PlayFixture f;
-  LevelScene1* l = f.startLevel(GetParam().imgChange);
+  PlayDriver d = f.driver();
+  f.startLevel(GetParam().imgChange);
   const std::string n = std::to_string(GetParam().shownLevel);
-  EXPECT_EQ(l->pictureGuide->fileName(), "L" + n + "_bg.png");
-  EXPECT_EQ(l->pictureGuide->opacity(), 75);
+  EXPECT_EQ(d.guide()->fileName(), "L" + n + "_bg.png");
+  EXPECT_EQ(d.guide()->opacity(), 75);
   for (int k = 1; k <= 9; ++k) {
     SCOPED_TRACE(k);
-    const tk::Sprite* small = l->smallParts[k - 1];
-    const tk::Sprite* big = l->bigParts[k - 1];
+    const tk::Sprite* small = d.smallPart(k);
+    const tk::Sprite* big = d.bigPart(k);
     EXPECT_EQ(small->fileName(), "L" + n + "_puzzle_small_parts_" + twoDigits(k) + ".png");
     EXPECT_EQ(big->fileName(), "L" + n + "_puzzle_big_parts_" + twoDigits(k) + ".png");
     ASSERT_NE(small->texture(), nullptr);
@@ -190,8 +194,8 @@ TEST_P(BuildSoundTest, SwitchImageAndAudioFollowMusic) {
   PlayFixture f;
   MUSIC = GetParam().music;
   f.harness().clearAudio();
-  LevelScene1* l = f.startLevel(2);
-  EXPECT_EQ(l->soundButton->fileName(), GetParam().switchImage);
+  f.startLevel(2);
+  EXPECT_EQ(f.driver().control(Control::Sound)->fileName(), GetParam().switchImage);
   EXPECT_EQ(f.harness().audioCalls(), GetParam().calls);
   EXPECT_EQ(MUSIC, GetParam().music);
 }
@@ -225,9 +229,9 @@ void PrintTo(const Look& l, std::ostream* out) {
        << (l.visible ? " shown" : " hidden");
 }
 
-std::vector<Look> looks(const LevelScene1& l, bool withTray) {
+std::vector<Look> looks(const PlayDriver& d, bool withTray) {
   std::vector<Look> out;
-  for (const Expected& e : expectedElements(l)) {
+  for (const Expected& e : expectedElements(d)) {
     if (!withTray && e.what.rfind("small", 0) == 0) continue;
     const tk::Sprite* s = e.sprite;
     out.push_back({e.what, s->fileName(), s->position(), s->localZOrder(), s->scaleX(), s->scaleY(),
@@ -236,37 +240,46 @@ std::vector<Look> looks(const LevelScene1& l, bool withTray) {
   return out;
 }
 
+// Where the nine pieces wait in the tray.
+std::vector<tk::Vec2> trayHomes(const PlayDriver& d) {
+  std::vector<tk::Vec2> homes;
+  for (int k = 1; k <= 9; ++k) homes.push_back(d.trayHome(k));
+  return homes;
+}
+
 // The restart control builds a second scene: a fresh draw of the tray, the same board.
 TEST(RebuildTest, RestartDrawsTheTrayAgainAndKeepsBoardAndArt) {
   PlayFixture f;
+  PlayDriver d = f.driver();
   std::vector<std::uint32_t> draws = {0, 5};
   std::size_t next = 0;
   setTrayRandomSource([&] { return draws.at(next++); });
   LevelScene1* first = f.startLevel(7);
-  const std::vector<Look> boardBefore = looks(*first, false);
-  const std::vector<int> trayBefore(first->trayX, first->trayX + 9);
+  const std::vector<Look> boardBefore = looks(d, false);
+  const std::vector<tk::Vec2> trayBefore = trayHomes(d);
   std::vector<std::string> smallFiles;
-  for (auto* piece : first->smallParts) smallFiles.push_back(piece->fileName());
+  for (int k = 1; k <= 9; ++k) smallFiles.push_back(d.smallPart(k)->fileName());
 
-  f.tapNode(first->restartButton);
+  d.tap(Control::Restart);
   f.finishSceneChange();
-  LevelScene1* second = f.play();
-  ASSERT_NE(second, nullptr);
+  ASSERT_NE(f.play(), nullptr);
+  ASSERT_NE(f.play(), first);
   EXPECT_EQ(next, 2u);
   EXPECT_EQ(IMG_CHANGE, 7);
-  EXPECT_NE(std::vector<int>(second->trayX, second->trayX + 9), trayBefore);
-  EXPECT_EQ(looks(*second, false), boardBefore);
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(second->smallParts[k]->fileName(), smallFiles[k]);
+  EXPECT_NE(trayHomes(d), trayBefore);
+  EXPECT_EQ(looks(d, false), boardBefore);
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(d.smallPart(k)->fileName(), smallFiles[k - 1]);
 }
 
 // Without a test source the draw comes from arc4random: twenty builds cannot all agree.
 TEST(RebuildTest, RealDrawsVary) {
   PlayFixture f;
-  std::vector<std::vector<int>> seen;
+  PlayDriver d = f.driver();
+  std::vector<std::vector<tk::Vec2>> seen;
   for (int i = 0; i < 20; ++i) {
-    auto layer = LevelScene1::create();
-    ASSERT_NE(layer, nullptr);
-    seen.emplace_back(layer->trayX, layer->trayX + 9);
+    f.startLevel(1);  // in place of the one before, at the next frame
+    f.frame();
+    seen.push_back(trayHomes(d));
   }
   EXPECT_NE(std::count(seen.begin(), seen.end(), seen.front()), 20);
 }

@@ -18,6 +18,7 @@
 
 namespace {
 
+using Control = PlayDriver::Control;
 using tk::testing::Harness;
 
 // Drawn with every frame: notes each change of the clock and the frame the time-up opens in.
@@ -99,8 +100,9 @@ struct PauseCase {
 // on the timers as they land in the paused run).
 double unpausedTimeUp() {
   PlayFixture f;
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(3);
-  auto watch = std::make_unique<ClockWatch>(f, *l->timeLabel);
+  auto watch = std::make_unique<ClockWatch>(f, *d.clockLabel());
   ClockWatch& w = *watch;
   l->addChild(std::move(watch));
   f.harness().play(62);
@@ -112,12 +114,13 @@ class PauseLoopTest : public ::testing::TestWithParam<PauseCase> {
   static void SetUpTestSuite() { reference = unpausedTimeUp(); }
   static inline double reference = 0;
   ClockWatch& watch(LevelScene1* l) {
-    auto watch = std::make_unique<ClockWatch>(f, *l->timeLabel);
+    auto watch = std::make_unique<ClockWatch>(f, *d.clockLabel());
     ClockWatch& w = *watch;
     l->addChild(std::move(watch));
     return w;
   }
   PlayFixture f;
+  PlayDriver d = f.driver();
 };
 
 TEST_P(PauseLoopTest, PausedTimeNeverCounts) {
@@ -129,14 +132,14 @@ TEST_P(PauseLoopTest, PausedTimeNeverCounts) {
   const double start = h.now();
 
   h.play(20.3);
-  const std::string frozen = l->timeLabel->string();
+  const std::string frozen = d.clock();
   const double pausedAt = h.now();
-  quickTap(h, f.centre(l->pauseButton));
+  quickTap(h, f.centre(d.control(Control::Pause)));
   h.play(c.pause - c.wake->takes);
   ASSERT_TRUE(tk::Director::current().isPaused());
-  ASSERT_NE(l->popupButton, nullptr);
-  EXPECT_EQ(l->timeLabel->string(), frozen);
-  c.wake->resume(h, f.centre(l->popupButton));
+  ASSERT_NE(d.popup().button, nullptr);
+  EXPECT_EQ(d.clock(), frozen);
+  c.wake->resume(h, f.centre(d.popup().button));
   EXPECT_NEAR(h.now() - pausedAt, c.pause, 1e-9);
   h.play(0.1);
   ASSERT_FALSE(tk::Director::current().isPaused());

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/GameState.h"
-#include "play/BoardPositions.h"
 #include "play/TrayArrangements.h"
 #include "toolkit/director.h"
 #include "toolkit/scene.h"
@@ -98,52 +97,13 @@ void PlayFixture::finishSceneChange() {
 
 double PlayFixture::maxFrame() const { return *std::max_element(pattern_.begin(), pattern_.end()); }
 
-tk::Vec2 PlayFixture::centre(const tk::Node* node) {
-  const tk::Rect box = node->boundingBox();
-  return node->parent() ? node->parent()->convertToWorldSpace({box.midX(), box.midY()})
-                        : tk::Vec2{box.midX(), box.midY()};
+PlayDriver PlayFixture::driver() {
+  return PlayDriver(*harness_, [this](tk::TouchPhase phase, tk::Vec2 at) { touch(phase, at); });
 }
-
-tk::Vec2 PlayFixture::boardPoint(int piece) const {
-  const LevelScene1* layer = play();
-  return {BOARD_POSITIONS[piece - 1].x * layer->screenScaleX,
-          BOARD_POSITIONS[piece - 1].y * layer->screenScaleY};
-}
-
-tk::Vec2 PlayFixture::trayHome(int piece) const {
-  const LevelScene1* layer = play();
-  return {static_cast<float>(layer->trayX[piece - 1]) * layer->screenScaleX,
-          static_cast<float>(layer->trayY[piece - 1]) * layer->screenScaleY};
-}
-
-void PlayFixture::solvePiece(int piece) {
-  const tk::Vec2 from = centre(play()->smallParts[piece - 1]), to = boardPoint(piece);
-  touch(tk::TouchPhase::Began, from);
-  for (int k = 1; k <= 4; ++k) {
-    const float t = static_cast<float>(k) / 5;
-    touch(tk::TouchPhase::Moved, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
-  }
-  touch(tk::TouchPhase::Moved, to);
-  touch(tk::TouchPhase::Ended, to);
-}
-
-void PlayFixture::solveAll(const std::vector<int>& order) {
-  for (int piece : order) solvePiece(piece);
-}
-
-void PlayFixture::solveAll() { solveAll({1, 2, 3, 4, 5, 6, 7, 8, 9}); }
 
 void PlayFixture::touch(tk::TouchPhase phase, tk::Vec2 at) {
   harness_->queueTouch(phase, 0, at);
   frame();
-}
-
-double PlayFixture::placeAt(int piece) {
-  touch(tk::TouchPhase::Began, centre(play()->smallParts[piece - 1]));
-  const double placedAt = harness_->now();
-  touch(tk::TouchPhase::Moved, boardPoint(piece));
-  touch(tk::TouchPhase::Ended, boardPoint(piece));
-  return placedAt;
 }
 
 int PlayFixture::countImages(const std::string& file) const {

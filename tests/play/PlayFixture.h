@@ -1,5 +1,5 @@
-// A play scene under the headless harness: device shapes, frame patterns, and the few
-// moves a child makes (pick up, drag to the board, tap a popup button).
+// A play scene under the headless harness: device shapes, frame patterns, starting a level,
+// touches and frames; its driver() reads and drives the scene that runs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayDriver.h"
 #include "app/GameApplication.h"
 #include "play/LevelScene1.h"
 #include "toolkit/geometry.h"
@@ -74,19 +75,11 @@ class PlayFixture {
   void finishSceneChange();
   double maxFrame() const;
 
-  // Where things are, in world points.
-  static tk::Vec2 centre(const tk::Node* node);
-  tk::Vec2 boardPoint(int piece) const;
-  tk::Vec2 trayHome(int piece) const;
-
-  // Picks piece n up at its centre and drags it onto its board point (and lets go); every
-  // touch event is followed by one frame of the current pattern.
-  void solvePiece(int piece);
-  void solveAll(const std::vector<int>& order);
-  // Picks piece n up and moves the finger straight onto its board point; returns the time
-  // of the move that placed it.
-  double placeAt(int piece);
-  void solveAll();
+  // A node's centre, in world points.
+  static tk::Vec2 centre(const tk::Node* node) { return PlayDriver::centre(node); }
+  // The running play scene as a child sees and touches it; each touch of its moves is followed
+  // by one frame of the current pattern.
+  PlayDriver driver();
   void tap(tk::Vec2 at) { harness_->tap(at); }
   void tapNode(const tk::Node* node) { harness_->tap(centre(node)); }
 

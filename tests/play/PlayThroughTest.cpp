@@ -38,6 +38,7 @@ int countEffects(const std::vector<tk::testing::AudioCall>& calls, const std::st
 
 TEST(PlayThroughTest, AllTwentyFourLevelsInARow) {
   PlayFixture f;
+  PlayDriver d = f.driver();
   std::uint32_t draw = 0;
   setTrayRandomSource([&] { return draw += 7; });
   f.harness().clearLog();
@@ -48,12 +49,12 @@ TEST(PlayThroughTest, AllTwentyFourLevelsInARow) {
   const std::vector<int> order = {5, 1, 9, 3, 7, 2, 8, 4, 6};
   for (int level = 1; level <= 24; ++level) {
     ASSERT_NE(l, nullptr);
-    scenes.push_back(l->pictureGuide->fileName());
-    f.solveAll(order);
+    scenes.push_back(d.guide()->fileName());
+    d.solveAll(order);
     f.run(1);
-    ASSERT_NE(l->popupTitle, nullptr) << "level " << level;
+    ASSERT_NE(d.popup().title, nullptr) << "level " << level;
     adCounter.push_back(LOAD_ADD);
-    f.tapNode(l->popupButton);
+    d.tapPopupButton();
     if (level < 24) {
       f.finishSceneChange();
       ASSERT_NE(f.play(), l);

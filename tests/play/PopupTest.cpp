@@ -14,6 +14,7 @@
 
 namespace {
 
+using Control = PlayDriver::Control;
 using tk::Vec2;
 using tk::testing::AudioCall;
 
@@ -44,24 +45,26 @@ void expectButton(const tk::MenuItemImage* b, const std::string& file, Vec2 at) 
   EXPECT_FLOAT_EQ(b->scaleX(), 1);
 }
 
-void expectMenu(const LevelScene1* l, int z) {
-  ASSERT_NE(l->popupMenu, nullptr);
-  EXPECT_EQ(l->popupMenu->parent(), l);
-  EXPECT_EQ(l->popupMenu->position(), (Vec2{0, 0}));
-  EXPECT_EQ(l->popupMenu->localZOrder(), z);
+void expectMenu(PlayFixture& f, int z) {
+  PlayDriver d = f.driver();
+  ASSERT_NE(d.popup().menu, nullptr);
+  EXPECT_EQ(d.popup().menu->parent(), f.play());
+  EXPECT_EQ(d.popup().menu->position(), (Vec2{0, 0}));
+  EXPECT_EQ(d.popup().menu->localZOrder(), z);
 }
 
 // Touches on the board, the four controls and the Back key: none of them may answer.
 void expectBoardIgnoresInput(PlayFixture& f) {
-  LevelScene1* l = f.play();
+  PlayDriver d = f.driver();
   const std::size_t mark = f.harness().audioCalls().size();
   const int music = MUSIC;
   for (const tk::Sprite* target :
-       {l->smallParts[0], l->soundButton, l->pauseButton, l->homeButton, l->restartButton})
+       {d.smallPart(1), d.control(Control::Sound), d.control(Control::Pause),
+        d.control(Control::Home), d.control(Control::Restart)})
     f.tapNode(target);
   f.harness().keyRelease(tk::KEY_BACK);
   f.frame();
-  EXPECT_EQ(l->selectedPiece, 0);
+  EXPECT_EQ(d.held(), 0);
   EXPECT_EQ(MUSIC, music);
   EXPECT_TRUE(f.audioSince(mark).empty());
   EXPECT_EQ(director().nextScene(), nullptr);
@@ -70,27 +73,29 @@ void expectBoardIgnoresInput(PlayFixture& f) {
 
 TEST(PausePopupTest, FreezesTheGameAndOnlyItsButtonAnswers) {
   PlayFixture f;
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(4);
-  const float sx = l->screenScaleX, sy = l->screenScaleY;
+  const float sx = d.screenScale().x, sy = d.screenScale().y;
   f.run(2.2);
   const std::size_t mark = f.harness().audioCalls().size();
-  f.tapNode(l->pauseButton);
+  d.tap(Control::Pause);
   EXPECT_EQ(f.audioSince(mark), (std::vector{kTap, kTap}));  // the handler's click and the popup's
   const tk::Size visible = director().visibleSize();
-  expectSprite(l->popupBg, "popup_bg.png", {visible.width / 2, visible.height / 2}, 150, sx, sy);
-  expectButton(l->popupButton, "popup_pause.png", {384 * sx, 580 * sy});
-  expectMenu(l, 151);
-  EXPECT_EQ(l->popupTitle, nullptr);
-  EXPECT_EQ(l->popupSecondButton, nullptr);
+  expectSprite(d.popup().background, "popup_bg.png", {visible.width / 2, visible.height / 2}, 150,
+               sx, sy);
+  expectButton(d.popup().button, "popup_pause.png", {384 * sx, 580 * sy});
+  expectMenu(f, 151);
+  EXPECT_EQ(d.popup().title, nullptr);
+  EXPECT_EQ(d.popup().second, nullptr);
   EXPECT_TRUE(director().isPaused());
   EXPECT_TRUE(l->eventListenersPaused());
 
   expectBoardIgnoresInput(f);
-  EXPECT_EQ(l->timeLabel->string(), "00:58");
+  EXPECT_EQ(d.clock(), "00:58");
 
-  tk::Sprite* firstBg = l->popupBg;
-  tk::Menu* firstMenu = l->popupMenu;
-  const Vec2 resumeAt = f.centre(l->popupButton);
+  const tk::Sprite* firstBg = d.popup().background;
+  const tk::Menu* firstMenu = d.popup().menu;
+  const Vec2 resumeAt = f.centre(d.popup().button);
   const std::size_t before = f.harness().audioCalls().size();
   f.tap(resumeAt);
   EXPECT_EQ(f.audioSince(before), std::vector{kTap});
@@ -101,121 +106,125 @@ TEST(PausePopupTest, FreezesTheGameAndOnlyItsButtonAnswers) {
   EXPECT_FLOAT_EQ(firstMenu->scaleX(), 0);
   EXPECT_FLOAT_EQ(firstMenu->scaleY(), 0);
   f.run(1);
-  EXPECT_EQ(l->timeLabel->string(), "00:57");
+  EXPECT_EQ(d.clock(), "00:57");
 
   // Where the button was, nothing answers any more; the next pause builds a new popup.
   const std::size_t after = f.harness().audioCalls().size();
   f.tap(resumeAt);
   EXPECT_TRUE(f.audioSince(after).empty());
   EXPECT_FALSE(director().isPaused());
-  f.tapNode(l->pauseButton);
+  d.tap(Control::Pause);
   EXPECT_TRUE(director().isPaused());
-  EXPECT_NE(l->popupBg, firstBg);
-  EXPECT_NE(l->popupMenu, firstMenu);
+  EXPECT_NE(d.popup().background, firstBg);
+  EXPECT_NE(d.popup().menu, firstMenu);
   EXPECT_EQ(firstBg->parent(), l);  // the shrunken popup stays in the layer
 }
 
 // A popup takes the board's input away, so the end of a held piece's touch can never reach
 // it: the piece goes back to its tray when the popup opens, not left where the finger was.
-void expectAllInTray(const LevelScene1* l) {
-  EXPECT_EQ(l->selectedPiece, 0);
+void expectAllInTray(PlayFixture& f) {
+  PlayDriver d = f.driver();
+  EXPECT_EQ(d.held(), 0);
   for (int k = 0; k < 9; ++k) {
     SCOPED_TRACE("piece " + std::to_string(k + 1));
-    EXPECT_FALSE(l->placed[k]);
-    EXPECT_EQ(l->smallParts[k]->position(),
-              (Vec2{l->trayX[k] * l->screenScaleX, l->trayY[k] * l->screenScaleY}));
-    EXPECT_FLOAT_EQ(l->smallParts[k]->scaleX(), l->screenScaleX);
+    EXPECT_FALSE(d.placed(k + 1));
+    EXPECT_EQ(d.smallPart(k + 1)->position(), d.trayHome(k + 1));
+    EXPECT_FLOAT_EQ(d.smallPart(k + 1)->scaleX(), d.screenScale().x);
   }
 }
 
 TEST(PausePopupTest, HeldPieceGoesHomeWhenThePauseOpens) {
   PlayFixture f;
+  PlayDriver d = f.driver();
   f.fixTray(15);
-  LevelScene1* l = f.startLevel(1);
-  f.harness().touchBegin(0, f.centre(l->smallParts[0]));
+  f.startLevel(1);
+  f.harness().touchBegin(0, f.centre(d.smallPart(1)));
   f.harness().touchMove(0, {450, 500});
-  f.harness().touchBegin(1, f.centre(l->pauseButton));  // a second finger pauses
-  f.harness().touchEnd(1, f.centre(l->pauseButton));
+  f.harness().touchBegin(1, f.centre(d.control(Control::Pause)));  // a second finger pauses
+  f.harness().touchEnd(1, f.centre(d.control(Control::Pause)));
   ASSERT_TRUE(director().isPaused());
-  expectAllInTray(l);
+  expectAllInTray(f);
   f.harness().touchMove(0, {300, 300});
   f.harness().touchEnd(0, {300, 300});
-  f.tapNode(l->popupButton);
+  d.tapPopupButton();
   ASSERT_FALSE(director().isPaused());
   f.run(0.5);
-  expectAllInTray(l);
+  expectAllInTray(f);
 }
 
 TEST(SoundSwitchTest, SwitchesOffAndOnWithItsImageAndNoClick) {
   PlayFixture f;
-  LevelScene1* l = f.startLevel(1);
-  const float sx = l->screenScaleX;
+  PlayDriver d = f.driver();
+  f.startLevel(1);
+  const float sx = d.screenScale().x;
   auto& cache = director().textureCache();
 
   std::size_t mark = f.harness().audioCalls().size();
-  f.harness().touchBegin(0, f.centre(l->soundButton));
+  f.harness().touchBegin(0, f.centre(d.control(Control::Sound)));
   EXPECT_EQ(MUSIC, 0);
   EXPECT_EQ(f.audioSince(mark), (std::vector{call("stopAllEffects"), call("stopBackgroundMusic")}));
-  EXPECT_EQ(l->soundButton->texture(), cache.addImage("sound_off.png").get());
-  EXPECT_EQ(l->soundButton->position(), (Vec2{686 * sx, 62}));
-  EXPECT_EQ(l->soundButton->localZOrder(), 100);
-  f.harness().touchEnd(0, f.centre(l->soundButton));
+  EXPECT_EQ(d.control(Control::Sound)->texture(), cache.addImage("sound_off.png").get());
+  EXPECT_EQ(d.control(Control::Sound)->position(), (Vec2{686 * sx, 62}));
+  EXPECT_EQ(d.control(Control::Sound)->localZOrder(), 100);
+  f.harness().touchEnd(0, f.centre(d.control(Control::Sound)));
   f.run(0.2);
-  EXPECT_NEAR(l->soundButton->scaleX(), sx * 1.1, 0.02);  // the press animation
+  EXPECT_NEAR(d.control(Control::Sound)->scaleX(), sx * 1.1, 0.02);  // the press animation
   f.run(0.3);
-  EXPECT_FLOAT_EQ(l->soundButton->scaleX(), sx);
+  EXPECT_FLOAT_EQ(d.control(Control::Sound)->scaleX(), sx);
 
   // Silent from now on: a pick-up and a pause make no sound.
   mark = f.harness().audioCalls().size();
-  f.harness().tap(f.centre(l->smallParts[2]));
+  f.harness().tap(f.centre(d.smallPart(3)));
   EXPECT_TRUE(f.audioSince(mark).empty());
 
-  f.harness().tap(f.centre(l->soundButton));
+  f.harness().tap(f.centre(d.control(Control::Sound)));
   EXPECT_EQ(MUSIC, 1);
   EXPECT_EQ(f.audioSince(mark),
             (std::vector{call("resumeAllEffects"), call("resumeBackgroundMusic"),
                          AudioCall{"playBackgroundMusic", "news_intro.mp3", true}}));
-  EXPECT_EQ(l->soundButton->texture(), cache.addImage("sound_on.png").get());
+  EXPECT_EQ(d.control(Control::Sound)->texture(), cache.addImage("sound_on.png").get());
 }
 
 TEST(SoundSwitchTest, ChoiceCarriesIntoTheNextScene) {
   PlayFixture f;
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(6);
-  f.tapNode(l->soundButton);
-  f.tapNode(l->restartButton);  // silent restart: no click
+  d.tap(Control::Sound);
+  d.tap(Control::Restart);  // silent restart: no click
   f.finishSceneChange();
   ASSERT_NE(f.play(), l);
-  EXPECT_EQ(f.play()->soundButton->fileName(), "sound_off.png");
+  EXPECT_EQ(d.control(Control::Sound)->fileName(), "sound_off.png");
 }
 
 TEST(TimeUpPopupTest, ShowsReplayOnlyAndReplayStartsTheLevelAfresh) {
   PlayFixture f;
+  PlayDriver d = f.driver();
   f.fixTray(0);
   LevelScene1* l = f.startLevel(9);
-  const float sx = l->screenScaleX, sy = l->screenScaleY;
+  const float sx = d.screenScale().x, sy = d.screenScale().y;
   f.run(60.1);
-  expectSprite(l->popupBg, "popup_bg.png", {384 * sx, 540 * sy}, 190, sx, sy);
-  expectSprite(l->popupTitle, "TIME-UP.png", {384 * sx, 650 * sy}, 191, sx, sy);
-  expectButton(l->popupButton, "Refresh.png", {384 * sx, 400 * sy});
-  expectMenu(l, 192);
-  EXPECT_EQ(l->popupSecondButton, nullptr);
+  expectSprite(d.popup().background, "popup_bg.png", {384 * sx, 540 * sy}, 190, sx, sy);
+  expectSprite(d.popup().title, "TIME-UP.png", {384 * sx, 650 * sy}, 191, sx, sy);
+  expectButton(d.popup().button, "Refresh.png", {384 * sx, 400 * sy});
+  expectMenu(f, 192);
+  EXPECT_EQ(d.popup().second, nullptr);
   EXPECT_FALSE(director().isPaused());  // time-up does not stop the game loop
   EXPECT_EQ(f.harness().logCount(kFullScreenAd), 1u);
   expectBoardIgnoresInput(f);
 
   f.fixTray(1);
   const std::size_t mark = f.harness().audioCalls().size();
-  f.tapNode(l->popupButton);
+  d.tapPopupButton();
   EXPECT_EQ(f.audioSince(mark).front(), kTap);
   f.finishSceneChange();
   LevelScene1* again = f.play();
   ASSERT_NE(again, nullptr);
   ASSERT_NE(again, l);
-  EXPECT_EQ(again->pictureGuide->fileName(), "L9_bg.png");
-  EXPECT_EQ(again->trayX[0], 660);  // arrangement 2 this time
-  EXPECT_EQ(again->timeLabel->string(), "00:00");
-  EXPECT_EQ(again->timeLeft, 120);
-  EXPECT_EQ(again->popupBg, nullptr);
+  EXPECT_EQ(d.guide()->fileName(), "L9_bg.png");
+  EXPECT_EQ(d.trayHome(1).x, 660 * sx);  // arrangement 2 this time
+  EXPECT_EQ(d.clock(), "00:00");
+  EXPECT_EQ(d.secondsLeft(), 120);
+  EXPECT_EQ(d.popup().background, nullptr);
   EXPECT_EQ(LOAD_ADD, 0);
   EXPECT_EQ(f.harness().logCount(kFullScreenAd), 1u);  // replay asks for none
   EXPECT_EQ(f.harness().logCount(kCompletionAd), 0u);
@@ -223,36 +232,38 @@ TEST(TimeUpPopupTest, ShowsReplayOnlyAndReplayStartsTheLevelAfresh) {
 
 TEST(TimeUpPopupTest, DragInProgressIsCutOffAndThePieceGoesHome) {
   PlayFixture f;
+  PlayDriver d = f.driver();
   f.fixTray(15);
-  LevelScene1* l = f.startLevel(1);
+  f.startLevel(1);
   f.run(59);
-  f.harness().touchBegin(0, f.centre(l->smallParts[1]));
+  f.harness().touchBegin(0, f.centre(d.smallPart(2)));
   f.harness().touchMove(0, {450, 500});
   f.run(1.2);
-  ASSERT_NE(l->popupTitle, nullptr);
-  expectAllInTray(l);
-  f.harness().touchMove(0, f.boardPoint(2));
-  f.harness().touchEnd(0, f.boardPoint(2));
-  expectAllInTray(l);
+  ASSERT_NE(d.popup().title, nullptr);
+  expectAllInTray(f);
+  f.harness().touchMove(0, d.boardPoint(2));
+  f.harness().touchEnd(0, d.boardPoint(2));
+  expectAllInTray(f);
 }
 
 TEST(LevelCompletePopupTest, ShowsNextAndReplayAndStopsTheClock) {
   PlayFixture f;
-  LevelScene1* l = f.startLevel(5);
-  const float sx = l->screenScaleX, sy = l->screenScaleY;
-  f.solveAll();
+  PlayDriver d = f.driver();
+  f.startLevel(5);
+  const float sx = d.screenScale().x, sy = d.screenScale().y;
+  d.solveAll();
   f.run(1);
-  const std::string frozen = l->timeLabel->string();
-  expectSprite(l->popupBg, "popup_bg.png", {384 * sx, 500 * sy}, 190, sx, sy);
-  expectSprite(l->popupTitle, "level-complete.png", {384 * sx, 650 * sy}, 191, sx, sy);
-  expectButton(l->popupButton, "next2_btn.png", {200 * sx, 400 * sy});
-  expectButton(l->popupSecondButton, "Refresh.png", {550 * sx, 400 * sy});
-  expectMenu(l, 192);
-  ASSERT_EQ(l->popupMenu->children().size(), 2u);
-  EXPECT_EQ(l->popupMenu->children()[0].get(), l->popupButton);
+  const std::string frozen = d.clock();
+  expectSprite(d.popup().background, "popup_bg.png", {384 * sx, 500 * sy}, 190, sx, sy);
+  expectSprite(d.popup().title, "level-complete.png", {384 * sx, 650 * sy}, 191, sx, sy);
+  expectButton(d.popup().button, "next2_btn.png", {200 * sx, 400 * sy});
+  expectButton(d.popup().second, "Refresh.png", {550 * sx, 400 * sy});
+  expectMenu(f, 192);
+  ASSERT_EQ(d.popup().menu->children().size(), 2u);
+  EXPECT_EQ(d.popup().menu->children()[0].get(), d.popup().button);
   expectBoardIgnoresInput(f);
   f.run(3);
-  EXPECT_EQ(l->timeLabel->string(), frozen);
+  EXPECT_EQ(d.clock(), frozen);
 }
 
 struct NextCase {
@@ -264,17 +275,18 @@ class NextLevelTest : public ::testing::TestWithParam<NextCase> {};
 
 TEST_P(NextLevelTest, NextGoesOnToTheFollowingLevel) {
   PlayFixture f;
-  LevelScene1* l = f.startLevel(GetParam().from);
-  f.solveAll();
+  PlayDriver d = f.driver();
+  f.startLevel(GetParam().from);
+  d.solveAll();
   f.run(1);
   const std::size_t mark = f.harness().audioCalls().size();
-  f.tapNode(l->popupButton);
+  d.tapPopupButton();
   EXPECT_EQ(f.audioSince(mark).front(), kTap);
   EXPECT_EQ(IMG_CHANGE, GetParam().to);
   EXPECT_NE(director().nextScene(), nullptr);
   f.finishSceneChange();
   ASSERT_NE(f.play(), nullptr);
-  EXPECT_EQ(f.play()->pictureGuide->fileName(), "L" + std::to_string(GetParam().to) + "_bg.png");
+  EXPECT_EQ(d.guide()->fileName(), "L" + std::to_string(GetParam().to) + "_bg.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, NextLevelTest,
@@ -288,14 +300,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextLevelTest,
 // tapped the board and the bottom controls stay asleep under the popup, as on every level.
 TEST(LevelCompletePopupTest, NextAtTheLastLevelLeadsToTheLevelSelection) {
   PlayFixture f;
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(24);
-  f.solveAll();
+  d.solveAll();
   f.run(1);
   ASSERT_TRUE(l->eventListenersPaused());
   expectBoardIgnoresInput(f);
   EXPECT_FALSE(director().isPaused());
   const std::size_t mark = f.harness().audioCalls().size();
-  f.tapNode(l->popupButton);
+  d.tapPopupButton();
   EXPECT_EQ(f.audioSince(mark).front(), kTap);
   EXPECT_NE(director().nextScene(), nullptr);
   f.finishSceneChange();
@@ -306,16 +319,17 @@ TEST(LevelCompletePopupTest, NextAtTheLastLevelLeadsToTheLevelSelection) {
 
 TEST(LevelCompletePopupTest, EverySecondCompletionAsksForAnAdvertisement) {
   PlayFixture f;
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(3);
   std::vector<int> counter;
   std::vector<std::size_t> requests;
   for (int completion = 1; completion <= 4; ++completion) {
     if (completion == 3) MUSIC = 0;  // the count goes on with sound off
-    f.solveAll();
+    d.solveAll();
     f.run(1);
     counter.push_back(LOAD_ADD);
     requests.push_back(f.harness().logCount(kCompletionAd));
-    f.tapNode(l->popupSecondButton);  // replay
+    d.tapSecondButton();  // replay
     f.finishSceneChange();
     ASSERT_NE(f.play(), l);
     l = f.play();
@@ -328,9 +342,10 @@ TEST(LevelCompletePopupTest, EverySecondCompletionAsksForAnAdvertisement) {
 
 TEST(ControlsTest, HomeGoesToTheTitleWithAClickAndAPress) {
   PlayFixture f;
-  LevelScene1* l = f.startLevel(2);
+  PlayDriver d = f.driver();
+  f.startLevel(2);
   const std::size_t mark = f.harness().audioCalls().size();
-  f.tapNode(l->homeButton);
+  d.tap(Control::Home);
   EXPECT_EQ(f.audioSince(mark).front(), kTap);
   f.finishSceneChange();
   EXPECT_NE(f.running<HelloWorld>(), nullptr);
@@ -339,8 +354,9 @@ TEST(ControlsTest, HomeGoesToTheTitleWithAClickAndAPress) {
 
 TEST(BackKeyTest, DuringPlayGoesToLevelSelectionThroughAFade) {
   PlayFixture f;
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(2);
-  f.solvePiece(1);
+  d.solvePiece(1);
   const std::size_t mark = f.harness().audioCalls().size();
   f.harness().keyRelease(tk::KEY_BACK);
   EXPECT_EQ(f.audioSince(mark).size(), 0u);
@@ -353,6 +369,7 @@ TEST(BackKeyTest, DuringPlayGoesToLevelSelectionThroughAFade) {
 
 TEST(BackKeyTest, OtherKeysAndBackUnderAPopupDoNothing) {
   PlayFixture f;
+  PlayDriver d = f.driver();
   LevelScene1* l = f.startLevel(2);
   f.harness().keyRelease(5);
   f.frame();

@@ -15,6 +15,8 @@
 
 namespace {
 
+using Control = PlayDriver::Control;
+
 constexpr double kSlack = 1e-3;
 
 class TimingTest : public ::testing::TestWithParam<FramePattern> {
@@ -28,9 +30,10 @@ class TimingTest : public ::testing::TestWithParam<FramePattern> {
   }
   bool timeUpShown() { return f.countImages("TIME-UP.png") > 0; }
   bool levelCompleteShown() { return f.countImages("level-complete.png") > 0; }
-  std::string clock() { return f.play()->timeLabel->string(); }
+  std::string clock() { return d.clock(); }
 
   PlayFixture f;
+  PlayDriver d = f.driver();
   double start = 0;
 };
 
@@ -56,7 +59,7 @@ TEST_P(TimingTest, UntouchedClockCountsAMinuteThenTimeIsUp) {
     EXPECT_EQ(changes[k - 1].second, tk::format("00:%02d", (60 - k) % 60));
   }
   EXPECT_EQ(clock(), "00:00");
-  EXPECT_EQ(l->timeLeft, 60);
+  EXPECT_EQ(d.secondsLeft(), 60);
   EXPECT_FALSE(l->isScheduled("Timer"));
   EXPECT_TRUE(l->eventListenersPaused());
 
@@ -68,28 +71,29 @@ TEST_P(TimingTest, UntouchedClockCountsAMinuteThenTimeIsUp) {
 }
 
 TEST_P(TimingTest, PauseHoldsTheClockAndDelaysTheTimeUpByItsLength) {
-  LevelScene1* l = f.startLevel(3);
+  f.startLevel(3);
   start = f.harness().now();
   f.run(20.3);
   const std::string frozen = clock();
-  const tk::Vec2 pauseAt = f.centre(l->pauseButton);
+  const tk::Vec2 pauseAt = f.centre(d.control(Control::Pause));
 
   const double pausedAt = f.harness().now();
   f.harness().touchBegin(0, pauseAt);
   f.harness().touchEnd(0, pauseAt);
-  ASSERT_NE(l->popupButton, nullptr);
+  ASSERT_NE(d.popup().button, nullptr);
   EXPECT_TRUE(tk::Director::current().isPaused());
   f.run(10);
   EXPECT_EQ(clock(), frozen);
-  EXPECT_FLOAT_EQ(l->pauseButton->scaleX(), l->screenScaleX);  // its press animation waits too
+  EXPECT_FLOAT_EQ(d.control(Control::Pause)->scaleX(),
+                  d.screenScale().x);  // its press animation waits too
 
-  const tk::Vec2 resumeAt = f.centre(l->popupButton);
+  const tk::Vec2 resumeAt = f.centre(d.popup().button);
   f.harness().touchBegin(0, resumeAt);
   const double resumedAt = f.harness().now();
   f.harness().touchEnd(0, resumeAt);
   EXPECT_FALSE(tk::Director::current().isPaused());
   f.run(0.1);
-  EXPECT_GT(l->pauseButton->scaleX(), l->screenScaleX);
+  EXPECT_GT(d.control(Control::Pause)->scaleX(), d.screenScale().x);
 
   const double upAt = f.runUntil([&] { return timeUpShown(); }, 75);
   ASSERT_GT(upAt, 0);
@@ -117,10 +121,10 @@ TEST_P(TimingTest, TimeInTheBackgroundIsNotCounted) {
 // ninth's own test does it, 0.9 s after the ninth.
 TEST_P(TimingTest, NinthSoonAfterEighthCompletesOnceOnTheEighthsTest) {
   LevelScene1* l = f.startLevel(8);
-  for (int piece = 1; piece <= 7; ++piece) f.solvePiece(piece);
+  for (int piece = 1; piece <= 7; ++piece) d.solvePiece(piece);
   f.run(1);
-  start = f.placeAt(8);
-  const double ninth = f.placeAt(9) - start;
+  start = d.placeAt(8);
+  const double ninth = d.placeAt(9) - start;
   ASSERT_LT(ninth, 0.4);
   const std::size_t mark = f.harness().audioCalls().size();
   const double popupAt = f.runUntil([&] { return levelCompleteShown(); }, 2);
@@ -136,10 +140,10 @@ TEST_P(TimingTest, NinthSoonAfterEighthCompletesOnceOnTheEighthsTest) {
 
 TEST_P(TimingTest, NinthAloneOpensThePopupPointNineLater) {
   f.startLevel(8);
-  for (int piece = 1; piece <= 8; ++piece) f.solvePiece(piece);
+  for (int piece = 1; piece <= 8; ++piece) d.solvePiece(piece);
   f.run(0.6);
   EXPECT_FALSE(levelCompleteShown());
-  start = f.placeAt(9);
+  start = d.placeAt(9);
   const double popupAt = f.runUntil([&] { return levelCompleteShown(); }, 2);
   ASSERT_GT(popupAt, 0);
   expectDue(popupAt, 0.9);
@@ -153,7 +157,7 @@ TEST_P(TimingTest, NinthAloneOpensThePopupPointNineLater) {
 TEST_P(TimingTest, WithoutTheClockALevelLeftAloneStillPlaysAndCompletes) {
   tk::Application::instance()->applyLaunchOption("--no-clock");
   LevelScene1* l = f.startLevel(3);
-  EXPECT_EQ(l->timeLabel, nullptr);
+  EXPECT_EQ(d.clockLabel(), nullptr);
   EXPECT_EQ(f.countImages("time.png"), 0);
   EXPECT_FALSE(l->isScheduled("Timer"));
   f.run(180);
@@ -161,18 +165,18 @@ TEST_P(TimingTest, WithoutTheClockALevelLeftAloneStillPlaysAndCompletes) {
   EXPECT_EQ(f.harness().logCount("showInterstitial"), 0u);
   EXPECT_FALSE(l->eventListenersPaused());
 
-  f.solveAll();
+  d.solveAll();
   f.run(1.5);
   ASSERT_TRUE(levelCompleteShown());
   EXPECT_EQ(LOAD_ADD, 1);
   EXPECT_EQ(f.harness().logCount("showChartboostInterstitial"), 0u);
 
-  f.tapNode(l->popupButton);
+  d.tapPopupButton();
   f.finishSceneChange();
   ASSERT_NE(f.play(), nullptr);
-  EXPECT_EQ(f.play()->pictureGuide->fileName(), "L4_bg.png");
+  EXPECT_EQ(d.guide()->fileName(), "L4_bg.png");
   f.run(180);
-  f.solveAll();
+  d.solveAll();
   f.run(1.5);
   EXPECT_TRUE(levelCompleteShown());
   EXPECT_FALSE(timeUpShown());
@@ -191,13 +195,13 @@ class LastSecondTest : public TimingTest {
   void check(const LastSecondCase& c) {
     LevelScene1* l = f.startLevel(11);
     start = f.harness().now();
-    for (int piece = 1; piece <= 8; ++piece) f.solvePiece(piece);
+    for (int piece = 1; piece <= 8; ++piece) d.solvePiece(piece);
     f.run(c.ninthAt - (f.harness().now() - start) - 0.05);
-    f.placeAt(9);
+    d.placeAt(9);
     f.run(2.5);
     EXPECT_EQ(f.countImages("TIME-UP.png"), 1);
     EXPECT_EQ(f.countImages("level-complete.png"), 1);
-    EXPECT_EQ(l->popupTitle->fileName(), c.topTitle);
+    EXPECT_EQ(d.popup().title->fileName(), c.topTitle);
     EXPECT_EQ(clock(), c.clockAfter);
     EXPECT_EQ(LOAD_ADD, 1);
     EXPECT_EQ(f.harness().logCount("showInterstitial"), 1u);  // the time-up's own request
@@ -206,7 +210,7 @@ class LastSecondTest : public TimingTest {
     const tk::Node* lastTitle = nullptr;
     for (const auto& child : l->children())
       if (child->localZOrder() == 191) lastTitle = child.get();
-    EXPECT_EQ(lastTitle, l->popupTitle);
+    EXPECT_EQ(lastTitle, d.popup().title);
   }
 };
 

@@ -28,14 +28,15 @@ TEST_P(TrayDrawTest, DrawPicksTheArrangementAndPlacesThePiecesOnItsSlots) {
   EXPECT_EQ(trayArrangementFor(c.r), c.arrangement);
 
   PlayFixture f(kPhone);
+  PlayDriver d = f.driver();
   setTrayRandomSource([&] { return c.r; });
-  LevelScene1* l = f.startLevel(4);
-  for (int k = 0; k < 9; ++k) {
-    SCOPED_TRACE(k + 1);
-    EXPECT_EQ(l->trayX[k], c.homes[k].x);
-    EXPECT_EQ(l->trayY[k], c.homes[k].y);
-    EXPECT_FLOAT_EQ(l->smallParts[k]->position().x, static_cast<float>(c.homes[k].x) * 0.75f);
-    EXPECT_FLOAT_EQ(l->smallParts[k]->position().y, static_cast<float>(c.homes[k].y));
+  f.startLevel(4);
+  for (int k = 1; k <= 9; ++k) {
+    SCOPED_TRACE(k);
+    const tk::Vec2 home{static_cast<float>(c.homes[k - 1].x) * 0.75f,
+                        static_cast<float>(c.homes[k - 1].y)};
+    EXPECT_EQ(d.trayHome(k), home);
+    EXPECT_EQ(d.smallPart(k)->position(), home);
   }
 }
 
@@ -108,8 +109,8 @@ TEST(TrayArrangementsTest, DrawsCoverOneToNineteenOnly) {
 TEST(TrayArrangementsTest, SlotFourOnAPhoneIsSqueezedOnlyAcross) {
   PlayFixture f(kPhone);
   setTrayRandomSource([] { return 0u; });  // arrangement 1: piece 7 in slot 4
-  LevelScene1* l = f.startLevel(1);
-  EXPECT_EQ(l->smallParts[6]->position(), (tk::Vec2{454.5f, 878}));
+  f.startLevel(1);
+  EXPECT_EQ(f.driver().smallPart(7)->position(), (tk::Vec2{454.5f, 878}));
 }
 
 }  // namespace

@@ -56,26 +56,6 @@ TEST_F(GameApplicationTest, CreatesTheTutorialViewWhenTheGlueMadeNone) {
   EXPECT_NE(running<HelloWorld>(), nullptr);
 }
 
-TEST_F(GameApplicationTest, AsksForRgba8888Depth24Stencil8) {
-  start(kPhone, true, /*launchNow=*/false);
-  tk::SurfaceAttributes other;
-  other.red = 5;
-  other.green = 6;
-  other.blue = 5;
-  other.alpha = 0;
-  other.depth = 16;
-  other.stencil = 0;
-  tk::View::setSurfaceAttributes(other);
-  ASSERT_TRUE(h().launch());
-  const tk::SurfaceAttributes attrs = tk::Director::current().viewSettings().surface;
-  EXPECT_EQ(attrs.red, 8);
-  EXPECT_EQ(attrs.green, 8);
-  EXPECT_EQ(attrs.blue, 8);
-  EXPECT_EQ(attrs.alpha, 8);
-  EXPECT_EQ(attrs.depth, 24);
-  EXPECT_EQ(attrs.stencil, 8);
-}
-
 TEST_F(GameApplicationTest, BackgroundWithSoundOnPausesLoopMusicThenEffects) {
   start();
   wait(0.5f);

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "PlayDriver.h"
 #include "ScreenFixture.h"
 #include "play/LevelScene1.h"
 #include "screens/HelloWorld.h"
@@ -231,12 +232,12 @@ TEST_P(ThumbnailTest, StoresTheLevelThenFadesToItsPlayScene) {
   h().touchEnd(0, at);
   wait(0.5f);
   EXPECT_FALSE(tk::Director::current().isInTransition());
-  LevelScene1* play = running<LevelScene1>();
-  ASSERT_NE(play, nullptr);
+  ASSERT_NE(running<LevelScene1>(), nullptr);
   EXPECT_EQ(IMG_CHANGE, level);
   // The play scene read the new choice while it was built.
-  ASSERT_NE(play->pictureGuide, nullptr);
-  EXPECT_EQ(play->pictureGuide->fileName(), "L" + std::to_string(level) + "_bg.png");
+  const tk::Sprite* guide = PlayDriver(h(), {}).guide();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_EQ(guide->fileName(), "L" + std::to_string(level) + "_bg.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, ThumbnailTest,

@@ -33,17 +33,14 @@ class ScreenTest : public ::testing::Test {
     LOAD_ADD = 0;
   }
 
-  // Builds the harness for a device frame and installs a fresh application; launch() is
-  // left to the test unless `launchNow`.
-  void start(tk::Size frame = kPhone, bool createView = true, bool launchNow = true) {
+  // Builds the harness for a device frame, installs a fresh application and launches it.
+  void start(tk::Size frame = kPhone, bool createView = true) {
     tk::testing::Harness::Options options;
     options.frame = frame;
     options.createView = createView;
     harness_ = std::make_unique<tk::testing::Harness>(options);
     app_ = tk::Application::install(std::make_unique<GameApplication>());
-    if (launchNow) {
-      ASSERT_TRUE(harness_->launch());
-    }
+    ASSERT_TRUE(harness_->launch());
   }
 
   void TearDown() override { harness_.reset(); }

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "GameChecks.h"
+#include "PlayDriver.h"
 #include "app/GameApplication.h"
 #include "app/GameState.h"
-#include "play/BoardPositions.h"
 #include "play/LevelScene1.h"
 #include "play/TrayArrangements.h"
 #include "screens/HelloWorld.h"
@@ -205,7 +205,8 @@ class Soak : public ::testing::Test {
     }
   }
 
-  LevelScene1* play() const { return layerOf<LevelScene1>(harness_->runningScene()); }
+  // Reads the play scene; the soak makes its own moves, checking every frame.
+  PlayDriver play() const { return PlayDriver(*harness_, {}); }
 
   // What the screen prefetches once its own images are in: on the title the level selection's
   // images, on the level selection the play scene's controls, while a level is played the
@@ -229,21 +230,20 @@ class Soak : public ::testing::Test {
   }
 
   void solve() {
-    LevelScene1* p = play();
-    if (p == nullptr) return note("no play scene to solve");
+    const PlayDriver p = play();
+    if (p.scene() == nullptr) return note("no play scene to solve");
     for (int n = 1; n <= 9 && failure_.empty(); ++n) {
-      const tk::Vec2 to{BOARD_POSITIONS[n - 1].x * p->screenScaleX,
-                        BOARD_POSITIONS[n - 1].y * p->screenScaleY};
-      harness_->queueTouch(tk::TouchPhase::Began, 0, centre(p->smallParts[n - 1]));
+      const tk::Vec2 to = p.boardPoint(n);
+      harness_->queueTouch(tk::TouchPhase::Began, 0, centre(p.smallPart(n)));
       frame();
       harness_->queueTouch(tk::TouchPhase::Moved, 0, to);
       frame();
       harness_->queueTouch(tk::TouchPhase::Ended, 0, to);
       frame();
-      if (!p->placed[n - 1]) return note("piece " + std::to_string(n) + " was not placed");
+      if (!p.placed(n)) return note("piece " + std::to_string(n) + " was not placed");
     }
     wait(1.0f);
-    if (p->popupTitle == nullptr || p->popupTitle->fileName() != "level-complete.png")
+    if (p.popup().title == nullptr || p.popup().title->fileName() != "level-complete.png")
       note("no level-complete popup");
   }
 
@@ -262,22 +262,22 @@ class Soak : public ::testing::Test {
     if (failure_.empty() && IMG_CHANGE != level)
       note("thumbnail " + std::to_string(level) + " started level " + std::to_string(IMG_CHANGE));
     if (!failure_.empty()) return;
-    change(play()->restartButton, reliability::Screen::Play);
+    change(play().control(PlayDriver::Control::Restart), reliability::Screen::Play);
     if (!failure_.empty()) return;
     solve();
     if (!failure_.empty()) return;
-    change(play()->popupSecondButton, reliability::Screen::Play);
+    change(play().popup().second, reliability::Screen::Play);
     if (!failure_.empty()) return;
     solve();
     if (!failure_.empty()) return;
     if (level < 24) {
-      change(play()->popupButton, reliability::Screen::Play);
+      change(play().popup().button, reliability::Screen::Play);
       if (failure_.empty() && IMG_CHANGE != level + 1)
         note("next did not lead to level " + std::to_string(level + 1));
       if (!failure_.empty()) return;
     } else {
       // The last level: next leads to the level selection, and its home to the title.
-      change(play()->popupButton, reliability::Screen::LevelSelection);
+      change(play().popup().button, reliability::Screen::LevelSelection);
       if (!failure_.empty()) return;
       change(layerOf<LevelScreen>(harness_->runningScene())->homeButton,
              reliability::Screen::Title);
@@ -289,7 +289,7 @@ class Soak : public ::testing::Test {
       change(layerOf<LevelScreen>(harness_->runningScene())->homeButton,
              reliability::Screen::Title);
     } else {
-      change(play()->homeButton, reliability::Screen::Title);
+      change(play().control(PlayDriver::Control::Home), reliability::Screen::Title);
     }
   }
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "GameChecks.h"
+#include "PlayDriver.h"
 #include "app/GameApplication.h"
 #include "app/GameState.h"
-#include "play/BoardPositions.h"
 #include "play/LevelScene1.h"
 #include "play/TrayArrangements.h"
 #include "toolkit/director.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using reliability::layerOf;
+using Control = PlayDriver::Control;
 
 enum class State {
   MidDrag,
@@ -64,35 +64,29 @@ class BackgroundInEveryState : public ::testing::TestWithParam<StateCase> {
     IMG_CHANGE = 0;
   }
 
-  void step(float dt = 1.0f / 60) {
+  void step(float dt = 1.0f / 60) const {
     harness_->step(dt);
     EXPECT_EQ(reliability::checkGame(), "") << "at t=" << harness_->now();
   }
   void run(float seconds) {
     for (float t = 0; t < seconds; t += 0.05f) step(0.05f);
   }
-  LevelScene1* play() const { return layerOf<LevelScene1>(harness_->runningScene()); }
-  static tk::Vec2 centre(const tk::Node* node) {
-    const tk::Rect box = node->boundingBox();
-    return node->parent()->convertToWorldSpace({box.midX(), box.midY()});
+  const LevelScene1* play() const { return driver().scene(); }
+  PlayDriver driver() const {
+    return PlayDriver(*harness_, [this](tk::TouchPhase phase, tk::Vec2 at) { touch(phase, at); });
   }
-  tk::Vec2 board(int n) const {
-    return {BOARD_POSITIONS[n - 1].x * play()->screenScaleX,
-            BOARD_POSITIONS[n - 1].y * play()->screenScaleY};
-  }
-  void touch(tk::TouchPhase phase, tk::Vec2 at) {
+  void touch(tk::TouchPhase phase, tk::Vec2 at) const {
     harness_->queueTouch(phase, 0, at);
     step();
   }
   void place(int n) {
-    touch(tk::TouchPhase::Began, centre(play()->smallParts[n - 1]));
-    touch(tk::TouchPhase::Moved, board(n));
-    touch(tk::TouchPhase::Ended, board(n));
-    ASSERT_TRUE(play()->placed[n - 1]) << "piece " << n;
+    PlayDriver d = driver();
+    d.placeAt(n);
+    ASSERT_TRUE(d.placed(n)) << "piece " << n;
   }
-  void tap(const tk::Node* node) {
-    touch(tk::TouchPhase::Began, centre(node));
-    touch(tk::TouchPhase::Ended, centre(node));
+  void tap(const tk::Node* node) const {
+    touch(tk::TouchPhase::Began, PlayDriver::centre(node));
+    touch(tk::TouchPhase::Ended, PlayDriver::centre(node));
   }
 
   std::unique_ptr<tk::testing::Harness> harness_;
@@ -101,47 +95,48 @@ class BackgroundInEveryState : public ::testing::TestWithParam<StateCase> {
 
 TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
   const State state = GetParam().state;
+  PlayDriver d = driver();
   run(3.0f);
   for (int n : {1, 5, 9}) place(n);
   switch (state) {
     case State::MidDrag:
-      touch(tk::TouchPhase::Began, centre(play()->smallParts[2]));
+      touch(tk::TouchPhase::Began, PlayDriver::centre(d.smallPart(3)));
       touch(tk::TouchPhase::Moved, {200, 500});
-      ASSERT_EQ(play()->selectedPiece, 3);
+      ASSERT_EQ(d.held(), 3);
       break;
     case State::MidFade:
-      tap(play()->restartButton);
+      tap(d.control(Control::Restart));
       run(0.1f);
       ASSERT_TRUE(tk::Director::current().isInTransition());
       break;
     case State::PausePopup:
-      tap(play()->pauseButton);
+      tap(d.control(Control::Pause));
       ASSERT_TRUE(tk::Director::current().isPaused());
       break;
     case State::TimeUpPopup:
       run(58.0f);
-      ASSERT_NE(play()->popupTitle, nullptr);
-      ASSERT_EQ(play()->popupTitle->fileName(), "TIME-UP.png");
+      ASSERT_NE(d.popup().title, nullptr);
+      ASSERT_EQ(d.popup().title->fileName(), "TIME-UP.png");
       break;
     case State::LevelCompletePopup:
     case State::CompletionPending:
       for (int n : {2, 3, 4, 6, 7, 8}) place(n);
       if (state == State::LevelCompletePopup) {
         run(1.0f);
-        ASSERT_NE(play()->popupTitle, nullptr);
+        ASSERT_NE(d.popup().title, nullptr);
       } else {
-        ASSERT_EQ(play()->popupTitle, nullptr);
+        ASSERT_EQ(d.popup().title, nullptr);
       }
       break;
   }
 
-  LevelScene1* before = play();
+  const LevelScene1* before = play();
   const tk::Scene* sceneBefore = harness_->runningScene();
   std::array<bool, 9> placed{};
-  for (int i = 0; i < 9; ++i) placed[static_cast<std::size_t>(i)] = before->placed[i];
-  const int timeLeft = before->timeLeft;
-  const std::string clock = before->timeLabel->string();
-  const tk::Node* popup = before->popupMenu;
+  for (int n = 1; n <= 9; ++n) placed[static_cast<std::size_t>(n - 1)] = d.placed(n);
+  const int timeLeft = d.secondsLeft();
+  const std::string clock = d.clock();
+  const tk::Node* popup = d.popup().menu;
   const bool paused = tk::Director::current().isPaused();
   harness_->clearAudio();
 
@@ -165,45 +160,43 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
     ASSERT_NE(play(), nullptr);
     EXPECT_NE(play(), before) << "the restart never arrived";
     // Built when restart was tapped, 1.1 s of running play ago: the minute away is not counted.
-    EXPECT_GE(play()->timeLeft, 118);
+    EXPECT_GE(d.secondsLeft(), 118);
     return;
   }
   ASSERT_EQ(play(), before);
-  for (int i = 0; i < 9; ++i)
-    EXPECT_EQ(before->placed[i], placed[static_cast<std::size_t>(i)]) << "piece " << i + 1;
-  EXPECT_EQ(before->timeLeft, timeLeft);
-  EXPECT_EQ(before->timeLabel->string(), clock);
-  EXPECT_EQ(before->popupMenu, popup);
+  for (int n = 1; n <= 9; ++n)
+    EXPECT_EQ(d.placed(n), placed[static_cast<std::size_t>(n - 1)]) << "piece " << n;
+  EXPECT_EQ(d.secondsLeft(), timeLeft);
+  EXPECT_EQ(d.clock(), clock);
+  EXPECT_EQ(d.popup().menu, popup);
 
   switch (state) {
     case State::MidDrag:
       // The system took the finger away: the piece went back to its tray, and the finger's
       // moves after the return carry nothing. Picked up again, it can still be placed.
-      EXPECT_EQ(before->selectedPiece, 0);
-      EXPECT_FLOAT_EQ(before->smallParts[2]->scaleX(), before->screenScaleX);
-      EXPECT_EQ(before->smallParts[2]->position(),
-                (tk::Vec2{before->trayX[2] * before->screenScaleX,
-                          before->trayY[2] * before->screenScaleY}));
-      touch(tk::TouchPhase::Moved, board(3));
-      EXPECT_FALSE(before->placed[2]);
+      EXPECT_EQ(d.held(), 0);
+      EXPECT_FLOAT_EQ(d.smallPart(3)->scaleX(), d.screenScale().x);
+      EXPECT_EQ(d.smallPart(3)->position(), d.trayHome(3));
+      touch(tk::TouchPhase::Moved, d.boardPoint(3));
+      EXPECT_FALSE(d.placed(3));
       place(3);
       break;
     case State::PausePopup:
       run(2.0f);
-      EXPECT_EQ(before->timeLeft, timeLeft) << "the clock ran under the pause popup";
-      tap(before->popupButton);
+      EXPECT_EQ(d.secondsLeft(), timeLeft) << "the clock ran under the pause popup";
+      tap(d.popup().button);
       run(1.05f);
-      EXPECT_EQ(before->timeLeft, timeLeft - 1);
+      EXPECT_EQ(d.secondsLeft(), timeLeft - 1);
       break;
     case State::CompletionPending:
       run(1.0f);
-      ASSERT_NE(before->popupTitle, nullptr);
-      EXPECT_EQ(before->popupTitle->fileName(), "level-complete.png");
+      ASSERT_NE(d.popup().title, nullptr);
+      EXPECT_EQ(d.popup().title->fileName(), "level-complete.png");
       break;
     case State::TimeUpPopup:
     case State::LevelCompletePopup:
       // The popup's replay button still works.
-      tap(state == State::TimeUpPopup ? before->popupButton : before->popupSecondButton);
+      tap(state == State::TimeUpPopup ? d.popup().button : d.popup().second);
       run(1.0f);
       ASSERT_NE(play(), nullptr);
       EXPECT_NE(play(), before);

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "GameChecks.h"
+#include "PlayDriver.h"
 #include "app/GameApplication.h"
 #include "app/GameState.h"
 #include "play/LevelScene1.h"
@@ -55,20 +56,22 @@ class LeaveAndPauseInOneFrame : public ::testing::TestWithParam<SameFrameCase> {
 };
 
 TEST_P(LeaveAndPauseInOneFrame, NextSceneRunsItsClockAndAnimations) {
-  LevelScene1* play = reliability::layerOf<LevelScene1>(harness_->runningScene());
+  const PlayDriver d(*harness_, {});  // read only: the touches go in one frame
+  const LevelScene1* play = d.scene();
   ASSERT_NE(play, nullptr);
   switch (GetParam().leave) {
     case Leave::Home:
-      harness_->queueTouch(tk::TouchPhase::Began, 0, centre(play->homeButton));
+      harness_->queueTouch(tk::TouchPhase::Began, 0, centre(d.control(PlayDriver::Control::Home)));
       break;
     case Leave::Restart:
-      harness_->queueTouch(tk::TouchPhase::Began, 0, centre(play->restartButton));
+      harness_->queueTouch(tk::TouchPhase::Began, 0,
+                           centre(d.control(PlayDriver::Control::Restart)));
       break;
     case Leave::Back:
       harness_->queueKey(tk::KEY_BACK, false);
       break;
   }
-  harness_->queueTouch(tk::TouchPhase::Began, 1, centre(play->pauseButton));
+  harness_->queueTouch(tk::TouchPhase::Began, 1, centre(d.control(PlayDriver::Control::Pause)));
   harness_->step();
   harness_->setFramePattern({0.1f});
   harness_->advance(1.0f);

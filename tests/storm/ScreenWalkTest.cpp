@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "GameChecks.h"
+#include "PlayDriver.h"
 #include "Sight.h"
 #include "app/GameApplication.h"
 #include "app/GameState.h"
-#include "play/BoardPositions.h"
 #include "play/LevelScene1.h"
 #include "toolkit/director.h"
 #include "toolkit/scene.h"
@@ -166,9 +166,7 @@ class Walk {
     for (const Control& c : reliability::visibleControls(scene()))
       s.moves.push_back({Move::Kind::Tap, c.name});
     if (play() && running) {
-      if (std::find(std::begin(play()->placed), std::end(play()->placed), false) !=
-          std::end(play()->placed))
-        s.moves.push_back({Move::Kind::Solve, ""});
+      if (PlayDriver(*harness_, {}).placedCount() < 9) s.moves.push_back({Move::Kind::Solve, ""});
       s.moves.push_back({Move::Kind::TimeUp, ""});
     }
     return key;
@@ -243,12 +241,11 @@ class Walk {
   // Each piece taken up where it shows on top and carried onto its board point.
   void solve() {
     for (int n = 1; n <= 9; ++n) {
-      const LevelScene1* p = play();
-      if (p == nullptr || p->placed[n - 1]) continue;
-      const std::optional<Vec2> from = grip(p->smallParts[n - 1]);
+      const PlayDriver p(*harness_, {});  // read only: each move runs one plain frame
+      if (p.scene() == nullptr || p.placed(n)) continue;
+      const std::optional<Vec2> from = grip(p.smallPart(n));
       if (!from) continue;
-      const Vec2 to{BOARD_POSITIONS[n - 1].x * p->screenScaleX,
-                    BOARD_POSITIONS[n - 1].y * p->screenScaleY};
+      const Vec2 to = p.boardPoint(n);
       harness_->queueTouch(tk::TouchPhase::Began, 0, *from);
       harness_->step();
       for (int k = 1; k <= 4; ++k) {

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "GameChecks.h"
+#include "PlayDriver.h"
 #include "Sight.h"
 #include "app/GameApplication.h"
 #include "app/GameState.h"
-#include "play/BoardPositions.h"
 #include "play/LevelScene1.h"
 #include "play/TrayArrangements.h"
 #include "screens/HelloWorld.h"
@@ -117,6 +117,9 @@ class Storm {
   }
 
   // --- what is on the screen ---
+  // The play scene as the storm sees it (read only: the storm makes its own moves).
+  PlayDriver sight() const { return PlayDriver(*harness_, {}); }
+
   std::vector<Target> targets() const {
     std::vector<Target> out;
     const tk::Scene* scene = tk::Director::current().runningScene();
@@ -134,19 +137,21 @@ class Storm {
       add(s->nextButton, 4);
       add(s->prevButton, 3);
       add(s->homeButton, 1);
-    } else if (auto* p = layerOf<LevelScene1>(scene)) {
+    } else if (const PlayDriver p = sight(); p.scene() != nullptr) {
+      using Control = PlayDriver::Control;
       for (int n = 1; n <= 9; ++n)
-        if (!p->placed[n - 1]) add(p->smallParts[n - 1], 8, n);
-      add(p->pauseButton, 2);
-      add(p->soundButton, 2);
-      add(p->homeButton, 1);
-      add(p->restartButton, 1);
-      if (p->popupMenu != nullptr && p->popupMenu->scaleX() != 0) {
-        add(p->popupButton, 30);
-        add(p->popupSecondButton, 12);
+        if (!p.placed(n)) add(p.smallPart(n), 8, n);
+      add(p.control(Control::Pause), 2);
+      add(p.control(Control::Sound), 2);
+      add(p.control(Control::Home), 1);
+      add(p.control(Control::Restart), 1);
+      if (const PlayDriver::Popup popup = p.popup();
+          popup.menu != nullptr && popup.menu->scaleX() != 0) {
+        add(popup.button, 30);
+        add(popup.second, 12);
       }
       for (int n = 1; n <= 9; ++n)
-        if (p->placed[n - 1]) add(p->bigParts[n - 1], 1);
+        if (p.placed(n)) add(p.bigPart(n), 1);
     }
     return out;
   }
@@ -249,11 +254,10 @@ class Storm {
     const Target* target = chance(0.85) ? pick(ts) : nullptr;
     Finger f;
     Vec2 start = target ? near(target->at, 4) : anywhere();
-    const LevelScene1* play = layerOf<LevelScene1>(tk::Director::current().runningScene());
-    if (target && target->piece > 0 && play && chance(0.8)) {
+    const PlayDriver play = sight();
+    if (target && target->piece > 0 && play.scene() && chance(0.8)) {
       const int n = target->piece;
-      const Vec2 board{BOARD_POSITIONS[n - 1].x * play->screenScaleX,
-                       BOARD_POSITIONS[n - 1].y * play->screenScaleY};
+      const Vec2 board = play.boardPoint(n);
       const int steps = 1 + below(6);
       const Vec2 end =
           chance(mood_ == Mood::Solver ? 0.9 : 0.6) ? near(board, 10) : near(board, 80);
@@ -395,12 +399,12 @@ class Storm {
 
   void frame(float dt) {
     const tk::Scene* before = tk::Director::current().runningScene();
-    const LevelScene1* playBefore = layerOf<LevelScene1>(before);
+    const PlayDriver play = sight();
     int placedBefore = 0;
     const tk::Node* popupTitleBefore = nullptr;
-    if (playBefore) {
-      for (bool b : playBefore->placed) placedBefore += b;
-      popupTitleBefore = playBefore->popupTitle;
+    if (play.scene()) {
+      placedBefore = play.placedCount();
+      popupTitleBefore = play.popup().title;
     }
     const bool wasPaused = tk::Director::current().isPaused();
 
@@ -421,12 +425,12 @@ class Storm {
       note(std::string("now on the ") + screenName(screenOf(after)) + " screen" +
            (layerOf<LevelScene1>(after) ? ", level " + std::to_string(IMG_CHANGE) : "") + ", " +
            moodName(mood_));
-    } else if (const LevelScene1* play = layerOf<LevelScene1>(after)) {
-      int placed = 0;
-      for (bool b : play->placed) placed += b;
+    } else if (play.scene()) {
+      const int placed = play.placedCount();
       result_.piecesPlaced += static_cast<std::uint64_t>(std::max(0, placed - placedBefore));
-      if (play->popupTitle != popupTitleBefore && play->popupTitle != nullptr) {
-        const std::string name = play->popupTitle->fileName();
+      if (const tk::Sprite* title = play.popup().title;
+          title != popupTitleBefore && title != nullptr) {
+        const std::string name = title->fileName();
         if (name.find("complete") != std::string::npos)
           ++result_.levelsCompleted;
         else
