@@ -20,6 +20,9 @@
 #include "toolkit/sdl/sdl_texture.h"
 #include "toolkit/sdl/surface_upload.h"
 #include "toolkit/sdl/window_fit.h"
+#ifdef __EMSCRIPTEN__
+#include "toolkit/sdl/web_kept_canvas.h"
+#endif
 
 namespace tk::sdl {
 
@@ -36,6 +39,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode, SDL_Surface* output)
   setVeils(output_ ? Veils::DarkenedPixels : clipsExactly_ ? Veils::DarkenedDraws : Veils::Blended);
   IMG_Init(IMG_INIT_PNG);
   if (mode == Mode::Immediate) subPresent_ = GlSubPresent::forRenderer(renderer_);
+#ifdef __EMSCRIPTEN__
+  windowKeepsPicture_ = mode == Mode::Immediate && canvasKeepsDrawingBuffer(renderer_);
+  if (windowKeepsPicture_) tk::log("renderer: the canvas keeps its pixels; frames copy only their changes");
+#endif
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -346,6 +353,7 @@ void darkenPixels(SDL_Surface* surface, std::uint8_t alpha) {
 }  // namespace
 
 void SdlRenderer::drawWholeToWindow(SDL_Point output) {
+  windowShowsTarget_ = false;
   clearParts({});
   for (const DrawCommand& c : recorded_) {
     if (c.isFill() && veils_ == Veils::DarkenedPixels && isBlack(c.tint)) {
@@ -382,8 +390,7 @@ void SdlRenderer::drawChanges() {
     showParts(damage, output);
   } else if (redraw(damage, output)) {
     SDL_SetRenderTarget(renderer_, nullptr);
-    // The window's own buffer holds nothing once presented: it gets the whole picture.
-    SDL_RenderCopy(renderer_, target_.get(), nullptr, nullptr);
+    showTarget(damage, output);
     present();
   } else {
     // The target cannot be drawn into any more: this frame goes straight to the window,
@@ -397,6 +404,7 @@ void SdlRenderer::drawChanges() {
     pixelsRedrawn_ = wholeArea;
     return;
   }
+  if (!damage.whole) ++framesDrawnInParts_;
   pixelsRedrawn_ = damage.whole ? wholeArea : 0;
   for (const SDL_Rect& part : damage.rects)
     pixelsRedrawn_ += std::size_t(part.w) * std::size_t(part.h);
@@ -406,12 +414,15 @@ void SdlRenderer::drawChanges() {
   fullRedraw_ = false;
 }
 
+bool SdlRenderer::holdsOutput(const TargetPtr& target, SDL_Point output) {
+  int w = 0, h = 0;
+  return target && SDL_QueryTexture(target.get(), nullptr, nullptr, &w, &h) == 0 && w >= output.x &&
+         h >= output.y;
+}
+
 bool SdlRenderer::fitTarget(TargetPtr& target, SDL_Point output) {
   if (targetsUnsupported_ || output.x <= 0 || output.y <= 0) return false;
-  int w = 0, h = 0;
-  if (target && SDL_QueryTexture(target.get(), nullptr, nullptr, &w, &h) == 0 && w == output.x &&
-      h == output.y)
-    return true;
+  if (holdsOutput(target, output)) return true;
   target = makeTarget(output);
   if (!target) {
     tk::log("renderer: no render target (%s); every frame is drawn whole", SDL_GetError());
@@ -424,8 +435,12 @@ bool SdlRenderer::fitTarget(TargetPtr& target, SDL_Point output) {
 
 SdlRenderer::TargetPtr SdlRenderer::makeTarget(SDL_Point output) {
   if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+  // Every target has the largest size the output has had: a window that changes size never
+  // remakes its targets for each size (SDL 2.26's GL renderer under Mesa keeps megabytes of
+  // each target of a new size for good), and a frame draws into the top left part of them.
+  targetSize_ = {std::max(targetSize_.x, output.x), std::max(targetSize_.y, output.y)};
   TargetPtr target(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     output.x, output.y));
+                                     targetSize_.x, targetSize_.y));
   if (!target) return nullptr;
   // Copied pixel for pixel, replacing what is under it.
   SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeNearest);
@@ -447,9 +462,8 @@ void SdlRenderer::clearParts(const std::vector<SDL_Rect>& parts) {
 // `drawingTo` the target again.
 std::size_t SdlRenderer::stillLead(SDL_Point output, SDL_Texture* drawingTo) {
   const PixelMapping mapping = this->mapping();
-  int w = 0, h = 0;
-  const bool fits = still_ && SDL_QueryTexture(still_.get(), nullptr, nullptr, &w, &h) == 0 &&
-                    w == output.x && h == output.y && stillMapping_ == mapping;
+  const bool large = holdsOutput(still_, output);
+  const bool fits = large && stillMapping_ == mapping;
   if (fits && !stillCommands_.empty() &&
       sharedLead(stillCommands_, recorded_) == stillCommands_.size())
     return stillCommands_.size();
@@ -459,7 +473,7 @@ std::size_t SdlRenderer::stillLead(SDL_Point output, SDL_Texture* drawingTo) {
     still_.reset();
     return 0;
   }
-  if (!fits) still_ = makeTarget(output);
+  if (!large) still_ = makeTarget(output);
   if (!still_) return 0;
   if (SDL_SetRenderTarget(renderer_, still_.get()) != 0) {
     SDL_SetRenderTarget(renderer_, drawingTo);
@@ -520,6 +534,19 @@ void SdlRenderer::showParts(const Damage& damage, SDL_Point output) {
   writeCapture();
   subPresent_->show(damage.whole ? std::vector<SDL_Rect>{} : damage.rects, output);
   ++framesPresented_;
+}
+
+// A window's own buffer holds nothing once presented: it gets the whole picture, unless it keeps
+// the last one shown from the target (a browser canvas), which then needs only the changed parts.
+void SdlRenderer::showTarget(const Damage& damage, SDL_Point output) {
+  const SDL_Rect whole{0, 0, output.x, output.y};
+  if (damage.whole || !windowShowsTarget_) {
+    SDL_RenderCopy(renderer_, target_.get(), &whole, &whole);
+  } else {
+    for (const SDL_Rect& part : damage.rects)
+      SDL_RenderCopy(renderer_, target_.get(), &part, &part);
+  }
+  windowShowsTarget_ = windowKeepsPicture_;
 }
 
 bool SdlRenderer::redraw(const Damage& damage, SDL_Point output) {
