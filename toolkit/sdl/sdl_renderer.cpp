@@ -435,13 +435,25 @@ bool SdlRenderer::fitTarget(TargetPtr& target, SDL_Point output) {
 
 SdlRenderer::TargetPtr SdlRenderer::makeTarget(SDL_Point output) {
   if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
-  // Every target has the largest size the output has had: a window that changes size never
-  // remakes its targets for each size (SDL 2.26's GL renderer under Mesa keeps megabytes of
-  // each target of a new size for good), and a frame draws into the top left part of them.
-  targetSize_ = {std::max(targetSize_.x, output.x), std::max(targetSize_.y, output.y)};
-  TargetPtr target(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     targetSize_.x, targetSize_.y));
+  // SDL 2.26's GL renderer under Mesa keeps megabytes of every target of a new size for good,
+  // so targets never shrink and a frame draws into their top left part. The first output gives
+  // them its own size; a larger one after it gives them the whole screen at once (or more), so
+  // that a window resized step by step makes new targets once, not at every step.
+  SDL_Point size{std::max(targetSize_.x, output.x), std::max(targetSize_.y, output.y)};
+  SDL_Rect screen{};
+  const bool grows = targetSize_.x > 0 && (size.x > targetSize_.x || size.y > targetSize_.y);
+  if (grows && SDL_GetDisplayBounds(0, &screen) == 0)
+    size = {std::max(size.x, screen.w), std::max(size.y, screen.h)};
+  TargetPtr target(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+  if (!target && (size.x > output.x || size.y > output.y)) {
+    // Larger than the renderer's textures may be: the output's own size.
+    size = output;
+    target.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   size.x, size.y));
+  }
   if (!target) return nullptr;
+  targetSize_ = {std::max(targetSize_.x, size.x), std::max(targetSize_.y, size.y)};
   // Copied pixel for pixel, replacing what is under it.
   SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_NONE);
