@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "toolkit/files.h"
@@ -322,6 +324,8 @@ class DeferredTexture : public Texture {
 TextureCache::TextureCache()
     : link_(std::make_shared<DecodeLink>()), pool_(std::make_unique<DecodePool>()) {
   link_->pool = pool_.get();
+  const char* prefetchSwitch = std::getenv("NINEPIECE_PREFETCH");
+  prefetching_ = !prefetchSwitch || std::string_view(prefetchSwitch) != "off";
 #ifdef __GLIBC__
   // Decoded images are freed on another thread than the one that made them, and in another
   // order. glibc's sliding mmap threshold would keep such large buffers in its heaps, and the
@@ -471,6 +475,7 @@ std::chrono::nanoseconds TextureCache::timeWaitedForDecodes() const {
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
+  if (!prefetching_) return;
   std::map<std::string, std::shared_ptr<Texture>> kept;
   for (const std::string& name : names) {
     if (auto it = prefetched_.find(name); it != prefetched_.end()) kept.insert(*it);
