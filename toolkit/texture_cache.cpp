@@ -102,23 +102,20 @@ class DecodePool {
   void work(std::chrono::nanoseconds budget) {
     if (kWorkerThreads) return;
     const auto until = std::chrono::steady_clock::now() + budget;
-    while (runOne() && std::chrono::steady_clock::now() < until) {
-    }
+    while (runOne() && std::chrono::steady_clock::now() < until) {}
   }
 
   // Returns once `result` is ready; without threads, runs the queued jobs until it is.
   template <class T>
   void await(const std::future<T>& result) {
-    while (!kWorkerThreads && result.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
-           runOne()) {
-    }
+    while (!kWorkerThreads &&
+           result.wait_for(std::chrono::seconds(0)) != std::future_status::ready && runOne()) {}
     result.wait();
   }
 
   // Returns once no job is queued or running.
   void drain() {
-    while (!kWorkerThreads && runOne()) {
-    }
+    while (!kWorkerThreads && runOne()) {}
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
   }

@@ -378,7 +378,8 @@ TEST(PartialRedraw, AWindowThatChangesSizeKeepsShowingWholeFrames) {
     const std::vector<Frame> frames = moving(4, [](int i) {
       return Item{kPieceC, {{120 + 23.0f * float(i), 400 + 7.0f * float(i)}, {128, 128}}};
     });
-    for (const SDL_Point size : {SDL_Point{kWidth, kHeight}, SDL_Point{300, 520}, SDL_Point{700, 1100}}) {
+    for (const SDL_Point size :
+         {SDL_Point{kWidth, kHeight}, SDL_Point{300, 520}, SDL_Point{700, 1100}}) {
       SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
       for (Window* w : {&partial, &whole}) SDL_SetWindowSize(w->window, size.x, size.y);
       SDL_PumpEvents();
@@ -386,8 +387,8 @@ TEST(PartialRedraw, AWindowThatChangesSizeKeepsShowingWholeFrames) {
         partial.show(frames[i]);
         whole.show(frames[i]);
         const auto a = partial.pixels(size), b = whole.pixels(size);
-        const auto differ = std::size_t(
-            std::inner_product(a.begin(), a.end(), b.begin(), 0L, std::plus<>(), std::not_equal_to<>()));
+        const auto differ = std::size_t(std::inner_product(a.begin(), a.end(), b.begin(), 0L,
+                                                           std::plus<>(), std::not_equal_to<>()));
         EXPECT_EQ(differ, 0u) << "frame " << i;
       }
       EXPECT_LT(partial.renderer->pixelsRedrawn(), std::size_t(size.x) * std::size_t(size.y) / 4)

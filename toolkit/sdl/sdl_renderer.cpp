@@ -41,7 +41,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode, SDL_Surface* output)
   if (mode == Mode::Immediate) subPresent_ = GlSubPresent::forRenderer(renderer_);
 #ifdef __EMSCRIPTEN__
   windowKeepsPicture_ = mode == Mode::Immediate && canvasKeepsDrawingBuffer(renderer_);
-  if (windowKeepsPicture_) tk::log("renderer: the canvas keeps its pixels; frames copy only their changes");
+  if (windowKeepsPicture_)
+    tk::log("renderer: the canvas keeps its pixels; frames copy only their changes");
 #endif
 }
 
@@ -444,8 +445,8 @@ SdlRenderer::TargetPtr SdlRenderer::makeTarget(SDL_Point output) {
   const bool grows = targetSize_.x > 0 && (size.x > targetSize_.x || size.y > targetSize_.y);
   if (grows && SDL_GetDisplayBounds(0, &screen) == 0)
     size = {std::max(size.x, screen.w), std::max(size.y, screen.h)};
-  TargetPtr target(
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+  TargetPtr target(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     size.x, size.y));
   if (!target && (size.x > output.x || size.y > output.y)) {
     // Larger than the renderer's textures may be: the output's own size.
     size = output;

@@ -8,7 +8,7 @@ namespace tk::sdl {
 void keepCanvasDrawingBuffer() {
   // SDL makes its context through emscripten's EGL, which takes its WebGL attributes from here.
   EM_ASM({
-    if (typeof EGL !== 'undefined') EGL.contextAttributes['preserveDrawingBuffer'] = true;
+    if (typeof EGL == 'object') EGL.contextAttributes['preserveDrawingBuffer'] = true;
   });
 }
 

@@ -58,13 +58,15 @@ function compare(a, b) {
     const w = document.getElementById('canvas').width;
     let differing = 0;
     let first = null;
+    let lit = 0;
     for (let i = 0; i < x.length; i += 4) {
+      if (x[i] || x[i + 1] || x[i + 2]) lit++;
       if (x[i] !== y[i] || x[i + 1] !== y[i + 1] || x[i + 2] !== y[i + 2]) {
         differing++;
         if (!first) first = { x: (i / 4) % w, y: Math.floor(i / 4 / w), parts: [...x.slice(i, i + 3)], whole: [...y.slice(i, i + 3)] };
       }
     }
-    return { differing, first };
+    return { differing, first, lit: lit / (x.length / 4) };
   }, [a, b]);
 }
 
@@ -86,7 +88,9 @@ async function holdAndCompare(name, partsBefore) {
     await page.evaluate(() => Module.ccall('ninepiece_test_repaint_whole', null, [], []));
     await child.waitFor('the frame drawn whole', (x) => x.framesShown > shown, 3000);
     await readCanvas('whole');
-    const { differing, first } = await compare('parts', 'whole');
+    const { differing, first, lit } = await compare('parts', 'whole');
+    // A canvas that did not keep its pixels reads empty between frames.
+    assert.ok(lit > 0.9, `${name}: the canvas kept its picture (${(lit * 100).toFixed(1)} % of it lit)`);
     if (differing) {
       await savePicture('parts', `picture-${name}-parts.png`);
       await savePicture('whole', `picture-${name}-whole.png`);
