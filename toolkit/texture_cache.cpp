@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "toolkit/files.h"
@@ -28,9 +30,19 @@ constexpr std::size_t kPrefetchBytesPerFrame = 256 << 10;
 // at least runs), so that its images pass through memory a few at a time, not all at once.
 constexpr std::size_t kPrefetchPixelsInFlight = 1 << 20;
 // Frames a prefetch waits before it starts: a scene asks for one while it is built, and the
-// fade into it (half a second) is better left to the scene's own images. A browser page
-// without threads prefetches nothing.
-[[maybe_unused]] constexpr int kPrefetchDelayFrames = 36;
+// fade into it (half a second) is better left to the scene's own images.
+constexpr int kPrefetchDelayFrames = 36;
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser page has no threads: the decode jobs run on the frame loop, as many each frame as
+// fit in this time (one at least), so that a scene's images are spread over the frames of its
+// fade in place of all landing in one.
+constexpr bool kWorkerThreads = false;
+constexpr std::chrono::milliseconds kDecodeTimePerFrame{4};
+#else
+constexpr bool kWorkerThreads = true;
+constexpr std::chrono::milliseconds kDecodeTimePerFrame{0};
+#endif
 
 // The renderer that the images of one cache generation decode through; forgotten when the
 // cache moves to another renderer, so that a texture kept past that never reaches a dead one.
@@ -50,7 +62,8 @@ static void giveBackFreedMemory() {
 #endif
 }
 
-// A few worker threads that decode image files in the order they were asked for.
+// A few worker threads that decode image files in the order they were asked for; without
+// threads, the frame loop runs the jobs itself (work, await).
 class DecodePool {
  public:
   ~DecodePool() {
@@ -85,22 +98,35 @@ class DecodePool {
     threadHooks_ = hooks;
   }
 
+  // Without threads: runs the queued jobs on the caller for about `budget`, one at least.
+  void work(std::chrono::nanoseconds budget) {
+    if (kWorkerThreads) return;
+    const auto until = std::chrono::steady_clock::now() + budget;
+    while (runOne() && std::chrono::steady_clock::now() < until) {}
+  }
+
+  // Returns once `result` is ready; without threads, runs the queued jobs until it is.
+  template <class T>
+  void await(const std::future<T>& result) {
+    while (!kWorkerThreads &&
+           result.wait_for(std::chrono::seconds(0)) != std::future_status::ready && runOne()) {}
+    result.wait();
+  }
+
   // Returns once no job is queued or running.
   void drain() {
+    while (!kWorkerThreads && runOne()) {}
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
   }
 
  private:
   void enqueue(std::function<void()> job) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    job();  // a browser page without threads decodes right away, on the frame loop
-    return;
-#endif
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
-      if (threads_.size() < maxThreads() && threads_.size() < jobs_.size() + busy_)
+      if (kWorkerThreads && threads_.size() < maxThreads() &&
+          threads_.size() < jobs_.size() + busy_)
         threads_.emplace_back([this, hooks = threadHooks_] {
           if (hooks.start) hooks.start();
           run();
@@ -114,6 +140,19 @@ class DecodePool {
   static std::size_t maxThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp<std::size_t>(cores, 2, 5) - 1;
+  }
+
+  // Runs the first queued job on the caller; false when none is queued.
+  bool runOne() {
+    std::function<void()> job;
+    {
+      std::lock_guard lock(mutex_);
+      if (jobs_.empty()) return false;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job();
+    return true;
   }
 
   void run() {
@@ -180,7 +219,7 @@ class DeferredTexture : public Texture {
     return static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height) * 4;
   }
   void waitForDecode() const {
-    if (decode_.valid()) decode_.wait();
+    if (decode_.valid() && link_->pool) link_->pool->await(decode_);
   }
 
   void start(DecodePool& pool) {
@@ -226,6 +265,7 @@ class DeferredTexture : public Texture {
       const auto waitStart = std::chrono::steady_clock::now();
       std::unique_ptr<DecodedImage> image;
       if (decode_.valid()) {
+        waitForDecode();
         image = decode_.get();
       } else if (link_->renderer) {
         image = link_->renderer->decodeImage(path_);
@@ -281,6 +321,8 @@ class DeferredTexture : public Texture {
 TextureCache::TextureCache()
     : link_(std::make_shared<DecodeLink>()), pool_(std::make_unique<DecodePool>()) {
   link_->pool = pool_.get();
+  const char* prefetchSwitch = std::getenv("NINEPIECE_PREFETCH");
+  prefetching_ = !prefetchSwitch || std::string_view(prefetchSwitch) != "off";
 #ifdef __GLIBC__
   // Decoded images are freed on another thread than the one that made them, and in another
   // order. glibc's sliding mmap threshold would keep such large buffers in its heaps, and the
@@ -317,6 +359,7 @@ std::optional<Size> TextureCache::headerSize(const std::string& path) {
   if (auto it = headerSizes_.find(path); it != headerSizes_.end()) return it->second;
   std::optional<Size> size;
   if (auto read = headerReads_.find(path); read != headerReads_.end()) {
+    pool_->await(read->second);
     size = read->second.get();  // the prefetch's read, begun on a worker
     headerReads_.erase(read);
   } else {
@@ -371,6 +414,7 @@ void TextureCache::decodeAhead() {
     running_.push_back(t);
     return true;
   });
+  pool_->work(kDecodeTimePerFrame);
   // Finished decodes become textures a frame's share at a time, so that a whole level's worth
   // does not land in one frame; what is still waiting when it is drawn is made then.
   // Prefetched pixels wait until a scene asks for them.
@@ -403,7 +447,7 @@ void TextureCache::decodeAhead() {
 }
 
 void TextureCache::finishDecodes() {
-  for (const auto& [path, read] : headerReads_) read.wait();
+  for (const auto& [path, read] : headerReads_) pool_->await(read);
   std::erase_if(running_, [this](const std::weak_ptr<DeferredTexture>& weak) {
     std::shared_ptr<DeferredTexture> t = weak.lock();
     if (!t) return true;
@@ -428,9 +472,7 @@ std::chrono::nanoseconds TextureCache::timeWaitedForDecodes() const {
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  (void)names;  // without threads every decode would land on the frame loop
-#else
+  if (!prefetching_) return;
   std::map<std::string, std::shared_ptr<Texture>> kept;
   for (const std::string& name : names) {
     if (auto it = prefetched_.find(name); it != prefetched_.end()) kept.insert(*it);
@@ -450,7 +492,6 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
   for (const std::string& name : names)
     if (!prefetched_.count(name)) prefetchQueue_.push_back(name);
   prefetchDelay_ = kPrefetchDelayFrames;
-#endif
 }
 
 void TextureCache::startPrefetch() {

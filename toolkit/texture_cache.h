@@ -2,7 +2,8 @@
 //
 // With a backend that reads image sizes from file headers (Renderer::imageSize), addImage
 // answers at once with a texture of the right size and the pixels are decoded later, on
-// worker threads, only for textures that something still holds when the frame is drawn:
+// worker threads (in a browser page, which has none, on the frame loop, a few milliseconds of
+// them a frame), only for textures that something still holds when the frame is drawn:
 // an image that a scene build replaces straight away is never decoded. Whatever is not
 // ready when it is first drawn is waited for (or decoded) then, so every frame shows
 // exactly the pixels it would have shown with decoding at once.
@@ -66,7 +67,8 @@ class TextureCache {
   // change have passed. Replaces the
   // previous prefetch: what it held and nothing else holds is dropped. A file that is
   // missing or broken is skipped here and reported when a scene asks for it, as always.
-  // Does nothing without worker threads (a browser page) or without header sizes.
+  // Does nothing without header sizes, or with the prefetch switched off: NINEPIECE_PREFETCH=off
+  // in the environment when the cache is made (for measuring what it gains).
   void prefetch(const std::vector<std::string>& names);
   // The names of the current prefetch, sorted: decoding, decoded, asked for since, or waiting
   // for their decode to start.
@@ -112,6 +114,7 @@ class TextureCache {
   std::vector<std::string> prefetchQueue_;
   std::vector<std::weak_ptr<DeferredTexture>> prefetchUnstarted_;
   std::map<std::string, std::shared_ptr<Texture>> prefetched_;
+  bool prefetching_ = true;
   int prefetchDelay_ = 0;                     // frames before the prefetch may start
   std::chrono::nanoseconds waitedBefore_{0};  // by the images of earlier renderers
 };

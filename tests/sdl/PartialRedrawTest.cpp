@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -329,6 +330,72 @@ TEST(PartialRedraw, AnUnchangedFrameIsNotPresented) {
   screen.show(frame);
   EXPECT_EQ(screen.renderer().framesPresented(), presented + 1);
   EXPECT_NE(screen.pixel(15, 15), marked);
+}
+
+// A window that shrinks and grows again: its renderer keeps its render targets at the largest
+// size so far and draws into their top left part, and every frame still shows what a whole
+// redraw of it shows, at every size.
+TEST(PartialRedraw, AWindowThatChangesSizeKeepsShowingWholeFrames) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  struct Window {
+    // Lazy: every frame drawn whole, straight into the window.
+    explicit Window(tk::sdl::SdlRenderer::Mode mode) {
+      window = SDL_CreateWindow("partial", 0, 0, kWidth, kHeight, SDL_WINDOW_RESIZABLE);
+      sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      renderer = std::make_unique<tk::sdl::SdlRenderer>(sdl, mode);
+      for (int i = 0; i < kImageCount; ++i) {
+        const tk::sdl::DecodedSurface pixels(tk::sdl::toDecodedFormat(pattern(i, 0)));
+        textures.push_back(renderer->textureFromImage(pixels));
+      }
+    }
+    ~Window() {
+      textures.clear();
+      renderer.reset();
+      SDL_DestroyRenderer(sdl);
+      SDL_DestroyWindow(window);
+    }
+    void show(const Frame& frame) {
+      renderer->beginFrame(frame.visible);
+      for (const Item& item : frame.items)
+        renderer->drawTexture(*textures[item.image], item.dest, item.rotation, item.tint,
+                              item.blend);
+      renderer->endFrame();
+      renderer->flush();
+    }
+    std::vector<std::uint32_t> pixels(SDL_Point size) const {
+      std::vector<std::uint32_t> out(std::size_t(size.x) * std::size_t(size.y));
+      SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), size.x * 4);
+      return out;
+    }
+    SDL_Window* window;
+    SDL_Renderer* sdl;
+    std::unique_ptr<tk::sdl::SdlRenderer> renderer;
+    std::vector<std::shared_ptr<tk::Texture>> textures;
+  };
+  {
+    Window partial(tk::sdl::SdlRenderer::Mode::Immediate), whole(tk::sdl::SdlRenderer::Mode::Lazy);
+    ASSERT_NE(partial.sdl, nullptr) << SDL_GetError();
+    const std::vector<Frame> frames = moving(4, [](int i) {
+      return Item{kPieceC, {{120 + 23.0f * float(i), 400 + 7.0f * float(i)}, {128, 128}}};
+    });
+    for (const SDL_Point size :
+         {SDL_Point{kWidth, kHeight}, SDL_Point{300, 520}, SDL_Point{700, 1100}}) {
+      SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+      for (Window* w : {&partial, &whole}) SDL_SetWindowSize(w->window, size.x, size.y);
+      SDL_PumpEvents();
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        partial.show(frames[i]);
+        whole.show(frames[i]);
+        const auto a = partial.pixels(size), b = whole.pixels(size);
+        const auto differ = std::size_t(std::inner_product(a.begin(), a.end(), b.begin(), 0L,
+                                                           std::plus<>(), std::not_equal_to<>()));
+        EXPECT_EQ(differ, 0u) << "frame " << i;
+      }
+      EXPECT_LT(partial.renderer->pixelsRedrawn(), std::size_t(size.x) * std::size_t(size.y) / 4)
+          << "the last frame was drawn in parts";
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -240,6 +240,25 @@ TEST_F(PrefetchTest, APrefetchedImageDecodesAfterTheScenesOwnAndIsHandedOutWitho
   EXPECT_EQ(cache().byteSize(), 10u * 10 * 4 + 60u * 50 * 4);
 }
 
+// The switch for measuring what the prefetch gains: a cache made with it off reads and decodes
+// only what the scenes ask for.
+TEST_F(PrefetchTest, SwitchedOffFromTheEnvironmentItFetchesNothing) {
+  renderer.images["own.png"] = {10, 10};
+  renderer.images["L2_bg.png"] = {60, 50};
+  setenv("NINEPIECE_PREFETCH", "off", 1);
+  TextureCache off;
+  unsetenv("NINEPIECE_PREFETCH");
+  off.setRenderer(&renderer);
+  const auto own = off.addImage("own.png");
+  off.prefetch({"L2_bg.png"});
+  for (int i = 0; i < 80; ++i) off.decodeAhead();
+  off.finishDecodes();
+  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"own.png"});
+  EXPECT_TRUE(off.prefetched().empty());
+  EXPECT_FALSE(off.contains("L2_bg.png"));
+  off.setRenderer(nullptr);
+}
+
 TEST_F(PrefetchTest, EveryPrefetchedImageBecomesATextureOneFrameShareAfterAnother) {
   const std::vector<std::string> names{"p1.png", "p2.png", "p3.png", "p4.png"};
   for (const std::string& name : names) renderer.images[name] = {300, 300};  // 360 kB each

@@ -20,6 +20,9 @@
 #include "toolkit/sdl/sdl_texture.h"
 #include "toolkit/sdl/surface_upload.h"
 #include "toolkit/sdl/window_fit.h"
+#ifdef __EMSCRIPTEN__
+#include "toolkit/sdl/web_kept_canvas.h"
+#endif
 
 namespace tk::sdl {
 
@@ -36,6 +39,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode, SDL_Surface* output)
   setVeils(output_ ? Veils::DarkenedPixels : clipsExactly_ ? Veils::DarkenedDraws : Veils::Blended);
   IMG_Init(IMG_INIT_PNG);
   if (mode == Mode::Immediate) subPresent_ = GlSubPresent::forRenderer(renderer_);
+#ifdef __EMSCRIPTEN__
+  windowKeepsPicture_ = mode == Mode::Immediate && canvasKeepsDrawingBuffer(renderer_);
+  if (windowKeepsPicture_)
+    tk::log("renderer: the canvas keeps its pixels; frames copy only their changes");
+#endif
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -346,6 +354,7 @@ void darkenPixels(SDL_Surface* surface, std::uint8_t alpha) {
 }  // namespace
 
 void SdlRenderer::drawWholeToWindow(SDL_Point output) {
+  windowShowsTarget_ = false;
   clearParts({});
   for (const DrawCommand& c : recorded_) {
     if (c.isFill() && veils_ == Veils::DarkenedPixels && isBlack(c.tint)) {
@@ -382,8 +391,7 @@ void SdlRenderer::drawChanges() {
     showParts(damage, output);
   } else if (redraw(damage, output)) {
     SDL_SetRenderTarget(renderer_, nullptr);
-    // The window's own buffer holds nothing once presented: it gets the whole picture.
-    SDL_RenderCopy(renderer_, target_.get(), nullptr, nullptr);
+    showTarget(damage, output);
     present();
   } else {
     // The target cannot be drawn into any more: this frame goes straight to the window,
@@ -397,6 +405,7 @@ void SdlRenderer::drawChanges() {
     pixelsRedrawn_ = wholeArea;
     return;
   }
+  if (!damage.whole) ++framesDrawnInParts_;
   pixelsRedrawn_ = damage.whole ? wholeArea : 0;
   for (const SDL_Rect& part : damage.rects)
     pixelsRedrawn_ += std::size_t(part.w) * std::size_t(part.h);
@@ -406,12 +415,15 @@ void SdlRenderer::drawChanges() {
   fullRedraw_ = false;
 }
 
+bool SdlRenderer::holdsOutput(const TargetPtr& target, SDL_Point output) {
+  int w = 0, h = 0;
+  return target && SDL_QueryTexture(target.get(), nullptr, nullptr, &w, &h) == 0 && w >= output.x &&
+         h >= output.y;
+}
+
 bool SdlRenderer::fitTarget(TargetPtr& target, SDL_Point output) {
   if (targetsUnsupported_ || output.x <= 0 || output.y <= 0) return false;
-  int w = 0, h = 0;
-  if (target && SDL_QueryTexture(target.get(), nullptr, nullptr, &w, &h) == 0 && w == output.x &&
-      h == output.y)
-    return true;
+  if (holdsOutput(target, output)) return true;
   target = makeTarget(output);
   if (!target) {
     tk::log("renderer: no render target (%s); every frame is drawn whole", SDL_GetError());
@@ -424,9 +436,25 @@ bool SdlRenderer::fitTarget(TargetPtr& target, SDL_Point output) {
 
 SdlRenderer::TargetPtr SdlRenderer::makeTarget(SDL_Point output) {
   if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+  // SDL 2.26's GL renderer under Mesa keeps megabytes of every target of a new size for good,
+  // so targets never shrink and a frame draws into their top left part. The first output gives
+  // them its own size; a larger one after it gives them the whole screen at once (or more), so
+  // that a window resized step by step makes new targets once, not at every step.
+  SDL_Point size{std::max(targetSize_.x, output.x), std::max(targetSize_.y, output.y)};
+  SDL_Rect screen{};
+  const bool grows = targetSize_.x > 0 && (size.x > targetSize_.x || size.y > targetSize_.y);
+  if (grows && SDL_GetDisplayBounds(0, &screen) == 0)
+    size = {std::max(size.x, screen.w), std::max(size.y, screen.h)};
   TargetPtr target(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     output.x, output.y));
+                                     size.x, size.y));
+  if (!target && (size.x > output.x || size.y > output.y)) {
+    // Larger than the renderer's textures may be: the output's own size.
+    size = output;
+    target.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   size.x, size.y));
+  }
   if (!target) return nullptr;
+  targetSize_ = {std::max(targetSize_.x, size.x), std::max(targetSize_.y, size.y)};
   // Copied pixel for pixel, replacing what is under it.
   SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_NONE);
@@ -447,9 +475,8 @@ void SdlRenderer::clearParts(const std::vector<SDL_Rect>& parts) {
 // `drawingTo` the target again.
 std::size_t SdlRenderer::stillLead(SDL_Point output, SDL_Texture* drawingTo) {
   const PixelMapping mapping = this->mapping();
-  int w = 0, h = 0;
-  const bool fits = still_ && SDL_QueryTexture(still_.get(), nullptr, nullptr, &w, &h) == 0 &&
-                    w == output.x && h == output.y && stillMapping_ == mapping;
+  const bool large = holdsOutput(still_, output);
+  const bool fits = large && stillMapping_ == mapping;
   if (fits && !stillCommands_.empty() &&
       sharedLead(stillCommands_, recorded_) == stillCommands_.size())
     return stillCommands_.size();
@@ -459,7 +486,7 @@ std::size_t SdlRenderer::stillLead(SDL_Point output, SDL_Texture* drawingTo) {
     still_.reset();
     return 0;
   }
-  if (!fits) still_ = makeTarget(output);
+  if (!large) still_ = makeTarget(output);
   if (!still_) return 0;
   if (SDL_SetRenderTarget(renderer_, still_.get()) != 0) {
     SDL_SetRenderTarget(renderer_, drawingTo);
@@ -520,6 +547,19 @@ void SdlRenderer::showParts(const Damage& damage, SDL_Point output) {
   writeCapture();
   subPresent_->show(damage.whole ? std::vector<SDL_Rect>{} : damage.rects, output);
   ++framesPresented_;
+}
+
+// A window's own buffer holds nothing once presented: it gets the whole picture, unless it keeps
+// the last one shown from the target (a browser canvas), which then needs only the changed parts.
+void SdlRenderer::showTarget(const Damage& damage, SDL_Point output) {
+  const SDL_Rect whole{0, 0, output.x, output.y};
+  if (damage.whole || !windowShowsTarget_) {
+    SDL_RenderCopy(renderer_, target_.get(), &whole, &whole);
+  } else {
+    for (const SDL_Rect& part : damage.rects)
+      SDL_RenderCopy(renderer_, target_.get(), &part, &part);
+  }
+  windowShowsTarget_ = windowKeepsPicture_;
 }
 
 bool SdlRenderer::redraw(const Damage& damage, SDL_Point output) {

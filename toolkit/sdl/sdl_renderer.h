@@ -27,8 +27,10 @@ struct TextureOwner;
 class SdlRenderer : public Renderer {
  public:
   // Immediate shows every frame as it ends, redrawing only the parts that changed since the
-  // last one into a picture kept in a render target, which is then copied to the window
-  // (a backend without render targets gets every frame drawn whole). Where the window can
+  // last one into a picture kept in a render target, which is then copied to the window, or
+  // only its changed parts where the window keeps the last frame (a browser canvas that
+  // preserves its drawing buffer); a backend without render targets gets every frame drawn
+  // whole. Where the window can
   // show parts of its back buffer (GlSubPresent), the back buffer itself is the kept picture
   // and only the box around the changed parts is copied to the window. Lazy records each
   // frame and draws the last one whole only on flush(): a stepped test pays for pixels only
@@ -112,6 +114,8 @@ class SdlRenderer : public Renderer {
   std::size_t framesDrawn() const { return framesDrawn_; }
   // Frames put on the window (a frame in which nothing changed is not).
   std::size_t framesPresented() const { return framesPresented_; }
+  // Frames put on the window by redrawing only the parts that changed.
+  std::size_t framesDrawnInParts() const { return framesDrawnInParts_; }
   // Output pixels drawn for the last frame finished (0: nothing changed).
   std::size_t pixelsRedrawn() const { return pixelsRedrawn_; }
   SDL_Renderer* handle() const { return renderer_; }
@@ -127,6 +131,7 @@ class SdlRenderer : public Renderer {
   void draw(const DrawCommand& command);
   void clearBars(SDL_Point output);
   void drawChanges();
+  static bool holdsOutput(const TargetPtr& target, SDL_Point output);
   bool fitTarget(TargetPtr& target, SDL_Point output);
   TargetPtr makeTarget(SDL_Point output);
   void clearParts(const std::vector<SDL_Rect>& parts);
@@ -135,6 +140,7 @@ class SdlRenderer : public Renderer {
   std::size_t stillLead(SDL_Point output, SDL_Texture* drawingTo);
   void drawParts(const Damage& damage, SDL_Point output, SDL_Texture* drawingTo);
   void showParts(const Damage& damage, SDL_Point output);
+  void showTarget(const Damage& damage, SDL_Point output);
   void drawWholeToWindow(SDL_Point output);
   void writeCapture();
   void present();
@@ -149,6 +155,7 @@ class SdlRenderer : public Renderer {
   float pixelsPerPoint_ = 1;
   std::size_t framesDrawn_ = 0;
   std::size_t framesPresented_ = 0;
+  std::size_t framesDrawnInParts_ = 0;
   std::size_t pixelsRedrawn_ = 0;
   std::function<bool()> skipFrame_;
   bool skipping_ = false;
@@ -158,6 +165,11 @@ class SdlRenderer : public Renderer {
   // where the renderer's clip is not exact (SDL's software renderer), a scratch picture.
   TargetPtr target_;
   TargetPtr scratch_;
+  SDL_Point targetSize_{};  // every target's: the largest output so far
+  // The window keeps what was presented (a browser canvas that preserves its drawing buffer),
+  // and shows the target's last picture.
+  bool windowKeepsPicture_ = false;
+  bool windowShowsTarget_ = false;
   // The still layers: a picture of the leading commands that drew alike in two frames in a
   // row (a screen's background), drawn once and copied beneath each damaged part in place of
   // drawing them there again. `stillCommands_` are what it shows, at `stillMapping_`.

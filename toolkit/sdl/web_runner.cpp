@@ -14,6 +14,8 @@
 #include "toolkit/log.h"
 #include "toolkit/sdl/backend.h"
 #include "toolkit/sdl/frame_loop.h"
+#include "toolkit/sdl/sdl_renderer.h"
+#include "toolkit/sdl/web_kept_canvas.h"
 
 namespace tk::sdl {
 namespace {
@@ -77,7 +79,13 @@ void frame() {
 
 WebLoopStats webLoopStats() {
   if (!page) return {};
-  return {page->loop->frames(), page->loop->gameSeconds(), page->background};
+  const SdlRenderer& renderer = page->backend->renderer();
+  return {page->loop->frames(), page->loop->gameSeconds(), page->background,
+          renderer.framesPresented(), renderer.framesDrawnInParts()};
+}
+
+void repaintWholeNextFrame() {
+  if (page) page->loop->requestRepaint();
 }
 
 int runInBrowser(const WebRunOptions& options) {
@@ -99,6 +107,8 @@ int runInBrowser(const WebRunOptions& options) {
   // Resizable: SDL then follows the canvas's CSS size (the page keeps it filling the viewport)
   // and sizes the drawing buffer to CSS size times the device pixel ratio.
   backendOptions.windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // The canvas keeps its pixels between frames: each frame draws only what changed.
+  keepCanvasDrawingBuffer();
   state->backend = Backend::start(backendOptions);
   if (!state->backend) return 1;
 

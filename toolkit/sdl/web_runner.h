@@ -4,6 +4,7 @@
 // and input translation as the desktop.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tk::sdl {
@@ -21,12 +22,19 @@ struct WebRunOptions {
 int runInBrowser(const WebRunOptions& options);
 
 // Frames the browser loop has run and game seconds it has handed to the director (neither
-// counts while the frame loop is stopped).
+// counts while the frame loop is stopped); frames put on the canvas, and of those, the ones
+// drawn by redrawing only the parts that changed.
 struct WebLoopStats {
   long frames = 0;
   double gameSeconds = 0;
   bool inBackground = false;
+  std::size_t framesShown = 0;
+  std::size_t framesDrawnInParts = 0;
 };
 WebLoopStats webLoopStats();
+
+// The next frame is drawn whole, changed or not (the test page holds it beside the frames
+// drawn in parts before it).
+void repaintWholeNextFrame();
 
 }  // namespace tk::sdl

@@ -207,6 +207,8 @@ std::string stateJson() {
       .flag("gamePaused", director.isPaused())
       .flag("background", stats.inBackground)
       .num("frames", double(stats.frames))
+      .num("framesShown", double(stats.framesShown))
+      .num("framesDrawnInParts", double(stats.framesDrawnInParts))
       .num("gameSeconds", stats.gameSeconds)
       .num("music", MUSIC)
       .raw("visible", Json()
@@ -238,5 +240,18 @@ EMSCRIPTEN_KEEPALIVE const char* ninepiece_test_state() {
   json = stateJson();
   return json.c_str();
 }
+
+// Holds the game loop (every timer and action) still, or lets it go on: the picture then stays
+// the same from frame to frame.
+EMSCRIPTEN_KEEPALIVE void ninepiece_test_hold(int hold) {
+  tk::Director& director = tk::Director::current();
+  if (hold)
+    director.pause();
+  else
+    director.resume();
+}
+
+// The next frame is drawn whole, however little changed.
+EMSCRIPTEN_KEEPALIVE void ninepiece_test_repaint_whole() { tk::sdl::repaintWholeNextFrame(); }
 
 }  // extern "C"
