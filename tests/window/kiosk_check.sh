@@ -29,8 +29,11 @@ sleep 1
 alive "after F11"
 fills_screen || fail "F11 made the window $(size)"
 
-xdotool key Escape  # Back on the title: the host closes the game, unless it is a kiosk
-within=10 until_true logged "kiosk mode keeps the game open" || fail "Back on the title did not reach the host"
+# Back on the title: the Java host closes the game, unless it is a kiosk; the desktop program
+# (the sanitizer build's) has no host, and the call finds nothing.
+xdotool key Escape
+back_answered() { logged "kiosk mode keeps the game open" || logged "static method BackButtonClicked"; }
+within=10 until_true back_answered || fail "Back on the title did not reach the host"
 sleep 0.5
 alive "after Back on the title"
 

@@ -28,10 +28,19 @@ until_true() {
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-until_true test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
+# A server that named its display but does not answer on it (seen rarely on a loaded machine,
+# with several servers starting at once) is replaced, up to three times.
+for attempt in 1 2 3; do
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb=$!
+  pids+=($xvfb)
+  until_true test -s "$work/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$work/display")"
+  within=10 until_true sh -c 'xprop -root >/dev/null 2>&1' && break
+  [ "$attempt" = 3 ] && fail "Xvfb on $DISPLAY does not answer"
+  kill "$xvfb" 2>/dev/null || true
+done
 if [ "$wm" = openbox ]; then
   openbox >"$work/openbox.log" 2>&1 &
   pids+=($!)
