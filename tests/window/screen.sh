@@ -28,11 +28,14 @@ until_true() {
   return 1
 }
 
-# A server that named its display but does not answer on it (seen rarely on a loaded machine,
-# with several servers starting at once) is replaced, up to three times.
+# X servers start one at a time: several picking their display numbers at once (-displayfd)
+# can take each other's sockets, and a server then names a display that no client reaches.
+# A server that still names its display but does not answer is replaced, up to three times.
+exec 9>"${TMPDIR:-/tmp}/ninepiece-xvfb-start.lock"
+flock 9
 for attempt in 1 2 3; do
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 9>&- 2>/dev/null &
   xvfb=$!
   pids+=($xvfb)
   until_true test -s "$work/display" || fail "Xvfb did not start"
@@ -41,6 +44,8 @@ for attempt in 1 2 3; do
   [ "$attempt" = 3 ] && fail "Xvfb on $DISPLAY does not answer"
   kill "$xvfb" 2>/dev/null || true
 done
+flock -u 9
+exec 9>&-
 if [ "$wm" = openbox ]; then
   openbox >"$work/openbox.log" 2>&1 &
   pids+=($!)
