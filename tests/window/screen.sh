@@ -28,24 +28,14 @@ until_true() {
   return 1
 }
 
-# X servers start one at a time: several picking their display numbers at once (-displayfd)
-# can take each other's sockets, and a server then names a display that no client reaches.
-# A server that still names its display but does not answer is replaced, up to three times.
-exec 9>"${TMPDIR:-/tmp}/ninepiece-xvfb-start.lock"
-flock 9
-for attempt in 1 2 3; do
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 9>&- 2>/dev/null &
-  xvfb=$!
-  pids+=($xvfb)
-  until_true test -s "$work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -1 "$work/display")"
-  within=10 until_true sh -c 'xprop -root >/dev/null 2>&1' && break
-  [ "$attempt" = 3 ] && fail "Xvfb on $DISPLAY does not answer"
-  kill "$xvfb" 2>/dev/null || true
-done
-flock -u 9
-exec 9>&-
+# -noreset: an X server resets when its last client leaves (here the check below, or a
+# window manager's poll), and a client that comes during the reset cannot connect; on a loaded
+# machine that reset is long enough for openbox or the game to miss it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+pids+=($!)
+until_true test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$work/display")"
+within=20 until_true sh -c 'xprop -root >/dev/null 2>&1' || fail "Xvfb on $DISPLAY does not answer"
 if [ "$wm" = openbox ]; then
   openbox >"$work/openbox.log" 2>&1 &
   pids+=($!)
