@@ -116,6 +116,8 @@ class LevelScene1 : public tk::Layer {
   // the tap was taken) and the board under the popup takes no input.
   void holdNextWhileTheLevelWaits(tk::Node* next);
   void dropPiece(int n);
+  // Sends the held piece, if a finger holds one, back to its tray.
+  void dropHeldPiece();
   // The piece (1..9) not yet placed whose small part is drawn on top at `point`, or 0.
   int pieceUnder(tk::Vec2 point) const;
   // Pauses the layer's own input for a popup, letting go of a held piece first.

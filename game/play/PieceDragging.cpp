@@ -105,8 +105,11 @@ void LevelScene1::placePiece(int n) {
 void LevelScene1::onTouchEnded(tk::Touch* touch, tk::Event*) {
   updateTouchPoint(touch);
   screens::logTouchEnded(*touch);
-  if (selectedPiece < 1 || selectedPiece > 9) return;
-  dropPiece(selectedPiece);
+  dropHeldPiece();
+}
+
+void LevelScene1::dropHeldPiece() {
+  if (selectedPiece >= 1 && selectedPiece <= 9) dropPiece(selectedPiece);
 }
 
 // Back in its slot at its normal size at once, even while the game loop stands still under
@@ -124,12 +127,12 @@ void LevelScene1::dropPiece(int n) {
 // back to its tray as if it had been let go.
 void LevelScene1::onTouchCancelled(tk::Touch*, tk::Event*) {
   screens::logTouchCancelled();
-  if (selectedPiece >= 1 && selectedPiece <= 9) dropPiece(selectedPiece);
+  dropHeldPiece();
 }
 
 // The popups take the board's input away; the end of a held piece's touch will not reach it.
 void LevelScene1::pauseBoard() {
-  if (selectedPiece >= 1 && selectedPiece <= 9) dropPiece(selectedPiece);
+  dropHeldPiece();
   pauseEventListeners();
 }
 
