@@ -59,11 +59,10 @@ class DesktopHost : public FrameHost {
     if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   }
   bool ended() override {
-    if (kiosk_ && !kiosk_->open() && kiosk_->openBy(SDL_GetTicks())) {
-      kioskLocked = false;
-      tk::log("runner: kiosk chord held, quitting");
+    if (kiosk_ && kiosk_->openBy(SDL_GetTicks())) {
+      if (kioskLocked.exchange(false)) tk::log("runner: kiosk chord held, quitting");
+      return true;
     }
-    if (kiosk_ && kiosk_->open()) return true;
     return quitRequested || (options_.quitAfterSeconds > 0 && now() >= options_.quitAfterSeconds);
   }
   bool screenshotPending = false;
