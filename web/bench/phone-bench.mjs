@@ -9,8 +9,14 @@
 //   - the wasm heap at the end;
 // and then Lighthouse's mobile scores for the same page (the median of N runs, default 3).
 //
-//   web/phone-bench [--page DIR] [--cpu 4,6] [--lighthouse-runs N] [--no-lighthouse] [--json FILE]
+//   web/phone-bench [--page DIR] [--cpu 4,6] [--compositing gpu|software] [--lighthouse-runs N]
+//                   [--no-lighthouse] [--json FILE]
 // DIR is a built test page (default build-web/page/page-test): it needs the state hook.
+// A phone's Chromium composites the page on its GPU; headless Chromium on a machine without one
+// composites in software and reads the whole WebGL canvas back on the page's main thread every
+// changed frame, a cost no phone pays and the CPU throttle multiplies. So by default the bench
+// composites on the GPU as a phone does, with SwiftShader standing in for the GPU;
+// `--compositing software` measures headless Chromium's own path instead.
 import { mkdirSync, existsSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -29,19 +35,27 @@ export const MOBILE_NETWORK = {
 };
 const NO_THROTTLING = { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
 const AFTER_CHANGE_MS = 500;  // frames counted after a scene has settled
+const COMPOSITING = {
+  gpu: ['--ignore-gpu-blocklist', '--enable-gpu-compositing', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+  software: [],
+};
+const USAGE = 'usage: web/phone-bench [--page DIR] [--cpu 4,6] [--compositing gpu|software] ' +
+  '[--lighthouse-runs N] [--no-lighthouse] [--json FILE]';
 
 function parseArguments(args) {
-  const options = { page: path.join(repo, 'build-web/page/page-test'), cpu: [4, 6], lighthouse: 3, json: null };
+  const options = { page: path.join(repo, 'build-web/page/page-test'), cpu: [4, 6], compositing: 'gpu', lighthouse: 3, json: null };
   for (let i = 0; i < args.length; i++) {
     const a = args[i];
     if (a === '--page') options.page = path.resolve(args[++i] ?? '');
     else if (a === '--cpu') options.cpu = String(args[++i] ?? '').split(',').map(Number);
+    else if (a === '--compositing') options.compositing = String(args[++i] ?? '');
     else if (a === '--no-lighthouse') options.lighthouse = 0;
     else if (a === '--lighthouse-runs') options.lighthouse = Number(args[++i]);
     else if (a === '--json') options.json = path.resolve(args[++i] ?? '');
-    else throw new Error(`unknown option ${a}\nusage: web/phone-bench [--page DIR] [--cpu 4,6] [--lighthouse-runs N] [--no-lighthouse] [--json FILE]`);
+    else throw new Error(`unknown option ${a}\n${USAGE}`);
   }
   if (!options.cpu.length || options.cpu.some((r) => !(r >= 1))) throw new Error('--cpu takes rates of 1 or more, e.g. 4,6');
+  if (!(options.compositing in COMPOSITING)) throw new Error(`--compositing takes gpu or software\n${USAGE}`);
   if (!Number.isInteger(options.lighthouse) || options.lighthouse < 0) throw new Error('--lighthouse-runs takes a whole number');
   if (!existsSync(path.join(options.page, 'index.html'))) throw new Error(`no page in ${options.page} (web/build makes one)`);
   return options;
@@ -205,8 +219,8 @@ async function runPhone(browser, url, rate) {
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
 
-function report(run) {
-  const lines = [`## CPU ${run.rate}x, 412x915 at 2.625, touch`];
+function report(run, compositing) {
+  const lines = [`## CPU ${run.rate}x, 412x915 at 2.625, touch, ${compositing} compositing`];
   const { load } = run;
   lines.push(`first frame ${(load.firstFrameMs / 1000).toFixed(2)} s after navigation on the mobile network, ` +
     `${kib(load.bytes)} transferred before it:`);
@@ -221,14 +235,17 @@ async function main() {
   const options = parseArguments(process.argv.slice(2));
   const server = await startServer(options.page, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const results = { page: options.page, runs: [], lighthouse: null };
+  const results = { page: options.page, compositing: options.compositing, runs: [], lighthouse: null };
   try {
-    const browser = await chromium.launch({ executablePath: findChromium(), args: LAUNCH_ARGS });
+    const browser = await chromium.launch({
+      executablePath: findChromium(),
+      args: [...LAUNCH_ARGS, ...COMPOSITING[options.compositing]],
+    });
     try {
       for (const rate of options.cpu) {
         const run = await runPhone(browser, url, rate);
         results.runs.push(run);
-        console.log(`${report(run)}\n`);
+        console.log(`${report(run, options.compositing)}\n`);
       }
     } finally {
       await browser.close();
