@@ -35,7 +35,7 @@ class TitleScreen {
   void deliver(tk::sdl::InputEvent::Kind kind) {
     tk::sdl::InputEvent event;
     event.kind = kind;
-    tk::sdl::deliver(event, tk::Director::current(), app_);
+    tk::sdl::deliver(event, harness_.director(), app_);
   }
 
  private:
@@ -57,7 +57,7 @@ void BM_BackgroundFlip(benchmark::State& state) {
     title.deliver(tk::sdl::InputEvent::Kind::Background);
     title.deliver(tk::sdl::InputEvent::Kind::Foreground);
   }
-  if (!tk::Director::current().audio().isBackgroundMusicPlaying())
+  if (!title.harness().director().audio().isBackgroundMusicPlaying())
     state.SkipWithError("the music stopped");
 }
 BENCHMARK(BM_BackgroundFlip)->Unit(benchmark::kMicrosecond);
@@ -66,7 +66,7 @@ BENCHMARK(BM_BackgroundFlip)->Unit(benchmark::kMicrosecond);
 // opens it again, once for each such background.
 void BM_ReturnAfterLongBackground(benchmark::State& state) {
   TitleScreen title;
-  tk::Director& director = tk::Director::current();
+  tk::Director& director = title.harness().director();
   director.setAudio(tk::sdl::makeSdlAudioPlayer(std::chrono::milliseconds(0)));
   director.audio().playBackgroundMusic(SOUND_MUSIC, true);
   for (auto _ : state) {

@@ -80,11 +80,11 @@ std::vector<BenchSprite> benchSprites() {
 
 // The toolkit's scene for the bench. To measure a real screen instead, return its
 // createScene() here (the harness has set the view and the asset root).
-std::unique_ptr<tk::Scene> buildBenchScene() {
-  auto scene = tk::Scene::create();
+std::unique_ptr<tk::Scene> buildBenchScene(tk::Director& director) {
+  auto scene = tk::Scene::create(director);
   int n = 0;
   for (const BenchSprite& item : benchSprites()) {
-    auto* sprite = scene->addChild(tk::Sprite::create(item.image));
+    auto* sprite = scene->addChild(tk::Sprite::create(director, item.image));
     sprite->setPosition(item.centre);
     // The pieces pulse, so every frame has actions to advance.
     if (item.image == "piece.png" && n++ % 2 == 0)
@@ -100,9 +100,9 @@ void toolkitFrames(benchmark::State& state, bool whole) {
   tk::testing::Harness harness(
       tk::testing::Harness::Options{.frame = kFrame, .assetRoot = images.root(), .mixer = false});
   ImmediateDrawing drawing(harness);
-  tk::Director::current().view()->setDesignResolutionSize(768, kDesignHeight,
-                                                          tk::ResolutionPolicy::FixedHeight);
-  tk::Director::current().runWithScene(buildBenchScene());
+  harness.director().view()->setDesignResolutionSize(768, kDesignHeight,
+                                                     tk::ResolutionPolicy::FixedHeight);
+  harness.director().runWithScene(buildBenchScene(harness.director()));
   harness.step();  // decodes the textures
   double redrawn = 0;
   for (auto _ : state) {

@@ -45,17 +45,17 @@ std::vector<std::string> levelImages(int level) {
 struct BuildBench {
   tk::testing::Harness harness{tk::testing::Harness::Options{.frame = kFrame, .mixer = false}};
   BuildBench() {
-    tk::Director::current().view()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
-                                                            tk::ResolutionPolicy::FixedHeight);
+    harness.director().view()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
+                                                       tk::ResolutionPolicy::FixedHeight);
   }
   std::unique_ptr<tk::Scene> build(int level) {
     IMG_CHANGE = level;
-    return LevelScene1::createScene();
+    return LevelScene1::createScene(harness.director());
   }
   // Visits the scene as a frame would, which needs every image it shows.
   void draw(tk::Scene& scene) {
     tk::Renderer& r = harness.renderer();
-    r.beginFrame(tk::Director::current().visibleSize());
+    r.beginFrame(harness.director().visibleSize());
     scene.visit(r, tk::Affine{}, 255);
     r.endFrame();
   }
@@ -63,7 +63,7 @@ struct BuildBench {
 
 void BM_LevelBuildColdCache(benchmark::State& state) {
   BuildBench bench;
-  tk::TextureCache& cache = tk::Director::current().textureCache();
+  tk::TextureCache& cache = bench.harness.director().textureCache();
   for (auto _ : state) {
     state.PauseTiming();
     cache.clear();
@@ -78,7 +78,7 @@ BENCHMARK(BM_LevelBuildColdCache)->Unit(benchmark::kMillisecond);
 
 void buildAfterLevel(benchmark::State& state, bool untilDrawn) {
   BuildBench bench;
-  tk::TextureCache& cache = tk::Director::current().textureCache();
+  tk::TextureCache& cache = bench.harness.director().textureCache();
   for (auto _ : state) {
     state.PauseTiming();
     cache.clear();

@@ -91,8 +91,8 @@ class DraggingPlayScene {
   DraggingPlayScene()
       : harness_(tk::testing::Harness::Options{.frame = kFrame, .mixer = false}),
         drawing_(harness_) {
-    tk::Director::current().view()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
-                                                            tk::ResolutionPolicy::FixedHeight);
+    harness_.director().view()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
+                                                        tk::ResolutionPolicy::FixedHeight);
     start();
     // The level's images are decoded ahead and made into textures over the first frames;
     // the measured frames are the ones after that.
@@ -120,7 +120,7 @@ class DraggingPlayScene {
  private:
   void start() {
     IMG_CHANGE = kLevel;
-    tk::Director::current().replaceScene(LevelScene1::createScene(), 0);
+    harness_.director().replaceScene(LevelScene1::createScene(harness_.director()), 0);
     harness_.step();
     auto* layer = dynamic_cast<LevelScene1*>(harness_.runningScene()->children().front().get());
     harness_.queueTouch(tk::TouchPhase::Began, 0, layer->smallParts[0]->position());
@@ -159,7 +159,7 @@ BENCHMARK(BM_PlaySceneDragFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainSdlSameDraws(benchmark::State& state) {
   DraggingPlayScene play;
-  tk::Director& director = tk::Director::current();
+  tk::Director& director = play.harness().director();
   CapturingRenderer capture(play.renderer());
   director.setRenderer(&capture);
   play.frame();

@@ -172,6 +172,8 @@ class Screen {
   virtual bool presented() const = 0;
   // Freed textures the renderer keeps for the next images of their sizes.
   virtual std::size_t spareTextureBytes() = 0;
+  // The director the frames are run by.
+  virtual tk::Director& director() = 0;
   TimingRenderer& timing() { return *timing_; }
 
  protected:
@@ -184,7 +186,7 @@ class HeadlessScreen : public Screen {
   // without scaling.
   HeadlessScreen() : harness_(tk::testing::Harness::Options{.frame = {768, 1024}}) {
     timing_ = std::make_unique<TimingRenderer>(harness_.renderer());
-    tk::Director::current().setRenderer(timing_.get());
+    harness_.director().setRenderer(timing_.get());
   }
   void launch() override {
     tk::Application::install(std::make_unique<GameApplication>());
@@ -199,6 +201,7 @@ class HeadlessScreen : public Screen {
   std::size_t spareTextureBytes() override {
     return dynamic_cast<tk::sdl::SdlRenderer&>(harness_.renderer()).spareTextureBytes();
   }
+  tk::Director& director() override { return harness_.director(); }
 
  private:
   tk::testing::Harness harness_;
@@ -229,7 +232,6 @@ class WindowScreen : public Screen {
   }
   ~WindowScreen() override {
     // The director's scenes and textures go while the renderer they were made with exists.
-    current_.reset();
     director_.reset();
     tk::Application::destroyInstance();
     renderer_.reset();
@@ -242,12 +244,12 @@ class WindowScreen : public Screen {
     tk::setAssetRoot(tk::testing::buildAssetRoot());
     tk::setLogToStderr(false);  // the game's touch lines would drown the report
     director.viewSettings().defaultFrame = kDeviceFrame;
-    director.setView(tk::View::create("Ninepiece"));
+    director.setView(tk::View::create(director.viewSettings(), "Ninepiece"));
     director.setRenderer(timing_.get());
     director.setAudio(tk::sdl::makeSdlAudioPlayer());
     auto* app = tk::Application::install(std::make_unique<GameApplication>());
-    app->initSurfaceAttributes();
-    app->applicationDidFinishLaunching();
+    app->initSurfaceAttributes(director);
+    app->applicationDidFinishLaunching(director);
   }
   void frame() override {
     SDL_Event event;
@@ -259,6 +261,7 @@ class WindowScreen : public Screen {
   }
   bool presented() const override { return presented_; }
   std::size_t spareTextureBytes() override { return renderer_->spareTextureBytes(); }
+  tk::Director& director() override { return *director_; }
 
  private:
   bool whole_;
@@ -267,7 +270,6 @@ class WindowScreen : public Screen {
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<tk::sdl::SdlRenderer> renderer_;
   std::unique_ptr<tk::Director> director_ = std::make_unique<tk::Director>();
-  std::optional<tk::CurrentDirector> current_{std::in_place, *director_};
 };
 
 // Where one frame's time went, in ms.
@@ -434,7 +436,7 @@ class PlayThrough {
  private:
   template <class T>
   T* layer() const {
-    tk::Scene* scene = tk::Director::current().runningScene();
+    tk::Scene* scene = screen_.director().runningScene();
     T* found = scene && !scene->children().empty()
                    ? dynamic_cast<T*>(scene->children().front().get())
                    : nullptr;
@@ -458,7 +460,7 @@ class PlayThrough {
     for (int level = 1; level <= 24; ++level) {
       solve();
       LevelScene1* play = layer<LevelScene1>();
-      const tk::TextureCache& cache = tk::Director::current().textureCache();
+      const tk::TextureCache& cache = screen_.director().textureCache();
       memory_.push_back({run_, level, cache.byteSize(), cache.count(), cache.prefetchedBytes(),
                          cache.prefetched().size(), screen_.spareTextureBytes(),
                          residentMiB("VmRSS")});
@@ -480,7 +482,7 @@ class PlayThrough {
   }
 
   void frame() {
-    tk::Director& director = tk::Director::current();
+    tk::Director& director = screen_.director();
     TimingRenderer& timing = screen_.timing();
     timing.makeMs = timing.headerMs = 0;
     const auto waitedBefore = director.textureCache().timeWaitedForDecodes();

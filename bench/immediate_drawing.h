@@ -16,9 +16,9 @@ class ImmediateDrawing {
   explicit ImmediateDrawing(tk::testing::Harness& harness)
       : harness_(harness),
         renderer_(dynamic_cast<tk::sdl::SdlRenderer&>(harness.renderer()).handle()) {
-    tk::Director::current().setRenderer(&renderer_);
+    harness.director().setRenderer(&renderer_);
   }
-  ~ImmediateDrawing() { tk::Director::current().setRenderer(&harness_.renderer()); }
+  ~ImmediateDrawing() { harness_.director().setRenderer(&harness_.renderer()); }
   ImmediateDrawing(const ImmediateDrawing&) = delete;
   ImmediateDrawing& operator=(const ImmediateDrawing&) = delete;
 

@@ -41,12 +41,11 @@ class CheckingRenderer : public tk::Renderer {
   void endFrame() override {}
 };
 
-// The run's one engine: a director, current for the whole run, whose texture cache decodes
+// The run's one engine: a director whose texture cache decodes
 // every name through the checking renderer. Never destroyed (the fuzzer ends the process).
 struct Engine {
   CheckingRenderer renderer;
   tk::Director director;
-  tk::CurrentDirector current{director};
   Engine() {
     tk::setLogToStderr(false);
     director.textureCache().setRenderer(&renderer);
@@ -70,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       !std::isfinite(config->emissionRate))
     std::abort();
   {
-    tk::ParticleSystem system(*config, static_cast<std::uint32_t>(size));
+    tk::ParticleSystem system(e.director, *config, static_cast<std::uint32_t>(size));
     const float frames[] = {1.0f / 60, 0.5f, 0.0f, 1.0f / 30, 5.0f, -1.0f, 0.25f, 1.0f / 60};
     for (float dt : frames) {
       system.update(dt);

@@ -1,5 +1,6 @@
 // The application base: the one object the platform glue calls at the four moments of the
-// game's life. The platform entry installs one, handing over its ownership.
+// game's life, each time with the director of the host that runs it. The platform entry
+// installs one, handing over its ownership; the host that starts takes it over from there.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include "toolkit/view.h"
 
 namespace tk {
+
+class Director;
 
 // A switch of the application's own that a parent sets when starting it (never stored):
 // "--no-clock" on a command line; the page's start address names it without the dashes
@@ -25,21 +28,24 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Makes `application` the running application, owned from here on (one installed before
-  // is destroyed first). Returns it.
+  // Hands `application` over to the host that starts next (one installed before and not yet
+  // taken is destroyed first). Returns it.
   template <class T>
   static T* install(std::unique_ptr<T> application) {
     T* installed = application.get();
     installOwned(std::move(application));
     return installed;
   }
-  // The installed application, or nullptr.
+  // The installed application not yet taken over, or nullptr.
   static Application* instance();
+  // Takes the installed application over (nullptr when there is none): the host that runs it
+  // owns it from here on.
+  static std::unique_ptr<Application> takeInstance();
   // Destroys the installed application (platform teardown and tests).
   static void destroyInstance();
 
   // Asked before the surface is created; the answer goes to View::setSurfaceAttributes.
-  virtual void initSurfaceAttributes() {}
+  virtual void initSurfaceAttributes(Director& /*director*/) {}
   // Asset files the first screen reads. An asset folder that holds none of them is not this
   // application's, and the runner refuses it before a window opens. Empty: any folder will do.
   virtual std::vector<std::string> firstAssets() const { return {}; }
@@ -47,10 +53,10 @@ class Application {
   virtual std::vector<LaunchOption> launchOptions() const { return {}; }
   // Called before start-up, once for each of launchOptions() that the launch set.
   virtual void applyLaunchOption(const std::string& /*name*/) {}
-  // Called once the view exists and is current: show the first scene.
-  virtual bool applicationDidFinishLaunching() = 0;
-  virtual void applicationDidEnterBackground() = 0;
-  virtual void applicationWillEnterForeground() = 0;
+  // Called once the view exists: show the first scene.
+  virtual bool applicationDidFinishLaunching(Director& director) = 0;
+  virtual void applicationDidEnterBackground(Director& director) = 0;
+  virtual void applicationWillEnterForeground(Director& director) = 0;
 
  private:
   static void installOwned(std::unique_ptr<Application> application);

@@ -1,40 +1,16 @@
 #include "toolkit/director.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "toolkit/scene.h"
 
 namespace tk {
-namespace {
-// The director of the host that runs now, set only by CurrentDirector: the one global left,
-// because the argument-less factories (createScene, create) must reach their host's director.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-Director* currentDirector = nullptr;
-}  // namespace
-
-Director& Director::current() {
-  if (!currentDirector) {
-    std::fprintf(stderr, "director: none is current (made or asked for outside a host's life)\n");
-    std::abort();
-  }
-  return *currentDirector;
-}
-
-CurrentDirector::CurrentDirector(Director& director) : previous_(currentDirector) {
-  currentDirector = &director;
-}
-
-CurrentDirector::~CurrentDirector() { currentDirector = previous_; }
 
 Director::Director() : events_(*this), audio_(makeSilentAudioPlayer()) {}
 
 Director::~Director() {
-  // Scenes go first, while the services their nodes unregister from still exist; whatever
-  // their destructors ask of the current director reaches this one.
-  const CurrentDirector dying(*this);
+  // Scenes go first, while the services their nodes unregister from still exist.
   destroyScenes();
 }
 

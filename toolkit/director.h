@@ -1,8 +1,10 @@
 // The director is the engine context: it owns the running scene, the view, the scheduler,
 // the action manager, the event dispatcher, the texture cache and the audio player, and runs
 // one frame at a time. Its host (the desktop's or the browser's backend, the test harness)
-// builds it, makes it current for its own lifetime (CurrentDirector) and destroys it at the
-// end; two directors in one process share nothing.
+// builds it and destroys it at the end. Nothing reaches a director through a global: a node is
+// made with its director (Node::director()), a scene's layer and listeners through their
+// node, the application through the calls its host makes; two directors in one process
+// share nothing.
 //
 // A frame (mainLoop): start a requested scene change; unless the game loop is paused, run
 // the scheduler and then the actions; advance a running fade; start decoding the images
@@ -27,14 +29,9 @@ class Scene;
 
 class Director {
  public:
-  // The director its host made current: what argument-less factories (Scene::create,
-  // View::create, a screen's createScene) and game code reach. Asking while none is current
-  // is a programming error: it logs why and aborts.
-  static Director& current();
-
   // A director with no view, no renderer, a silent audio player and no scene.
   Director();
-  // Destroys its scenes first, current meanwhile, while the services they use still exist.
+  // Destroys its scenes first, while the services they use still exist.
   ~Director();
   Director(const Director&) = delete;
   Director& operator=(const Director&) = delete;
@@ -126,20 +123,6 @@ class Director {
   EventDispatcher events_;
   TextureCache textures_;
   std::unique_ptr<AudioPlayer> audio_;
-};
-
-// Makes `director` the current one for this object's lifetime; the director current before
-// (or none) is current again at its end, so scopes nest. A host holds one beside the
-// director it owns.
-class CurrentDirector {
- public:
-  explicit CurrentDirector(Director& director);
-  ~CurrentDirector();
-  CurrentDirector(const CurrentDirector&) = delete;
-  CurrentDirector& operator=(const CurrentDirector&) = delete;
-
- private:
-  Director* previous_;
 };
 
 }  // namespace tk

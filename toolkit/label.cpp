@@ -5,13 +5,16 @@
 
 namespace tk {
 
-std::unique_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontName,
-                                            float pointSize) {
-  return std::make_unique<Label>(text, fontName, pointSize);
+std::unique_ptr<Label> Label::createWithTTF(Director& director, const std::string& text,
+                                            const std::string& fontName, float pointSize) {
+  return std::make_unique<Label>(director, text, fontName, pointSize);
 }
 
-Label::Label(std::string text, std::string fontName, float pointSize)
-    : text_(std::move(text)), fontName_(std::move(fontName)), pointSize_(pointSize) {
+Label::Label(Director& director, std::string text, std::string fontName, float pointSize)
+    : Node(director),
+      text_(std::move(text)),
+      fontName_(std::move(fontName)),
+      pointSize_(pointSize) {
   setAnchorPoint({0.5f, 0.5f});
 }
 

@@ -13,9 +13,9 @@ class Texture;
 class Label : public Node {
  public:
   // `fontName` is an asset name ("Arial.ttf"). A missing font draws nothing (logged once).
-  static std::unique_ptr<Label> createWithTTF(const std::string& text, const std::string& fontName,
-                                              float pointSize);
-  Label(std::string text, std::string fontName, float pointSize);
+  static std::unique_ptr<Label> createWithTTF(Director& director, const std::string& text,
+                                              const std::string& fontName, float pointSize);
+  Label(Director& director, std::string text, std::string fontName, float pointSize);
 
   void setString(const std::string& text);
   const std::string& string() const { return text_; }

@@ -35,7 +35,8 @@ bool showsOnScreen(const Node* node) {
 
 // --- MenuItem ---
 
-MenuItem::MenuItem(Callback callback) : callback_(std::move(callback)) {
+MenuItem::MenuItem(Director& director, Callback callback)
+    : Node(director), callback_(std::move(callback)) {
   setAnchorPoint({0.5f, 0.5f});
 }
 
@@ -45,18 +46,19 @@ void MenuItem::activate() {
 
 // --- MenuItemImage ---
 
-std::unique_ptr<MenuItemImage> MenuItemImage::create(const std::string& normalImage,
+std::unique_ptr<MenuItemImage> MenuItemImage::create(Director& director,
+                                                     const std::string& normalImage,
                                                      const std::string& selectedImage,
                                                      Callback callback) {
-  return std::make_unique<MenuItemImage>(normalImage, selectedImage, std::move(callback));
+  return std::make_unique<MenuItemImage>(director, normalImage, selectedImage, std::move(callback));
 }
 
-MenuItemImage::MenuItemImage(const std::string& normalImage, const std::string& selectedImage,
-                             Callback callback)
-    : MenuItem(std::move(callback)) {
-  normal_ = addChild(Sprite::create(normalImage));
+MenuItemImage::MenuItemImage(Director& director, const std::string& normalImage,
+                             const std::string& selectedImage, Callback callback)
+    : MenuItem(director, std::move(callback)) {
+  normal_ = addChild(Sprite::create(director, normalImage));
   normal_->setAnchorPoint({0, 0});
-  pressed_ = addChild(Sprite::create(selectedImage));
+  pressed_ = addChild(Sprite::create(director, selectedImage));
   pressed_->setAnchorPoint({0, 0});
   pressed_->setVisible(false);
   setContentSize(normal_->contentSize());
@@ -78,16 +80,17 @@ void MenuItemImage::unselected() {
 
 // --- Menu ---
 
-std::unique_ptr<Menu> Menu::create(std::vector<std::unique_ptr<MenuItem>> items) {
-  auto menu = std::make_unique<Menu>();
+std::unique_ptr<Menu> Menu::create(Director& director,
+                                   std::vector<std::unique_ptr<MenuItem>> items) {
+  auto menu = std::make_unique<Menu>(director);
   for (auto& item : items)
     if (item) menu->addChild(std::move(item));
   return menu;
 }
 
-Menu::Menu() {
+Menu::Menu(Director& director) : Node(director) {
   setAnchorPoint({0, 0});
-  setContentSize(director().visibleSize());
+  setContentSize(director.visibleSize());
   registerListener();
 }
 

@@ -19,7 +19,7 @@ class Sprite;
 class MenuItem : public Node {
  public:
   using Callback = std::function<void(Node* sender)>;
-  explicit MenuItem(Callback callback);
+  MenuItem(Director& director, Callback callback);
   void activate();
   virtual void selected() { selected_ = true; }
   virtual void unselected() { selected_ = false; }
@@ -36,10 +36,10 @@ class MenuItem : public Node {
 class MenuItemImage : public MenuItem {
  public:
   // Normal and pressed images are asset names; the item's size is the normal image's.
-  static std::unique_ptr<MenuItemImage> create(const std::string& normalImage,
+  static std::unique_ptr<MenuItemImage> create(Director& director, const std::string& normalImage,
                                                const std::string& selectedImage, Callback callback);
-  MenuItemImage(const std::string& normalImage, const std::string& selectedImage,
-                Callback callback);
+  MenuItemImage(Director& director, const std::string& normalImage,
+                const std::string& selectedImage, Callback callback);
   void selected() override;
   void unselected() override;
   Sprite* normalImage() const { return normal_; }
@@ -53,14 +53,15 @@ class MenuItemImage : public MenuItem {
 class Menu : public Node {
  public:
   // Adopts the items in order, registers the menu's own touch listener.
-  static std::unique_ptr<Menu> create(std::vector<std::unique_ptr<MenuItem>> items);
+  static std::unique_ptr<Menu> create(Director& director,
+                                      std::vector<std::unique_ptr<MenuItem>> items);
   template <class... I>
-  static std::unique_ptr<Menu> create(std::unique_ptr<I>... items) {
+  static std::unique_ptr<Menu> create(Director& director, std::unique_ptr<I>... items) {
     std::vector<std::unique_ptr<MenuItem>> list;
     (list.push_back(std::move(items)), ...);
-    return create(std::move(list));
+    return create(director, std::move(list));
   }
-  Menu();
+  explicit Menu(Director& director);
   // The item whose box (in world space) contains the world point, or nullptr.
   MenuItem* itemAt(Vec2 world) const;
 

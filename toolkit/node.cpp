@@ -37,7 +37,7 @@ Affine Affine::then(const Affine& outer) const {
   return {sx * outer.sx, sy * outer.sy, tx * outer.sx + outer.tx, ty * outer.sy + outer.ty};
 }
 
-Node::Node() : director_(Director::current()) {}
+Node::Node(Director& director) : director_(director) {}
 
 Node::~Node() {
   director_.actionManager().removeAllFor(this);

@@ -1,8 +1,7 @@
 // The scene-graph node: position, scale, opacity, visibility, z-order and children.
 // A node owns its children; every other pointer to a node is a non-owning reference that
-// must not outlive the scene that holds the node. A node belongs to the director that was
-// current when it was made (its timers, actions and listeners live there) and must not
-// outlive it.
+// must not outlive the scene that holds the node. A node belongs to the director it was made
+// with (its timers, actions and listeners live there) and must not outlive it.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +28,8 @@ struct Affine {
 
 class Node {
  public:
-  // Belongs to the current director.
-  Node();
+  // Belongs to `director`.
+  explicit Node(Director& director);
   virtual ~Node();
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;

@@ -207,28 +207,29 @@ struct ParticleSystem::Particle {
   float timeToLive = 0;
 };
 
-std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& name) {
+std::unique_ptr<ParticleSystem> ParticleSystem::create(Director& director,
+                                                       const std::string& name) {
   std::ifstream in(assetPath(name), std::ios::binary);
   if (!in) {
     reportBadAsset(name, "particle description not found");
-    return std::make_unique<ParticleSystem>(ParticleConfig{});
+    return std::make_unique<ParticleSystem>(director, ParticleConfig{});
   }
   std::ostringstream text;
   text << in.rdbuf();
   std::optional<ParticleConfig> config = parseParticleConfig(text.str());
   if (!config) {
     reportBadAsset(name, "not a particle description");
-    return std::make_unique<ParticleSystem>(ParticleConfig{});
+    return std::make_unique<ParticleSystem>(director, ParticleConfig{});
   }
   if (config->textureFileName.empty()) reportBadAsset(name, "no textureFileName");
-  return std::make_unique<ParticleSystem>(*config);
+  return std::make_unique<ParticleSystem>(director, *config);
 }
 
-ParticleSystem::ParticleSystem(ParticleConfig config, std::uint32_t seed)
-    : config_(clamped(std::move(config))), random_(seed) {
+ParticleSystem::ParticleSystem(Director& director, ParticleConfig config, std::uint32_t seed)
+    : Node(director), config_(clamped(std::move(config))), random_(seed) {
   particles_.reserve(static_cast<std::size_t>(config_.maxParticles));
   if (!config_.textureFileName.empty())
-    texture_ = director().textureCache().addImage(config_.textureFileName);
+    texture_ = director.textureCache().addImage(config_.textureFileName);
   active_ = config_.maxParticles > 0;
   scheduleUpdate([this](float dt) { update(dt); });
 }

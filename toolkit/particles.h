@@ -44,8 +44,8 @@ std::optional<ParticleConfig> parseParticleConfig(const std::string& xmlText);
 class ParticleSystem : public Node {
  public:
   // A missing or broken description (or texture) gives an empty effect, logged once.
-  static std::unique_ptr<ParticleSystem> create(const std::string& name);
-  explicit ParticleSystem(ParticleConfig config, std::uint32_t seed = 1);
+  static std::unique_ptr<ParticleSystem> create(Director& director, const std::string& name);
+  ParticleSystem(Director& director, ParticleConfig config, std::uint32_t seed = 1);
   ~ParticleSystem() override;
 
   const ParticleConfig& config() const { return config_; }

@@ -4,22 +4,24 @@
 
 namespace tk {
 
-std::unique_ptr<Scene> Scene::create() { return std::make_unique<Scene>(); }
+std::unique_ptr<Scene> Scene::create(Director& director) {
+  return std::make_unique<Scene>(director);
+}
 
-std::unique_ptr<Scene> Scene::createWith(std::unique_ptr<Node> layer) {
-  auto scene = create();
+std::unique_ptr<Scene> Scene::createWith(Director& director, std::unique_ptr<Node> layer) {
+  auto scene = create(director);
   if (layer) scene->addChild(std::move(layer), 0);
   return scene;
 }
 
-Scene::Scene() {
+Scene::Scene(Director& director) : Node(director) {
   setAnchorPoint({0, 0});
-  setContentSize(director().visibleSize());
+  setContentSize(director.visibleSize());
 }
 
-Layer::Layer() {
+Layer::Layer(Director& director) : Node(director) {
   setAnchorPoint({0, 0});
-  setContentSize(director().visibleSize());
+  setContentSize(director.visibleSize());
 }
 
 bool Layer::init() {

@@ -11,15 +11,15 @@ namespace tk {
 
 class Scene : public Node {
  public:
-  static std::unique_ptr<Scene> create();
+  static std::unique_ptr<Scene> create(Director& director);
   // A new scene holding `layer` as its only child (z-order 0); an empty scene for nullptr.
-  static std::unique_ptr<Scene> createWith(std::unique_ptr<Node> layer);
-  Scene();
+  static std::unique_ptr<Scene> createWith(Director& director, std::unique_ptr<Node> layer);
+  explicit Scene(Director& director);
 };
 
 class Layer : public Node {
  public:
-  Layer();
+  explicit Layer(Director& director);
   // The base initialisation: sizes the layer to the visible area. Returns true.
   virtual bool init();
 };
@@ -27,8 +27,8 @@ class Layer : public Node {
 // Allocates a zero-initialised layer of type T and builds it with init(); nullptr (the
 // half-built layer destroyed) when the build fails.
 template <class T>
-std::unique_ptr<T> createLayer() {
-  auto layer = std::make_unique<T>();
+std::unique_ptr<T> createLayer(Director& director) {
+  auto layer = std::make_unique<T>(director);
   if (!layer->init()) return nullptr;
   return layer;
 }

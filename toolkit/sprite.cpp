@@ -4,13 +4,13 @@
 
 namespace tk {
 
-std::unique_ptr<Sprite> Sprite::create(const std::string& name) {
-  auto sprite = std::make_unique<Sprite>();
+std::unique_ptr<Sprite> Sprite::create(Director& director, const std::string& name) {
+  auto sprite = std::make_unique<Sprite>(director);
   sprite->setTexture(name);
   return sprite;
 }
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite(Director& director) : Node(director) { setAnchorPoint({0.5f, 0.5f}); }
 
 void Sprite::setTexture(const std::string& name) {
   fileName_ = name;

@@ -14,8 +14,8 @@ class Sprite : public Node {
  public:
   // From an asset file through the texture cache. A missing or broken file gives a sprite
   // with no image and size 0 (logged once), never nullptr.
-  static std::unique_ptr<Sprite> create(const std::string& name);
-  Sprite();
+  static std::unique_ptr<Sprite> create(Director& director, const std::string& name);
+  explicit Sprite(Director& director);
 
   // Shows the whole of the new image; the content size follows the image's size.
   void setTexture(const std::string& name);

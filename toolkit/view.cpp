@@ -2,16 +2,14 @@
 
 #include <cmath>
 
-#include "toolkit/director.h"
-
 namespace tk {
 
-std::unique_ptr<View> View::create(const std::string& name) {
-  return std::make_unique<View>(name, Director::current().viewSettings().defaultFrame);
+std::unique_ptr<View> View::create(const ViewSettings& settings, const std::string& name) {
+  return std::make_unique<View>(name, settings.defaultFrame);
 }
 
-void View::setSurfaceAttributes(const SurfaceAttributes& attrs) {
-  Director::current().viewSettings().surface = attrs;
+void View::setSurfaceAttributes(ViewSettings& settings, const SurfaceAttributes& attrs) {
+  settings.surface = attrs;
 }
 
 View::View(std::string name, Size framePixels) : name_(std::move(name)), frame_(framePixels) {

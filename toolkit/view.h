@@ -20,7 +20,7 @@ struct SurfaceAttributes {
   friend bool operator==(const SurfaceAttributes&, const SurfaceAttributes&) = default;
 };
 
-// What the current director's next view is made with, kept in the director.
+// What a director's next view is made with, kept in the director.
 struct ViewSettings {
   // The device frame in pixels, set by the host before start-up.
   Size defaultFrame{1080, 1920};
@@ -30,11 +30,11 @@ struct ViewSettings {
 
 class View {
  public:
-  // A view with the current director's default frame size.
-  static std::unique_ptr<View> create(const std::string& name);
-  // The current director's surface format (the application's answer to
-  // initSurfaceAttributes).
-  static void setSurfaceAttributes(const SurfaceAttributes& attrs);
+  // A view with `settings`' default frame size.
+  static std::unique_ptr<View> create(const ViewSettings& settings, const std::string& name);
+  // Records the surface format (the application's answer to initSurfaceAttributes) for the
+  // host that creates the surface.
+  static void setSurfaceAttributes(ViewSettings& settings, const SurfaceAttributes& attrs);
 
   View(std::string name, Size framePixels);
   const std::string& name() const { return name_; }

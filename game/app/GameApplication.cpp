@@ -14,7 +14,7 @@ constexpr const char* NO_CLOCK_OPTION = "--no-clock";
 
 GameApplication::~GameApplication() = default;
 
-void GameApplication::initSurfaceAttributes() {
+void GameApplication::initSurfaceAttributes(tk::Director& director) {
   tk::SurfaceAttributes attrs;
   attrs.red = 8;
   attrs.green = 8;
@@ -22,7 +22,7 @@ void GameApplication::initSurfaceAttributes() {
   attrs.alpha = 8;
   attrs.depth = 24;
   attrs.stencil = 8;
-  tk::View::setSurfaceAttributes(attrs);
+  tk::View::setSurfaceAttributes(director.viewSettings(), attrs);
 }
 
 std::vector<tk::LaunchOption> GameApplication::launchOptions() const {
@@ -35,19 +35,17 @@ void GameApplication::applyLaunchOption(const std::string& name) {
 
 std::vector<std::string> GameApplication::firstAssets() const { return HelloWorld::imageFiles(); }
 
-bool GameApplication::applicationDidFinishLaunching() {
-  tk::Director& director = tk::Director::current();
+bool GameApplication::applicationDidFinishLaunching(tk::Director& director) {
   if (director.view() == nullptr) {
-    director.setView(tk::View::create(FALLBACK_VIEW_NAME));
+    director.setView(tk::View::create(director.viewSettings(), FALLBACK_VIEW_NAME));
   }
   director.view()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
                                            tk::ResolutionPolicy::FixedHeight);
-  director.runWithScene(HelloWorld::createScene());
+  director.runWithScene(HelloWorld::createScene(director));
   return true;
 }
 
-void GameApplication::applicationDidEnterBackground() {
-  tk::Director& director = tk::Director::current();
+void GameApplication::applicationDidEnterBackground(tk::Director& director) {
   director.stopAnimation();
   // With sound off the screens have already paused everything; leave it that way.
   if (MUSIC == 1) {
@@ -56,8 +54,7 @@ void GameApplication::applicationDidEnterBackground() {
   }
 }
 
-void GameApplication::applicationWillEnterForeground() {
-  tk::Director& director = tk::Director::current();
+void GameApplication::applicationWillEnterForeground(tk::Director& director) {
   director.startAnimation();
   if (MUSIC == 1) {
     director.audio().resumeBackgroundMusic();

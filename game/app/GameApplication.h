@@ -11,7 +11,7 @@ class GameApplication : public tk::Application {
   ~GameApplication() override;
 
   // RGBA 8888, depth 24, stencil 8.
-  void initSurfaceAttributes() override;
+  void initSurfaceAttributes(tk::Director& director) override;
   // "--no-clock": every level is played without the clock.
   std::vector<tk::LaunchOption> launchOptions() const override;
   void applyLaunchOption(const std::string& name) override;
@@ -19,9 +19,9 @@ class GameApplication : public tk::Application {
   std::vector<std::string> firstAssets() const override;
   // Makes sure a view exists, fixes the 768 x 1024 fixed-height design resolution and runs
   // the title screen. Never fails.
-  bool applicationDidFinishLaunching() override;
+  bool applicationDidFinishLaunching(tk::Director& director) override;
   // Stops the frame loop; with sound on, also pauses music and effects.
-  void applicationDidEnterBackground() override;
+  void applicationDidEnterBackground(tk::Director& director) override;
   // Undoes exactly what the background call did.
-  void applicationWillEnterForeground() override;
+  void applicationWillEnterForeground(tk::Director& director) override;
 };

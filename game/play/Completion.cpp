@@ -35,32 +35,32 @@ void LevelScene1::PuzzleCompleted(float) {
 
 void LevelScene1::LevelComplete(float) {
   const float sx = screenScaleX, sy = screenScaleY;
-  screens::playEffectIfSoundOn(SOUND_LEVEL_COMPLETE);
+  screens::playEffectIfSoundOn(director(), SOUND_LEVEL_COMPLETE);
   LOAD_ADD += 1;
   if (LOAD_ADD == COMPLETIONS_PER_AD) {
     AdCall_Jni::showChartboostSmallInterstitial();
     LOAD_ADD = 0;
   }
 
-  popupBg = addChild(tk::Sprite::create(IMAGE_POPUP_BACKGROUND), 190);
+  popupBg = addChild(tk::Sprite::create(director(), IMAGE_POPUP_BACKGROUND), 190);
   popupBg->setPosition(scaled(384, 500));
   popupBg->setScale(sx, sy);
 
-  popupTitle = addChild(tk::Sprite::create(LEVEL_COMPLETE_IMAGE), 191);
+  popupTitle = addChild(tk::Sprite::create(director(), LEVEL_COMPLETE_IMAGE), 191);
   popupTitle->setPosition(scaled(384, 650));
   popupTitle->setScale(sx, sy);
 
-  auto next = tk::MenuItemImage::create(NEXT_IMAGE, NEXT_IMAGE,
+  auto next = tk::MenuItemImage::create(director(), NEXT_IMAGE, NEXT_IMAGE,
                                         [this](tk::Node* sender) { goNext(sender); });
   popupButton = next.get();
   popupButton->setPosition(scaled(200, 400));
 
-  auto replay = tk::MenuItemImage::create(IMAGE_REPLAY, IMAGE_REPLAY,
+  auto replay = tk::MenuItemImage::create(director(), IMAGE_REPLAY, IMAGE_REPLAY,
                                           [this](tk::Node* sender) { Restart(sender); });
   popupSecondButton = replay.get();
   popupSecondButton->setPosition(scaled(550, 400));
 
-  popupMenu = addChild(tk::Menu::create(std::move(next), std::move(replay)), 192);
+  popupMenu = addChild(tk::Menu::create(director(), std::move(next), std::move(replay)), 192);
   popupMenu->setPosition(0, 0);
 
   unschedule("Timer");
@@ -81,7 +81,7 @@ void LevelScene1::goNext(tk::Node* sender) {
   } else if (IMG_CHANGE >= 6 && IMG_CHANGE <= 23) {
     LockMethod();
   } else {
-    leaveFor(LevelScreen::createScene());
+    leaveFor(LevelScreen::createScene(director()));
   }
   holdNextWhileTheLevelWaits(sender);
 }

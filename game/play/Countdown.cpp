@@ -26,20 +26,20 @@ void LevelScene1::GameOver(float) {
   const float sx = screenScaleX, sy = screenScaleY;
   AdCall_Jni::showFullScreenAd();
 
-  popupBg = addChild(tk::Sprite::create(IMAGE_POPUP_BACKGROUND), 190);
+  popupBg = addChild(tk::Sprite::create(director(), IMAGE_POPUP_BACKGROUND), 190);
   popupBg->setPosition(scaled(384, 540));
   popupBg->setScale(sx, sy);
 
-  popupTitle = addChild(tk::Sprite::create("TIME-UP.png"), 191);
+  popupTitle = addChild(tk::Sprite::create(director(), "TIME-UP.png"), 191);
   popupTitle->setPosition(scaled(384, 650));
   popupTitle->setScale(sx, sy);
 
-  auto replay = tk::MenuItemImage::create(IMAGE_REPLAY, IMAGE_REPLAY,
+  auto replay = tk::MenuItemImage::create(director(), IMAGE_REPLAY, IMAGE_REPLAY,
                                           [this](tk::Node* sender) { Restart(sender); });
   popupButton = replay.get();
   popupButton->setPosition(scaled(384, 400));
 
-  popupMenu = addChild(tk::Menu::create(std::move(replay)), 192);
+  popupMenu = addChild(tk::Menu::create(director(), std::move(replay)), 192);
   popupMenu->setPosition(0, 0);
 
   unschedule("Timer");

@@ -63,9 +63,8 @@ void showSmallPart(tk::Sprite* piece, int level, int n) {
                                           : tk::Size{big.width / 2, big.height / 2});
 }
 
-bool hasPicture(const std::string& file) {
-  const std::shared_ptr<tk::Texture> texture =
-      tk::Director::current().textureCache().addImage(file);
+bool hasPicture(tk::TextureCache& textures, const std::string& file) {
+  const std::shared_ptr<tk::Texture> texture = textures.addImage(file);
   return texture && texture->size() != tk::Size{};
 }
 
@@ -74,7 +73,9 @@ int artLevel(int level) { return level >= 1 && level <= LEVEL_COUNT ? level : 1;
 
 }  // namespace
 
-std::unique_ptr<tk::Scene> LevelScene1::createScene() { return tk::Scene::createWith(create()); }
+std::unique_ptr<tk::Scene> LevelScene1::createScene(tk::Director& director) {
+  return tk::Scene::createWith(director, create(director));
+}
 
 std::vector<std::string> LevelScene1::levelArtFiles(int level) {
   std::vector<std::string> names{guideImage(level)};
@@ -83,10 +84,12 @@ std::vector<std::string> LevelScene1::levelArtFiles(int level) {
   return names;
 }
 
-bool LevelScene1::canBePlayed(int level) {
+bool LevelScene1::canBePlayed(tk::Director& director, int level) {
+  tk::TextureCache& textures = director.textureCache();
   const int art = artLevel(level);
   for (int k = 1; k <= 9; ++k) {
-    if (!hasPicture(smallPartImage(art, k)) && !hasPicture(bigPartImage(art, k))) {
+    if (!hasPicture(textures, smallPartImage(art, k)) &&
+        !hasPicture(textures, bigPartImage(art, k))) {
       tk::log("level %d cannot be played: piece %d has no picture", level, k);
       return false;
     }
@@ -94,7 +97,9 @@ bool LevelScene1::canBePlayed(int level) {
   return true;
 }
 
-std::unique_ptr<LevelScene1> LevelScene1::create() { return tk::createLayer<LevelScene1>(); }
+std::unique_ptr<LevelScene1> LevelScene1::create(tk::Director& director) {
+  return tk::createLayer<LevelScene1>(director);
+}
 
 std::vector<std::string> LevelScene1::controlImageFiles() {
   return {BACKGROUND_IMAGE, IMAGE_HOME,  RESTART_IMAGE,
@@ -112,7 +117,7 @@ bool LevelScene1::init() {
   if (!tk::Layer::init()) return false;
   screens::listenForInput(*this);
   resetPlayState();
-  const screens::ScreenScale s = screens::readScreenScale();
+  const screens::ScreenScale s = screens::readScreenScale(director());
   screenScaleX = s.x;
   screenScaleY = s.y;
 
@@ -136,14 +141,14 @@ void LevelScene1::resetPlayState() {
 }
 
 tk::Sprite* LevelScene1::addScaledSprite(const std::string& file, tk::Vec2 at, int z) {
-  tk::Sprite* sprite = addChild(tk::Sprite::create(file), z);
+  tk::Sprite* sprite = addChild(tk::Sprite::create(director(), file), z);
   sprite->setPosition(at);
   sprite->setScale(screenScaleX, screenScaleY);
   return sprite;
 }
 
 void LevelScene1::addBoardAndControls() {
-  const tk::Size visible = tk::Director::current().visibleSize();
+  const tk::Size visible = director().visibleSize();
   playAreaBg = addScaledSprite(BACKGROUND_IMAGE, {visible.width / 2, visible.height / 2}, 0);
   pictureGuide = addScaledSprite(guideImage(1), scaled(383.001221f, 425.14267f), 5);
   pictureGuide->setOpacity(75);
@@ -155,7 +160,7 @@ void LevelScene1::addBoardAndControls() {
 // The clock's face and its "00:00", which Timer rewrites.
 void LevelScene1::addClock() {
   timeFrame = addScaledSprite(CLOCK_IMAGE, scaled(384, 62), 100);
-  timeLabel = addChild(tk::Label::createWithTTF("00:00", "Arial.ttf", 20), 101);
+  timeLabel = addChild(tk::Label::createWithTTF(director(), "00:00", "Arial.ttf", 20), 101);
   timeLabel->setPosition(scaled(384, 64));
   timeLabel->setScale(screenScaleX, screenScaleY);
   timeLabel->setTextColor(tk::Color4B{255, 255, 255, 255});
@@ -163,7 +168,7 @@ void LevelScene1::addClock() {
 
 // The switch shows the sound setting the level starts with, and the audio follows it.
 void LevelScene1::addSoundSwitch() {
-  auto& audio = tk::Director::current().audio();
+  auto& audio = director().audio();
   if (MUSIC == 1) {
     soundButton = addScaledSprite(SOUND_ON_IMAGE, scaled(686, 62), 100);
     audio.resumeAllEffects();
@@ -200,7 +205,7 @@ void LevelScene1::addSnapProbes() {
   keepSnapSize(dragDot);
 
   for (int k = 0; k < 9; ++k) {
-    targetDots[k] = addChild(tk::Sprite::create(DOT_IMAGE), 2);
+    targetDots[k] = addChild(tk::Sprite::create(director(), DOT_IMAGE), 2);
     targetDots[k]->setScale(screenScaleX, screenScaleY);
     targetDots[k]->setOpacity(0);
     keepSnapSize(targetDots[k]);
@@ -220,7 +225,7 @@ void LevelScene1::prefetchWhatComesNext() {
   const std::vector<std::string> then =
       hasNext ? levelArtFiles(IMG_CHANGE + 1) : HelloWorld::imageFiles();
   ahead.insert(ahead.end(), then.begin(), then.end());
-  tk::Director::current().textureCache().prefetch(ahead);
+  director().textureCache().prefetch(ahead);
 }
 
 void LevelScene1::switchToLevelArt(int level) {
@@ -230,7 +235,7 @@ void LevelScene1::switchToLevelArt(int level) {
 }
 
 void LevelScene1::leaveFor(std::unique_ptr<tk::Scene> scene) {
-  auto& director = tk::Director::current();
+  tk::Director& director = this->director();
   // The next scene must never start with the game loop frozen: a pause tapped in the frame
   // that leaves does not stop the loop (PausePopup), and a loop stopped now is restarted.
   leaving_ = true;
@@ -247,5 +252,6 @@ void LevelScene1::leaveForChosenLevel() {
         "OpenLevel", [this](float) { leaveForChosenLevel(); }, 0);
     return;
   }
-  leaveFor(canBePlayed(IMG_CHANGE) ? LevelScene1::createScene() : LevelScreen::createScene());
+  leaveFor(canBePlayed(director(), IMG_CHANGE) ? LevelScene1::createScene(director())
+                                               : LevelScreen::createScene(director()));
 }

@@ -21,9 +21,10 @@ class Sprite;
 class LevelScene1 : public tk::Layer {
  public:
   // A new scene holding one new play layer for the level in IMG_CHANGE.
-  static std::unique_ptr<tk::Scene> createScene();
+  static std::unique_ptr<tk::Scene> createScene(tk::Director& director);
   // A built play layer, or nullptr when the base layer cannot be initialised.
-  static std::unique_ptr<LevelScene1> create();
+  static std::unique_ptr<LevelScene1> create(tk::Director& director);
+  using tk::Layer::Layer;
   // The images every level shows (background, controls, the snap probe), for decoding them
   // before a play scene is built.
   static std::vector<std::string> controlImageFiles();
@@ -33,7 +34,7 @@ class LevelScene1 : public tk::Layer {
   static std::vector<std::string> levelArtFiles(int level);
   // Whether a play scene for `level` (as IMG_CHANGE) can show every piece in its tray: each
   // has a picture that can be read, its small part or else its big part. Logs why not.
-  static bool canBePlayed(int level);
+  static bool canBePlayed(tk::Director& director, int level);
 
   ~LevelScene1() override;
   bool init() override;

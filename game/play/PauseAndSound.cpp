@@ -9,25 +9,25 @@
 #include "toolkit/menu.h"
 #include "toolkit/sprite.h"
 
-void LevelScene1::clickedSound() { screens::playTapSound(); }
+void LevelScene1::clickedSound() { screens::playTapSound(director()); }
 
-void LevelScene1::BellSound() { screens::playEffectIfSoundOn(SOUND_BELL); }
+void LevelScene1::BellSound() { screens::playEffectIfSoundOn(director(), SOUND_BELL); }
 
 void LevelScene1::PausePopup() {
-  auto& director = tk::Director::current();
+  tk::Director& director = this->director();
   const tk::Size visible = director.visibleSize();
   clickedSound();
 
-  popupBg = addChild(tk::Sprite::create(IMAGE_POPUP_BACKGROUND), 150);
+  popupBg = addChild(tk::Sprite::create(director, IMAGE_POPUP_BACKGROUND), 150);
   popupBg->setPosition(visible.width / 2, visible.height / 2);
   popupBg->setScale(screenScaleX, screenScaleY);
 
-  auto resume = tk::MenuItemImage::create("popup_pause.png", "popup_pause.png",
+  auto resume = tk::MenuItemImage::create(director, "popup_pause.png", "popup_pause.png",
                                           [this](tk::Node* sender) { ResumeBtnClicked(sender); });
   popupButton = resume.get();
   popupButton->setPosition(scaled(384, 580));
 
-  popupMenu = addChild(tk::Menu::create(std::move(resume)), 151);
+  popupMenu = addChild(tk::Menu::create(director, std::move(resume)), 151);
   popupMenu->setPosition(0, 0);
 
   if (!leaving_) director.pause();
@@ -36,14 +36,14 @@ void LevelScene1::PausePopup() {
 
 void LevelScene1::ResumeBtnClicked(tk::Node*) {
   clickedSound();
-  tk::Director::current().resume();
+  director().resume();
   popupBg->setScale(0);
   popupMenu->setScale(0);
   resumeEventListeners();
 }
 
 void LevelScene1::SoundBtnClicked() {
-  auto& director = tk::Director::current();
+  tk::Director& director = this->director();
   auto& audio = director.audio();
   if (MUSIC == 1) {
     soundButton->setTexture(director.textureCache().addImage("sound_off.png"));

@@ -46,7 +46,7 @@ bool LevelScene1::onTouchBegan(tk::Touch* touch, tk::Event*) {
   if (hit(homeButton, touchPoint)) {
     clickedSound();
     runPressAnimation(homeButton);
-    leaveFor(HelloWorld::createScene());
+    leaveFor(HelloWorld::createScene(director()));
   }
   if (hit(restartButton, touchPoint)) {
     clickedSound();
@@ -104,7 +104,7 @@ void LevelScene1::placePiece(int n) {
 
 void LevelScene1::onTouchEnded(tk::Touch* touch, tk::Event*) {
   updateTouchPoint(touch);
-  screens::logTouchEnded(*touch);
+  screens::logTouchEnded(director(), *touch);
   dropHeldPiece();
 }
 
@@ -138,5 +138,5 @@ void LevelScene1::pauseBoard() {
 
 void LevelScene1::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
   if (keyCode != tk::KEY_BACK) return;
-  leaveFor(LevelScreen::createScene());
+  leaveFor(LevelScreen::createScene(director()));
 }

@@ -29,9 +29,13 @@ constexpr const char* PLAY_IMAGE = "Main_PLAY.png";
 
 }  // namespace
 
-std::unique_ptr<tk::Scene> HelloWorld::createScene() { return tk::Scene::createWith(create()); }
+std::unique_ptr<tk::Scene> HelloWorld::createScene(tk::Director& director) {
+  return tk::Scene::createWith(director, create(director));
+}
 
-std::unique_ptr<HelloWorld> HelloWorld::create() { return tk::createLayer<HelloWorld>(); }
+std::unique_ptr<HelloWorld> HelloWorld::create(tk::Director& director) {
+  return tk::createLayer<HelloWorld>(director);
+}
 
 std::vector<std::string> HelloWorld::imageFiles() {
   return {BACKGROUND_IMAGE, TITLE_IMAGE, PLAY_IMAGE};
@@ -41,28 +45,29 @@ HelloWorld::~HelloWorld() = default;
 
 bool HelloWorld::init() {
   if (!tk::Layer::init()) return false;
-  tk::Director& director = tk::Director::current();
+  tk::Director& director = this->director();
   screens::listenForInput(*this);
 
   const tk::Size visible = director.visibleSize();
-  const screens::ScreenScale s = screens::readScreenScale();
+  const screens::ScreenScale s = screens::readScreenScale(director);
   screenScaleX = s.x;
   screenScaleY = s.y;
 
-  mainBackground = addChild(tk::Sprite::create(BACKGROUND_IMAGE), Z_BACKGROUND);
+  mainBackground = addChild(tk::Sprite::create(director, BACKGROUND_IMAGE), Z_BACKGROUND);
   mainBackground->setPosition(visible.width / 2, visible.height / 2);
   mainBackground->setScale(s.x, s.y);
 
-  tk::ParticleSystem* particles = addChild(tk::ParticleSystem::create("bg.plist"), Z_PARTICLES);
+  tk::ParticleSystem* particles =
+      addChild(tk::ParticleSystem::create(director, "bg.plist"), Z_PARTICLES);
   particles->setPosition(screens::scaled(PARTICLES_AT, s));
 
-  titleSprite = addChild(tk::Sprite::create(TITLE_IMAGE), Z_TITLE);
+  titleSprite = addChild(tk::Sprite::create(director, TITLE_IMAGE), Z_TITLE);
   titleSprite->setPosition(screens::scaled(TITLE_START, s));
   titleSprite->setScale(s.x, s.y);
   titleSprite->runAction(tk::EaseBounceOut::create(
       tk::MoveTo::create(TITLE_DROP_SECONDS, screens::scaled(TITLE_REST, s))));
 
-  playButton = addChild(tk::Sprite::create(PLAY_IMAGE), Z_PLAY);
+  playButton = addChild(tk::Sprite::create(director, PLAY_IMAGE), Z_PLAY);
   playButton->setPosition(screens::scaled(PLAY_AT, s));
   playButton->setScale(s.x, s.y);
   // From the first pulse on the button's scale is uniform: the mean of the two factors.
@@ -103,7 +108,7 @@ void HelloWorld::openLevelSelection() {
     return;
   }
   unschedule("OpenLevelSelection");
-  tk::Director::current().replaceScene(LevelScreen::createScene(), SCENE_FADE_SECONDS);
+  director().replaceScene(LevelScreen::createScene(director()), SCENE_FADE_SECONDS);
 }
 
 void HelloWorld::onTouchMoved(tk::Touch* touch, tk::Event*) {
@@ -112,7 +117,7 @@ void HelloWorld::onTouchMoved(tk::Touch* touch, tk::Event*) {
 
 void HelloWorld::onTouchEnded(tk::Touch* touch, tk::Event*) {
   touchPoint = screens::touchInLayer(*this, *touch);
-  screens::logTouchEnded(*touch);
+  screens::logTouchEnded(director(), *touch);
 }
 
 void HelloWorld::onTouchCancelled(tk::Touch*, tk::Event*) { screens::logTouchCancelled(); }
@@ -122,4 +127,4 @@ void HelloWorld::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
   if (keyCode == tk::KEY_BACK) AdCall_Jni::BackButtonClicked();
 }
 
-void HelloWorld::clickedSound() { screens::playTapSound(); }
+void HelloWorld::clickedSound() { screens::playTapSound(director()); }

@@ -17,9 +17,10 @@ class Sprite;
 class HelloWorld : public tk::Layer {
  public:
   // A new scene holding one new title layer (an empty scene if the layer cannot be built).
-  static std::unique_ptr<tk::Scene> createScene();
+  static std::unique_ptr<tk::Scene> createScene(tk::Director& director);
   // A built title layer, or nullptr when the build fails.
-  static std::unique_ptr<HelloWorld> create();
+  static std::unique_ptr<HelloWorld> create(tk::Director& director);
+  using tk::Layer::Layer;
   // The image files the title shows, for decoding them before it is built.
   static std::vector<std::string> imageFiles();
 

@@ -54,9 +54,13 @@ std::unique_ptr<tk::FiniteTimeAction> makeWobble(float sx, float sy) {
 
 }  // namespace
 
-std::unique_ptr<tk::Scene> LevelScreen::createScene() { return tk::Scene::createWith(create()); }
+std::unique_ptr<tk::Scene> LevelScreen::createScene(tk::Director& director) {
+  return tk::Scene::createWith(director, create(director));
+}
 
-std::unique_ptr<LevelScreen> LevelScreen::create() { return tk::createLayer<LevelScreen>(); }
+std::unique_ptr<LevelScreen> LevelScreen::create(tk::Director& director) {
+  return tk::createLayer<LevelScreen>(director);
+}
 
 std::vector<std::string> LevelScreen::imageFiles() {
   std::vector<std::string> names{BACKGROUND_IMAGE, NEXT_IMAGE, PREV_IMAGE, IMAGE_HOME};
@@ -83,18 +87,18 @@ bool LevelScreen::init() {
   if (!tk::Layer::init()) return false;
   AdCall_Jni::showFullScreenAd();
 
-  tk::Director& director = tk::Director::current();
+  tk::Director& director = this->director();
   screens::listenForInput(*this);
 
   pageNumber = 1;
 
   const tk::Size visible = director.visibleSize();
-  const screens::ScreenScale s = screens::readScreenScale();
+  const screens::ScreenScale s = screens::readScreenScale(director);
   screenScaleX = s.x;
   screenScaleY = s.y;
 
   auto addScaledSprite = [&](const std::string& file, tk::Vec2 position, int z) {
-    tk::Sprite* sprite = addChild(tk::Sprite::create(file), z);
+    tk::Sprite* sprite = addChild(tk::Sprite::create(director, file), z);
     sprite->setPosition(position);
     sprite->setScale(s.x, s.y);
     return sprite;
@@ -166,7 +170,7 @@ void LevelScreen::pressPrev(float sx, float sy) {
 bool LevelScreen::onTouchBegan(tk::Touch* touch, tk::Event*) {
   touchPoint = screens::touchInLayer(*this, *touch);
   // The positions set below use the factors of this moment (the same as at the build).
-  const screens::ScreenScale s = screens::readScreenScale();
+  const screens::ScreenScale s = screens::readScreenScale(director());
 
   // Every test runs, in this order, whether or not an earlier one matched.
   if (homeButton->boundingBox().containsPoint(touchPoint)) {
@@ -194,7 +198,7 @@ void LevelScreen::onTouchMoved(tk::Touch* touch, tk::Event*) {
 
 void LevelScreen::onTouchEnded(tk::Touch* touch, tk::Event*) {
   touchPoint = screens::touchInLayer(*this, *touch);
-  screens::logTouchEnded(*touch);
+  screens::logTouchEnded(director(), *touch);
 }
 
 void LevelScreen::onTouchCancelled(tk::Touch*, tk::Event*) { screens::logTouchCancelled(); }
@@ -214,12 +218,12 @@ void LevelScreen::openChosenLevel() {
     return;
   }
   unschedule("OpenLevel");
-  if (!LevelScene1::canBePlayed(IMG_CHANGE)) return;
-  tk::Director::current().replaceScene(LevelScene1::createScene(), SCENE_FADE_SECONDS);
+  if (!LevelScene1::canBePlayed(director(), IMG_CHANGE)) return;
+  director().replaceScene(LevelScene1::createScene(director()), SCENE_FADE_SECONDS);
 }
 
 void LevelScreen::holdPressed(int level) {
-  const screens::ScreenScale s = screens::readScreenScale();
+  const screens::ScreenScale s = screens::readScreenScale(director());
   const screens::ScreenScale pressed = screens::pressedScale(s);
   for (int i = 0; i < LEVEL_COUNT; ++i) {
     tk::Sprite* thumbnail = levelThumbnails[i];
@@ -234,7 +238,7 @@ void LevelScreen::holdPressed(int level) {
 
 void LevelScreen::goHome() {
   unschedule("OpenLevel");
-  tk::Director::current().replaceScene(HelloWorld::createScene(), SCENE_FADE_SECONDS);
+  director().replaceScene(HelloWorld::createScene(director()), SCENE_FADE_SECONDS);
 }
 
-void LevelScreen::clickedSound() { screens::playTapSound(); }
+void LevelScreen::clickedSound() { screens::playTapSound(director()); }

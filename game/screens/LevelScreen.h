@@ -21,9 +21,10 @@ class LevelScreen : public tk::Layer {
   static constexpr int LEVELS_PER_PAGE = 6;
 
   // A new scene holding one new level-selection layer (empty if the layer cannot be built).
-  static std::unique_ptr<tk::Scene> createScene();
+  static std::unique_ptr<tk::Scene> createScene(tk::Director& director);
   // A built layer, or nullptr when the build fails. Every build asks the host for an advert.
-  static std::unique_ptr<LevelScreen> create();
+  static std::unique_ptr<LevelScreen> create(tk::Director& director);
+  using tk::Layer::Layer;
   // The image files the screen shows, for decoding them before it is built.
   static std::vector<std::string> imageFiles();
 

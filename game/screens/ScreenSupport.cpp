@@ -7,22 +7,22 @@
 
 namespace screens {
 
-ScreenScale readScreenScale() {
-  const tk::Size visible = tk::Director::current().visibleSize();
+ScreenScale readScreenScale(const tk::Director& director) {
+  const tk::Size visible = director.visibleSize();
   return {visible.width / DESIGN_WIDTH, visible.height / DESIGN_HEIGHT};
 }
 
 tk::Vec2 touchInLayer(const tk::Node& layer, const tk::Touch& touch) {
-  const tk::Vec2 world = tk::Director::current().convertToGL(touch.locationInView());
+  const tk::Vec2 world = layer.director().convertToGL(touch.locationInView());
   return layer.convertToNodeSpace(world);
 }
 
-void playEffectIfSoundOn(const char* file) {
+void playEffectIfSoundOn(tk::Director& director, const char* file) {
   if (MUSIC != 1) return;
-  tk::Director::current().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+  director.audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
-void playTapSound() { playEffectIfSoundOn(SOUND_TAP); }
+void playTapSound(tk::Director& director) { playEffectIfSoundOn(director, SOUND_TAP); }
 
 ScreenScale pressedScale(ScreenScale s) {
   const auto grown = [](float scale) {
@@ -37,8 +37,8 @@ std::unique_ptr<tk::FiniteTimeAction> makePressAnimation(ScreenScale s) {
                               tk::ScaleTo::create(PRESS_SECONDS, s.x, s.y));
 }
 
-void logTouchEnded(const tk::Touch& touch) {
-  const tk::Vec2 world = tk::Director::current().convertToGL(touch.locationInView());
+void logTouchEnded(const tk::Director& director, const tk::Touch& touch) {
+  const tk::Vec2 world = director.convertToGL(touch.locationInView());
   tk::log("x==>%f,y==>%f", world.x, world.y);
 }
 

@@ -20,7 +20,7 @@ struct ScreenScale {
   float x = 1;
   float y = 1;
 };
-ScreenScale readScreenScale();
+ScreenScale readScreenScale(const tk::Director& director);
 
 // Design point (x, y) placed on this device: (x * sx, y * sy).
 inline tk::Vec2 scaled(tk::Vec2 design, ScreenScale s) { return {design.x * s.x, design.y * s.y}; }
@@ -32,7 +32,7 @@ tk::Vec2 touchInLayer(const tk::Node& layer, const tk::Touch& touch);
 // (touches not swallowed) with the layer's scene-graph priority.
 template <class Screen>
 void listenForInput(Screen& screen) {
-  tk::EventDispatcher& events = tk::Director::current().eventDispatcher();
+  tk::EventDispatcher& events = screen.director().eventDispatcher();
   auto keys = tk::KeyboardListener::create();
   keys->onKeyReleased = [layer = &screen](tk::KeyCode code, tk::Event* event) {
     layer->onKeyReleased(code, event);
@@ -57,9 +57,9 @@ void listenForInput(Screen& screen) {
 }
 
 // `file` once, only with sound on.
-void playEffectIfSoundOn(const char* file);
+void playEffectIfSoundOn(tk::Director& director, const char* file);
 // "Button Tap.wav" once, only with sound on.
-void playTapSound();
+void playTapSound(tk::Director& director);
 
 // The short grow-and-back of a tapped button; started, never waited for.
 std::unique_ptr<tk::FiniteTimeAction> makePressAnimation(ScreenScale s);
@@ -67,7 +67,7 @@ std::unique_ptr<tk::FiniteTimeAction> makePressAnimation(ScreenScale s);
 ScreenScale pressedScale(ScreenScale s);
 
 // "x==>%f,y==>%f" with the touch's world location.
-void logTouchEnded(const tk::Touch& touch);
+void logTouchEnded(const tk::Director& director, const tk::Touch& touch);
 void logTouchCancelled();
 
 }  // namespace screens

@@ -154,7 +154,7 @@ ScriptedGame::~ScriptedGame() {
 
 std::string ScriptedGame::frame(float dt) {
   harness_->step(dt);
-  const std::string failure = checkGame();
+  const std::string failure = checkGame(harness_->director());
   return failure.empty() ? "" : "after " + std::to_string(harness_->now()) + " s: " + failure;
 }
 

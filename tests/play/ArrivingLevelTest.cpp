@@ -79,7 +79,7 @@ TEST(ArrivingLevelTest, NextWaitsPressedForThePicturesAndOpensTheLevelOnceTheyAr
     f.run(0.8);
     EXPECT_EQ(IMG_CHANGE, 2) << "tap " << tap << ": not another level on";
     EXPECT_EQ(f.play(), l) << "level 1 waits for level 2's pictures";
-    EXPECT_EQ(tk::Director::current().nextScene(), nullptr);
+    EXPECT_EQ(f.harness().director().nextScene(), nullptr);
     EXPECT_NEAR(next->scaleX(), normal * 1.1f, 1e-4) << "Next stays pressed";
     EXPECT_TRUE(l->eventListenersPaused()) << "the board under the popup takes no input";
   }

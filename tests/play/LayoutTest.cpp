@@ -85,7 +85,7 @@ TEST_P(LayoutTest, EveryElementHasItsImagePlaceLayerScaleAndLook) {
   }
 
   // The background fills the visible area from its centre.
-  const tk::Size visible = tk::Director::current().visibleSize();
+  const tk::Size visible = f.harness().director().visibleSize();
   EXPECT_FLOAT_EQ(visible.width, 768 * sx);
   EXPECT_EQ(d.background()->fileName(), "playarea_bg.png");
   EXPECT_EQ(d.background()->position(), (tk::Vec2{visible.width / 2, visible.height / 2}));

@@ -24,7 +24,8 @@ using tk::testing::Harness;
 // Drawn with every frame: notes each change of the clock and the frame the time-up opens in.
 class ClockWatch : public tk::Node {
  public:
-  ClockWatch(PlayFixture& f, const tk::Label& clock) : f_(f), clock_(clock) {}
+  ClockWatch(PlayFixture& f, const tk::Label& clock)
+      : Node(f.harness().director()), f_(f), clock_(clock) {}
   void draw(tk::Renderer&, const tk::Affine&, std::uint8_t) override {
     const std::string shown = clock_.string();
     if (readings.empty() || readings.back() != shown) readings.push_back(shown);
@@ -136,13 +137,13 @@ TEST_P(PauseLoopTest, PausedTimeNeverCounts) {
   const double pausedAt = h.now();
   quickTap(h, f.centre(d.control(Control::Pause)));
   h.play(c.pause - c.wake->takes);
-  ASSERT_TRUE(tk::Director::current().isPaused());
+  ASSERT_TRUE(f.harness().director().isPaused());
   ASSERT_NE(d.popup().button, nullptr);
   EXPECT_EQ(d.clock(), frozen);
   c.wake->resume(h, f.centre(d.popup().button));
   EXPECT_NEAR(h.now() - pausedAt, c.pause, 1e-9);
   h.play(0.1);
-  ASSERT_FALSE(tk::Director::current().isPaused());
+  ASSERT_FALSE(f.harness().director().isPaused());
 
   h.play(60 + c.pause - (h.now() - start) + 1);
   ASSERT_GT(w.timeUpAt, 0) << "no time-up";

@@ -39,7 +39,7 @@ PlayFixture::PlayFixture(const Device& device) : pattern_(steadyFrames().frames)
   app_ = tk::Application::install(std::make_unique<GameApplication>());
   auto view = std::make_unique<tk::View>("Ninepiece", device.frame);
   view->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, tk::ResolutionPolicy::FixedHeight);
-  tk::Director::current().setView(std::move(view));
+  harness().director().setView(std::move(view));
 }
 
 PlayFixture::~PlayFixture() {
@@ -53,7 +53,7 @@ void PlayFixture::fixTray(std::uint32_t r) {
 
 LevelScene1* PlayFixture::startLevel(int level) {
   IMG_CHANGE = level;
-  tk::Director::current().runWithScene(LevelScene1::createScene());
+  harness().director().runWithScene(LevelScene1::createScene(harness().director()));
   return play();
 }
 

@@ -77,7 +77,7 @@ TEST(PlayThroughTest, AllTwentyFourLevelsInARow) {
   EXPECT_EQ(IMG_CHANGE, 24);
   EXPECT_EQ(LOAD_ADD, 0);
   EXPECT_EQ(MUSIC, 1);
-  EXPECT_FALSE(tk::Director::current().isPaused());
+  EXPECT_FALSE(f.harness().director().isPaused());
 
   // Every second completion asks the host for an advertisement; no time ran out. The level
   // selection asks for its own.

@@ -23,8 +23,6 @@ const auto kTap = effect("Button Tap.wav");
 constexpr const char* kFullScreenAd = "showInterstitial";
 constexpr const char* kCompletionAd = "showChartboostInterstitial";
 
-tk::Director& director() { return tk::Director::current(); }
-
 void expectSprite(const tk::Sprite* s, const std::string& file, Vec2 at, int z, float sx,
                   float sy) {
   ASSERT_NE(s, nullptr);
@@ -67,8 +65,8 @@ void expectBoardIgnoresInput(PlayFixture& f) {
   EXPECT_EQ(d.held(), 0);
   EXPECT_EQ(MUSIC, music);
   EXPECT_TRUE(f.audioSince(mark).empty());
-  EXPECT_EQ(director().nextScene(), nullptr);
-  EXPECT_FALSE(director().isInTransition());
+  EXPECT_EQ(f.harness().director().nextScene(), nullptr);
+  EXPECT_FALSE(f.harness().director().isInTransition());
 }
 
 TEST(PausePopupTest, FreezesTheGameAndOnlyItsButtonAnswers) {
@@ -80,14 +78,14 @@ TEST(PausePopupTest, FreezesTheGameAndOnlyItsButtonAnswers) {
   const std::size_t mark = f.harness().audioCalls().size();
   d.tap(Control::Pause);
   EXPECT_EQ(f.audioSince(mark), (std::vector{kTap, kTap}));  // the handler's click and the popup's
-  const tk::Size visible = director().visibleSize();
+  const tk::Size visible = f.harness().director().visibleSize();
   expectSprite(d.popup().background, "popup_bg.png", {visible.width / 2, visible.height / 2}, 150,
                sx, sy);
   expectButton(d.popup().button, "popup_pause.png", {384 * sx, 580 * sy});
   expectMenu(f, 151);
   EXPECT_EQ(d.popup().title, nullptr);
   EXPECT_EQ(d.popup().second, nullptr);
-  EXPECT_TRUE(director().isPaused());
+  EXPECT_TRUE(f.harness().director().isPaused());
   EXPECT_TRUE(l->eventListenersPaused());
 
   expectBoardIgnoresInput(f);
@@ -99,7 +97,7 @@ TEST(PausePopupTest, FreezesTheGameAndOnlyItsButtonAnswers) {
   const std::size_t before = f.harness().audioCalls().size();
   f.tap(resumeAt);
   EXPECT_EQ(f.audioSince(before), std::vector{kTap});
-  EXPECT_FALSE(director().isPaused());
+  EXPECT_FALSE(f.harness().director().isPaused());
   EXPECT_FALSE(l->eventListenersPaused());
   EXPECT_FLOAT_EQ(firstBg->scaleX(), 0);
   EXPECT_FLOAT_EQ(firstBg->scaleY(), 0);
@@ -112,9 +110,9 @@ TEST(PausePopupTest, FreezesTheGameAndOnlyItsButtonAnswers) {
   const std::size_t after = f.harness().audioCalls().size();
   f.tap(resumeAt);
   EXPECT_TRUE(f.audioSince(after).empty());
-  EXPECT_FALSE(director().isPaused());
+  EXPECT_FALSE(f.harness().director().isPaused());
   d.tap(Control::Pause);
-  EXPECT_TRUE(director().isPaused());
+  EXPECT_TRUE(f.harness().director().isPaused());
   EXPECT_NE(d.popup().background, firstBg);
   EXPECT_NE(d.popup().menu, firstMenu);
   EXPECT_EQ(firstBg->parent(), l);  // the shrunken popup stays in the layer
@@ -142,12 +140,12 @@ TEST(PausePopupTest, HeldPieceGoesHomeWhenThePauseOpens) {
   f.harness().touchMove(0, {450, 500});
   f.harness().touchBegin(1, f.centre(d.control(Control::Pause)));  // a second finger pauses
   f.harness().touchEnd(1, f.centre(d.control(Control::Pause)));
-  ASSERT_TRUE(director().isPaused());
+  ASSERT_TRUE(f.harness().director().isPaused());
   expectAllInTray(f);
   f.harness().touchMove(0, {300, 300});
   f.harness().touchEnd(0, {300, 300});
   d.tapPopupButton();
-  ASSERT_FALSE(director().isPaused());
+  ASSERT_FALSE(f.harness().director().isPaused());
   f.run(0.5);
   expectAllInTray(f);
 }
@@ -157,7 +155,7 @@ TEST(SoundSwitchTest, SwitchesOffAndOnWithItsImageAndNoClick) {
   PlayDriver d = f.driver();
   f.startLevel(1);
   const float sx = d.screenScale().x;
-  auto& cache = director().textureCache();
+  auto& cache = f.harness().director().textureCache();
 
   std::size_t mark = f.harness().audioCalls().size();
   f.harness().touchBegin(0, f.centre(d.control(Control::Sound)));
@@ -208,7 +206,7 @@ TEST(TimeUpPopupTest, ShowsReplayOnlyAndReplayStartsTheLevelAfresh) {
   expectButton(d.popup().button, "Refresh.png", {384 * sx, 400 * sy});
   expectMenu(f, 192);
   EXPECT_EQ(d.popup().second, nullptr);
-  EXPECT_FALSE(director().isPaused());  // time-up does not stop the game loop
+  EXPECT_FALSE(f.harness().director().isPaused());  // time-up does not stop the game loop
   EXPECT_EQ(f.harness().logCount(kFullScreenAd), 1u);
   expectBoardIgnoresInput(f);
 
@@ -283,7 +281,7 @@ TEST_P(NextLevelTest, NextGoesOnToTheFollowingLevel) {
   d.tapPopupButton();
   EXPECT_EQ(f.audioSince(mark).front(), kTap);
   EXPECT_EQ(IMG_CHANGE, GetParam().to);
-  EXPECT_NE(director().nextScene(), nullptr);
+  EXPECT_NE(f.harness().director().nextScene(), nullptr);
   f.finishSceneChange();
   ASSERT_NE(f.play(), nullptr);
   EXPECT_EQ(d.guide()->fileName(), "L" + std::to_string(GetParam().to) + "_bg.png");
@@ -306,15 +304,15 @@ TEST(LevelCompletePopupTest, NextAtTheLastLevelLeadsToTheLevelSelection) {
   f.run(1);
   ASSERT_TRUE(l->eventListenersPaused());
   expectBoardIgnoresInput(f);
-  EXPECT_FALSE(director().isPaused());
+  EXPECT_FALSE(f.harness().director().isPaused());
   const std::size_t mark = f.harness().audioCalls().size();
   d.tapPopupButton();
   EXPECT_EQ(f.audioSince(mark).front(), kTap);
-  EXPECT_NE(director().nextScene(), nullptr);
+  EXPECT_NE(f.harness().director().nextScene(), nullptr);
   f.finishSceneChange();
   EXPECT_NE(f.running<LevelScreen>(), nullptr);
   EXPECT_EQ(IMG_CHANGE, 24);
-  EXPECT_FALSE(director().isPaused());
+  EXPECT_FALSE(f.harness().director().isPaused());
 }
 
 TEST(LevelCompletePopupTest, EverySecondCompletionAsksForAnAdvertisement) {
@@ -361,7 +359,7 @@ TEST(BackKeyTest, DuringPlayGoesToLevelSelectionThroughAFade) {
   f.harness().keyRelease(tk::KEY_BACK);
   EXPECT_EQ(f.audioSince(mark).size(), 0u);
   f.run(0.25);
-  EXPECT_TRUE(director().isInTransition());
+  EXPECT_TRUE(f.harness().director().isInTransition());
   EXPECT_EQ(f.play(), l);
   f.finishSceneChange();
   EXPECT_NE(f.running<LevelScreen>(), nullptr);
@@ -373,12 +371,12 @@ TEST(BackKeyTest, OtherKeysAndBackUnderAPopupDoNothing) {
   LevelScene1* l = f.startLevel(2);
   f.harness().keyRelease(5);
   f.frame();
-  EXPECT_EQ(director().nextScene(), nullptr);
+  EXPECT_EQ(f.harness().director().nextScene(), nullptr);
   l->GameOver(0);
   f.harness().keyRelease(tk::KEY_BACK);
   f.run(1);
   EXPECT_EQ(f.play(), l);
-  EXPECT_EQ(director().nextScene(), nullptr);
+  EXPECT_EQ(f.harness().director().nextScene(), nullptr);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_P(TimingTest, PauseHoldsTheClockAndDelaysTheTimeUpByItsLength) {
   f.harness().touchBegin(0, pauseAt);
   f.harness().touchEnd(0, pauseAt);
   ASSERT_NE(d.popup().button, nullptr);
-  EXPECT_TRUE(tk::Director::current().isPaused());
+  EXPECT_TRUE(f.harness().director().isPaused());
   f.run(10);
   EXPECT_EQ(clock(), frozen);
   EXPECT_FLOAT_EQ(d.control(Control::Pause)->scaleX(),
@@ -91,7 +91,7 @@ TEST_P(TimingTest, PauseHoldsTheClockAndDelaysTheTimeUpByItsLength) {
   f.harness().touchBegin(0, resumeAt);
   const double resumedAt = f.harness().now();
   f.harness().touchEnd(0, resumeAt);
-  EXPECT_FALSE(tk::Director::current().isPaused());
+  EXPECT_FALSE(f.harness().director().isPaused());
   f.run(0.1);
   EXPECT_GT(d.control(Control::Pause)->scaleX(), d.screenScale().x);
 

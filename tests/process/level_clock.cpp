@@ -19,10 +19,10 @@ namespace {
 
 class LevelOne : public GameApplication {
  public:
-  bool applicationDidFinishLaunching() override {
-    GameApplication::applicationDidFinishLaunching();
+  bool applicationDidFinishLaunching(tk::Director& director) override {
+    GameApplication::applicationDidFinishLaunching(director);
     IMG_CHANGE = 1;
-    std::unique_ptr<tk::Scene> scene = LevelScene1::createScene();
+    std::unique_ptr<tk::Scene> scene = LevelScene1::createScene(director);
     auto* level = static_cast<LevelScene1*>(scene->children().front().get());
     scene->schedule(
         "clock",
@@ -34,7 +34,7 @@ class LevelOne : public GameApplication {
           std::fflush(stdout);
         },
         0.1f);
-    tk::Director::current().runWithScene(std::move(scene));
+    director.runWithScene(std::move(scene));
     return true;
   }
 

@@ -24,10 +24,10 @@ class FitPolicyTest : public ScreenTest, public ::testing::WithParamInterface<Fi
 
 TEST_P(FitPolicyTest, VisibleAreaIsFixedHeightAndScreensScaleByIt) {
   start(GetParam().frame);
-  const tk::Size visible = tk::Director::current().visibleSize();
+  const tk::Size visible = h().director().visibleSize();
   EXPECT_EQ(visible.width, GetParam().visibleWidth);
   EXPECT_EQ(visible.height, 1024);
-  const tk::View* view = tk::Director::current().view();
+  const tk::View* view = h().director().view();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->designResolutionSize(), (tk::Size{768, 1024}));
   EXPECT_FLOAT_EQ(view->scale(), GetParam().frame.height / 1024);
@@ -48,11 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Devices, FitPolicyTest,
 
 TEST_F(GameApplicationTest, CreatesTheTutorialViewWhenTheGlueMadeNone) {
   start(kPhone, /*createView=*/false);
-  const tk::View* view = tk::Director::current().view();
+  const tk::View* view = h().director().view();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->name(), "Tutorial");
   EXPECT_EQ(view->designResolutionSize(), (tk::Size{768, 1024}));
-  EXPECT_EQ(tk::Director::current().visibleSize().height, 1024);
+  EXPECT_EQ(h().director().visibleSize().height, 1024);
   EXPECT_NE(running<HelloWorld>(), nullptr);
 }
 
@@ -64,7 +64,7 @@ TEST_F(GameApplicationTest, BackgroundWithSoundOnPausesLoopMusicThenEffects) {
   h().clearAudio();
 
   h().enterBackground();
-  EXPECT_FALSE(tk::Director::current().isAnimating());
+  EXPECT_FALSE(h().director().isAnimating());
   EXPECT_EQ(h().audioCalls(), (std::vector<AudioCall>{audioCall("pauseBackgroundMusic"),
                                                       audioCall("pauseAllEffects")}));
 
@@ -75,7 +75,7 @@ TEST_F(GameApplicationTest, BackgroundWithSoundOnPausesLoopMusicThenEffects) {
 
   h().clearAudio();
   h().enterForeground();
-  EXPECT_TRUE(tk::Director::current().isAnimating());
+  EXPECT_TRUE(h().director().isAnimating());
   EXPECT_EQ(h().audioCalls(), (std::vector<AudioCall>{audioCall("resumeBackgroundMusic"),
                                                       audioCall("resumeAllEffects")}));
   wait(0.2f);
@@ -87,9 +87,9 @@ TEST_F(GameApplicationTest, BackgroundWithSoundOffLeavesAudioAlone) {
   start();
   h().clearAudio();
   h().enterBackground();
-  EXPECT_FALSE(tk::Director::current().isAnimating());
+  EXPECT_FALSE(h().director().isAnimating());
   h().enterForeground();
-  EXPECT_TRUE(tk::Director::current().isAnimating());
+  EXPECT_TRUE(h().director().isAnimating());
   EXPECT_TRUE(h().audioCalls().empty());
 }
 

@@ -23,7 +23,7 @@ TEST_P(TitleLayoutTest, ElementsSitAtScaledDesignPointsWithTheirZOrders) {
   start(GetParam());
   auto* screen = running<HelloWorld>();
   ASSERT_NE(screen, nullptr);
-  const tk::Size visible = tk::Director::current().visibleSize();
+  const tk::Size visible = h().director().visibleSize();
   const float sx = visible.width / 768, sy = visible.height / 1024;
 
   struct Expected {
@@ -131,7 +131,7 @@ TEST_F(HelloWorldTest, PlayTapSoundsPressesAndFadesToLevelSelection) {
 
   h().touchEnd(0, centreOf(play));
   wait(0.2f);
-  EXPECT_FALSE(tk::Director::current().isInTransition());
+  EXPECT_FALSE(h().director().isInTransition());
   EXPECT_NE(running<LevelScreen>(), nullptr);
   EXPECT_EQ(tapSounds(), 1);
 }
@@ -159,7 +159,7 @@ TEST_F(HelloWorldTest, TouchOutsidePlayIsClaimedAndItsEndLogged) {
   EXPECT_FLOAT_EQ(screen->touchPoint.y, 940.25f);
   EXPECT_EQ(logLinesStarting("x==>"), (std::vector<std::string>{"x==>70.500000,y==>940.250000"}));
   EXPECT_TRUE(h().audioCalls().empty());
-  EXPECT_EQ(tk::Director::current().nextScene(), nullptr);
+  EXPECT_EQ(h().director().nextScene(), nullptr);
 
   h().touchBegin(4, {40, 960});
   h().touchCancel(4, {40, 960});
@@ -179,7 +179,7 @@ TEST_F(HelloWorldTest, TapOnShrunkPlayCountsOnlyInsideTheShrunkBox) {
 
   // Between the shrunk edge and the edge the button has at rest: no hit.
   h().tap({shrunk.midX() + (shrunkHalfWidth + fullHalfWidth) / 2, cy});
-  EXPECT_EQ(tk::Director::current().nextScene(), nullptr);
+  EXPECT_EQ(h().director().nextScene(), nullptr);
 
   h().tap({shrunk.maxX() - 1, cy});
   EXPECT_NE(incoming<LevelScreen>(), nullptr);
@@ -196,8 +196,8 @@ TEST_F(HelloWorldTest, BackKeyOnlyCallsTheHost) {
   // With no JVM the bridge call does nothing; the title stays, silent.
   EXPECT_EQ(hostRequests("BackButtonClicked"), 1);
   EXPECT_EQ(running<HelloWorld>(), screen);
-  EXPECT_EQ(tk::Director::current().nextScene(), nullptr);
-  EXPECT_FALSE(tk::Director::current().isInTransition());
+  EXPECT_EQ(h().director().nextScene(), nullptr);
+  EXPECT_FALSE(h().director().isInTransition());
   EXPECT_TRUE(h().audioCalls().empty());
 }
 

@@ -37,11 +37,11 @@ class LevelScreenTest : public ScreenTest {
     wait(0.6f);
     LevelScreen* screen = running<LevelScreen>();
     EXPECT_NE(screen, nullptr);
-    EXPECT_FALSE(tk::Director::current().isInTransition());
+    EXPECT_FALSE(h().director().isInTransition());
     EXPECT_EQ(hostRequests("showInterstitial"), 1) << "each build asks the host for an advert";
     h().clearAudio();
     h().clearLog();
-    visible_ = tk::Director::current().visibleSize();
+    visible_ = h().director().visibleSize();
     // Hit tests mean nothing on empty sprites: the art must be there.
     if (screen != nullptr) {
       for (const tk::Sprite* sprite : {screen->homeButton, screen->nextButton, screen->prevButton,
@@ -155,7 +155,7 @@ TEST_P(PageTurnTest, ButtonsMoveWholePagesInstantly) {
   EXPECT_EQ(logLinesStarting("Next : "), c.logs);
   EXPECT_EQ(tapSounds(), c.sounds);
   EXPECT_EQ(running<LevelScreen>(), screen);
-  EXPECT_EQ(tk::Director::current().nextScene(), nullptr);
+  EXPECT_EQ(h().director().nextScene(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,7 +231,7 @@ TEST_P(ThumbnailTest, StoresTheLevelThenFadesToItsPlayScene) {
   EXPECT_NEAR(thumb->scaleX(), 1.1f * 0.75f, 1e-3) << "the press animation plays during the fade";
   h().touchEnd(0, at);
   wait(0.5f);
-  EXPECT_FALSE(tk::Director::current().isInTransition());
+  EXPECT_FALSE(h().director().isInTransition());
   ASSERT_NE(running<LevelScene1>(), nullptr);
   EXPECT_EQ(IMG_CHANGE, level);
   // The play scene read the new choice while it was built.
@@ -272,7 +272,7 @@ TEST_F(LevelScreenTest, TouchOutsideEverythingIsClaimedAndLogged) {
   EXPECT_EQ(screen->pageNumber, 1);
   expectPlacement(screen, "GLLL");
   EXPECT_TRUE(h().audioCalls().empty());
-  EXPECT_EQ(tk::Director::current().nextScene(), nullptr);
+  EXPECT_EQ(h().director().nextScene(), nullptr);
   h().touchBegin(2, {288, 1010});
   h().touchCancel(2, {288, 1010});
   EXPECT_EQ(logLinesStarting("touch cancelled").size(), 1u);
@@ -297,10 +297,10 @@ TEST_F(LevelScreenTest, BackKeyFadesToTheTitleWithoutSound) {
   h().keyRelease(tk::KEY_BACK);
   EXPECT_NE(incoming<HelloWorld>(), nullptr);
   wait(0.25f);
-  EXPECT_TRUE(tk::Director::current().isInTransition());
+  EXPECT_TRUE(h().director().isInTransition());
   EXPECT_EQ(running<LevelScreen>(), screen);
   wait(0.3f);
-  EXPECT_FALSE(tk::Director::current().isInTransition());
+  EXPECT_FALSE(h().director().isInTransition());
   EXPECT_NE(running<HelloWorld>(), nullptr);
   EXPECT_EQ(tapSounds(), 0);
   EXPECT_EQ(hostRequests("showInterstitial"), 0);

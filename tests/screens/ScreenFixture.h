@@ -65,11 +65,11 @@ class ScreenTest : public ::testing::Test {
   }
   template <class T>
   T* running() const {
-    return layerIn<T>(tk::Director::current().runningScene());
+    return layerIn<T>(harness_->director().runningScene());
   }
   template <class T>
   T* incoming() const {
-    return layerIn<T>(tk::Director::current().nextScene());
+    return layerIn<T>(harness_->director().nextScene());
   }
 
   // Play effects of the tap sound since the last clearAudio().

@@ -405,23 +405,23 @@ TEST(AudioLifecycle, DeliveredBackgroundPausesThenSuspendsAndForegroundResumesTh
   sdltest::writeToneWav(dir, "chime.wav", 3.0f);
   Harness harness(Harness::Options{.assetRoot = dir.path().string()});
   struct SoundApp : sdltest::ProbeApp {
-    void applicationDidEnterBackground() override {
-      ProbeApp::applicationDidEnterBackground();
+    void applicationDidEnterBackground(tk::Director& director) override {
+      ProbeApp::applicationDidEnterBackground(director);
       suspendedAtPause = audioSnapshot().suspended;
-      tk::Director::current().audio().pauseBackgroundMusic();
-      tk::Director::current().audio().pauseAllEffects();
+      director.audio().pauseBackgroundMusic();
+      director.audio().pauseAllEffects();
     }
-    void applicationWillEnterForeground() override {
-      ProbeApp::applicationWillEnterForeground();
+    void applicationWillEnterForeground(tk::Director& director) override {
+      ProbeApp::applicationWillEnterForeground(director);
       suspendedAtResume = audioSnapshot().suspended;
-      tk::Director::current().audio().resumeBackgroundMusic();
-      tk::Director::current().audio().resumeAllEffects();
+      director.audio().resumeBackgroundMusic();
+      director.audio().resumeAllEffects();
     }
     bool suspendedAtPause = true, suspendedAtResume = true;
   };
   SoundApp* app = tk::Application::install(std::make_unique<SoundApp>());
   ASSERT_TRUE(harness.launch());
-  tk::Director& director = tk::Director::current();
+  tk::Director& director = harness.director();
   director.audio().playBackgroundMusic("tune.wav", true);
   director.audio().playEffect("chime.wav", false, 1, 0, 1);
   waitFor([] {
@@ -470,23 +470,22 @@ TEST(AudioLifecycle, TwoHundredQuickFlipsThroughTheRunnerKeepTheDeviceAndTheMusi
   sdltest::TempDir dir;
   sdltest::writeToneWav(dir, "tune.wav", 4.0f);
   struct FlippingApp : sdltest::ProbeApp {
-    bool applicationDidFinishLaunching() override {
-      ProbeApp::applicationDidFinishLaunching();
-      tk::Director& director = tk::Director::current();
+    bool applicationDidFinishLaunching(tk::Director& director) override {
+      ProbeApp::applicationDidFinishLaunching(director);
       director.audio().playBackgroundMusic("tune.wav", true);
       director.runningScene()->scheduleUpdate([this](float) { frame(); });
       return true;
     }
     // The game's own calls with the sound on.
-    void applicationDidEnterBackground() override {
-      ProbeApp::applicationDidEnterBackground();
-      tk::Director::current().audio().pauseBackgroundMusic();
-      tk::Director::current().audio().pauseAllEffects();
+    void applicationDidEnterBackground(tk::Director& director) override {
+      ProbeApp::applicationDidEnterBackground(director);
+      director.audio().pauseBackgroundMusic();
+      director.audio().pauseAllEffects();
     }
-    void applicationWillEnterForeground() override {
-      ProbeApp::applicationWillEnterForeground();
-      tk::Director::current().audio().resumeBackgroundMusic();
-      tk::Director::current().audio().resumeAllEffects();
+    void applicationWillEnterForeground(tk::Director& director) override {
+      ProbeApp::applicationWillEnterForeground(director);
+      director.audio().resumeBackgroundMusic();
+      director.audio().resumeAllEffects();
     }
     void frame() {
       const auto sound = audioSnapshot();
@@ -591,7 +590,7 @@ TEST(HarnessAudio, RecordsEveryCallInOrder) {
   sdltest::TempDir dir;
   sdltest::writeToneWav(dir, "tune.wav", 1.0f);
   Harness harness(Harness::Options{.assetRoot = dir.path().string()});
-  tk::AudioPlayer& audio = tk::Director::current().audio();
+  tk::AudioPlayer& audio = harness.director().audio();
   audio.playBackgroundMusic("tune.wav", true);
   EXPECT_TRUE(audio.isBackgroundMusicPlaying());
   audio.pauseBackgroundMusic();

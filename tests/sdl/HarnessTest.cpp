@@ -32,7 +32,7 @@ TEST_F(HarnessTest, LaunchInstallsTheViewFirst) {
   EXPECT_EQ(app->calls,
             (std::vector<std::string>{"initSurfaceAttributes", "applicationDidFinishLaunching"}));
   EXPECT_EQ(app->frameAtLaunch, (tk::Size{1080, 1920}));
-  EXPECT_EQ(tk::Director::current().visibleSize(), (tk::Size{576, 1024}));
+  EXPECT_EQ(harness.director().visibleSize(), (tk::Size{576, 1024}));
   EXPECT_TRUE(frames.empty()) << "launch runs no frame";
 }
 
@@ -101,7 +101,7 @@ TEST_F(HarnessTest, InjectedInputArrivesInWorldPointsOneFrameEach) {
   auto keys = tk::KeyboardListener::create();
   keys->onKeyPressed = [&](tk::KeyCode c, tk::Event*) { seen.push_back(tk::format("down %d", c)); };
   keys->onKeyReleased = [&](tk::KeyCode c, tk::Event*) { seen.push_back(tk::format("up %d", c)); };
-  auto& events = tk::Director::current().eventDispatcher();
+  auto& events = harness.director().eventDispatcher();
   events.addEventListenerWithSceneGraphPriority(std::move(listener), scene());
   events.addEventListenerWithSceneGraphPriority(std::move(keys), scene());
 
@@ -148,7 +148,7 @@ TEST_F(HarnessTest, ScreenshotIsAPngOfTheFrame) {
 TEST(HarnessWithoutView, LaunchFindsNoView) {
   Harness harness(Harness::Options{.createView = false, .mixer = false});
   sdltest::ProbeApp* app = sdltest::registerProbeApp();
-  EXPECT_EQ(tk::Director::current().view(), nullptr);
+  EXPECT_EQ(harness.director().view(), nullptr);
   ASSERT_TRUE(harness.launch());
   EXPECT_TRUE(app->viewNameAtLaunch.empty());
 }

@@ -259,7 +259,7 @@ TEST(InputDelivery, ReachesTheApplicationAndTheListeners) {
   tk::testing::Harness harness(tk::testing::Harness::Options{.mixer = false});
   sdltest::ProbeApp* app = sdltest::registerProbeApp();
   ASSERT_TRUE(harness.launch());
-  tk::Director& director = tk::Director::current();
+  tk::Director& director = harness.director();
 
   std::vector<std::string> seen;
   auto listener = tk::TouchListener::create();

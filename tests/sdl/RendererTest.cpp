@@ -47,11 +47,11 @@ class RendererTest : public ::testing::Test {
   RendererTest()
       : harness(Harness::Options{
             .frame = {1536, 2048}, .assetRoot = dir.path().string(), .mixer = false}) {
-    tk::Director::current().view()->setDesignResolutionSize(768, 1024,
-                                                            tk::ResolutionPolicy::FixedHeight);
+    harness.director().view()->setDesignResolutionSize(768, 1024,
+                                                       tk::ResolutionPolicy::FixedHeight);
   }
   tk::Renderer& renderer() { return harness.renderer(); }
-  void begin() { renderer().beginFrame(tk::Director::current().visibleSize()); }
+  void begin() { renderer().beginFrame(harness.director().visibleSize()); }
 
   sdltest::TempDir dir;
   Harness harness;
@@ -186,13 +186,13 @@ TEST_F(RendererTest, ABlackVeilDarkensEverythingBeneathLikeBlendingBlackOver) {
 TEST_F(RendererTest, SceneChangeFadeDarkensAndClears) {
   sdltest::writeSolidPng(dir, "white.png", 768, 1024, kWhite);
   sdltest::writeSolidPng(dir, "blue.png", 768, 1024, kBlue);
-  auto sceneWith = [](const char* image) {
-    auto scene = tk::Scene::create();
-    auto* sprite = scene->addChild(tk::Sprite::create(image));
+  auto sceneWith = [this](const char* image) {
+    auto scene = tk::Scene::create(harness.director());
+    auto* sprite = scene->addChild(tk::Sprite::create(harness.director(), image));
     sprite->setPosition(384, 512);
     return scene;
   };
-  tk::Director& director = tk::Director::current();
+  tk::Director& director = harness.director();
   director.runWithScene(sceneWith("white.png"));
   harness.step();
   expectColour(harness, 700, 1000, {255, 255, 255, 255});
@@ -248,9 +248,9 @@ TEST_F(RendererTest, BadImagesAndFontsAreLoggedOnceAndGiveNothing) {
     EXPECT_EQ(harness.logCount(path), 1u);
   }
   // A sprite of a missing file has no image and draws nothing.
-  auto scene = tk::Scene::create();
-  scene->addChild(tk::Sprite::create("nowhere.png"))->setPosition(100, 100);
-  tk::Director::current().runWithScene(std::move(scene));
+  auto scene = tk::Scene::create(harness.director());
+  scene->addChild(tk::Sprite::create(harness.director(), "nowhere.png"))->setPosition(100, 100);
+  harness.director().runWithScene(std::move(scene));
   harness.step();
   expectColour(harness, 200, 1848, {0, 0, 0, 255});
 }
@@ -394,24 +394,24 @@ TEST_F(RendererTest, AFreedLargeTextureIsTakenOverByTheNextImageOfItsSize) {
 TEST_F(RendererTest, SpritesDecodeAheadOnlyTheImagesTheyKeep) {
   sdltest::writeSolidPng(dir, "first.png", 8, 8, kRed);
   sdltest::writeSolidPng(dir, "second.png", 10, 10, kBlue);
-  auto scene = tk::Scene::create();
-  tk::Sprite* sprite = scene->addChild(tk::Sprite::create("first.png"));
+  auto scene = tk::Scene::create(harness.director());
+  tk::Sprite* sprite = scene->addChild(tk::Sprite::create(harness.director(), "first.png"));
   sprite->setTexture("second.png");
   sprite->setPosition(5, 5);
   EXPECT_EQ(sprite->contentSize(), (tk::Size{10, 10}));
-  tk::Director::current().runWithScene(std::move(scene));
+  harness.director().runWithScene(std::move(scene));
   harness.step();
   expectColour(harness, 10, 2040, {0, 0, 255, 255});
-  EXPECT_EQ(tk::Director::current().textureCache().byteSize(), 10u * 10 * 4)
+  EXPECT_EQ(harness.director().textureCache().byteSize(), 10u * 10 * 4)
       << "first.png was never decoded";
 }
 
 // The decoding threads give way to the frame thread: they run at background priority.
 TEST_F(RendererTest, ImagesDecodeOnThreadsAtBackgroundPriority) {
   sdltest::writeSolidPng(dir, "ahead.png", 8, 8, kRed);
-  auto scene = tk::Scene::create();
-  scene->addChild(tk::Sprite::create("ahead.png"));
-  tk::Director::current().runWithScene(std::move(scene));
+  auto scene = tk::Scene::create(harness.director());
+  scene->addChild(tk::Sprite::create(harness.director(), "ahead.png"));
+  harness.director().runWithScene(std::move(scene));
   harness.step();
   int inBackground = 0;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
@@ -427,13 +427,13 @@ TEST_F(RendererTest, ImagesDecodeOnThreadsAtBackgroundPriority) {
 // still shows them, drawn from handles kept until the next frame.
 TEST_F(RendererTest, LazyFrameOutlivesTheTexturesItShows) {
   sdltest::writeSolidPng(dir, "red.png", 10, 10, kRed);
-  auto scene = tk::Scene::create();
-  tk::Sprite* sprite = scene->addChild(tk::Sprite::create("red.png"));
+  auto scene = tk::Scene::create(harness.director());
+  tk::Sprite* sprite = scene->addChild(tk::Sprite::create(harness.director(), "red.png"));
   sprite->setPosition(5, 5);
-  tk::Director::current().runWithScene(std::move(scene));
+  harness.director().runWithScene(std::move(scene));
   harness.step();
   sprite->removeFromParent();
-  tk::Director::current().textureCache().clear();
+  harness.director().textureCache().clear();
   expectColour(harness, 10, 2040, {255, 0, 0, 255});
   harness.step();
   expectColour(harness, 10, 2040, {0, 0, 0, 255});
@@ -444,14 +444,14 @@ TEST_F(RendererTest, LazyFrameOutlivesTheTexturesItShows) {
 TEST_F(RendererTest, FrameFilterSeesIdleFramesAndDropsThem) {
   sdltest::writeSolidPng(dir, "red.png", 10, 10, kRed);
   auto& sdlRenderer = dynamic_cast<tk::sdl::SdlRenderer&>(renderer());
-  tk::Director& director = tk::Director::current();
+  tk::Director& director = harness.director();
   std::vector<bool> idle;
   sdlRenderer.setFrameFilter([&] {
     idle.push_back(director.frameWasIdle());
     return director.frameWasIdle();
   });
-  auto scene = tk::Scene::create();
-  tk::Sprite* sprite = scene->addChild(tk::Sprite::create("red.png"));
+  auto scene = tk::Scene::create(harness.director());
+  tk::Sprite* sprite = scene->addChild(tk::Sprite::create(harness.director(), "red.png"));
   sprite->setPosition(5, 5);
   director.runWithScene(std::move(scene));
   harness.step();

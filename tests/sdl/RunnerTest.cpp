@@ -186,7 +186,7 @@ TEST(CommandLine, TakesTheApplicationsOwnOptionsAndKiosk) {
 // A node that notes its own end.
 class Farewell : public tk::Node {
  public:
-  explicit Farewell(bool& gone) : gone_(gone) {}
+  Farewell(tk::Director& director, bool& gone) : Node(director), gone_(gone) {}
   ~Farewell() override { gone_ = true; }
 
  private:
@@ -196,10 +196,10 @@ class Farewell : public tk::Node {
 // Quits from inside the game after a few frames, noting each frame's delta.
 class QuittingApp : public sdltest::ProbeApp {
  public:
-  bool applicationDidFinishLaunching() override {
-    ProbeApp::applicationDidFinishLaunching();
-    tk::Scene* scene = tk::Director::current().runningScene();
-    scene->addChild(std::make_unique<Farewell>(sceneGone));
+  bool applicationDidFinishLaunching(tk::Director& director) override {
+    ProbeApp::applicationDidFinishLaunching(director);
+    tk::Scene* scene = director.runningScene();
+    scene->addChild(std::make_unique<Farewell>(director, sceneGone));
     scene->scheduleUpdate([this](float dt) {
       deltas.push_back(dt);
       if (deltas.size() == 3) tk::sdl::quit();
@@ -215,9 +215,9 @@ class QuittingApp : public sdltest::ProbeApp {
 // Pushes events into SDL's queue from inside the game, as a window or the host would.
 class KioskProbeApp : public OptionsApp {
  public:
-  bool applicationDidFinishLaunching() override {
-    ProbeApp::applicationDidFinishLaunching();
-    tk::Director::current().runningScene()->scheduleUpdate([this](float) {
+  bool applicationDidFinishLaunching(tk::Director& director) override {
+    ProbeApp::applicationDidFinishLaunching(director);
+    director.runningScene()->scheduleUpdate([this](float) {
       ++frames;
       onFrame();
     });
@@ -334,7 +334,7 @@ TEST(Runner, RunsFramesUntilQuitAndWritesAScreenshot) {
 // A node that counts the frames that visit it (every frame the director steps).
 class FrameCounter : public tk::Node {
  public:
-  explicit FrameCounter(int& frames) : frames_(frames) {}
+  FrameCounter(tk::Director& director, int& frames) : Node(director), frames_(frames) {}
   void draw(tk::Renderer&, const tk::Affine&, std::uint8_t) override { ++frames_; }
 
  private:
@@ -345,10 +345,10 @@ class FrameCounter : public tk::Node {
 // instead of stepping 60 idle frames a second; the timer still runs on time.
 class TickingApp : public sdltest::ProbeApp {
  public:
-  bool applicationDidFinishLaunching() override {
-    ProbeApp::applicationDidFinishLaunching();
-    tk::Scene* scene = tk::Director::current().runningScene();
-    scene->addChild(std::make_unique<FrameCounter>(frames));
+  bool applicationDidFinishLaunching(tk::Director& director) override {
+    ProbeApp::applicationDidFinishLaunching(director);
+    tk::Scene* scene = director.runningScene();
+    scene->addChild(std::make_unique<FrameCounter>(director, frames));
     scene->schedule(
         "tick",
         [this](float) {
@@ -383,8 +383,8 @@ TEST(Runner, IdleLoopSleepsUntilTheNextTimerIsDue) {
 class FolderApp : public sdltest::ProbeApp {
  public:
   std::vector<std::string> firstAssets() const override { return {"title.png", "play.png"}; }
-  bool applicationDidFinishLaunching() override {
-    ProbeApp::applicationDidFinishLaunching();
+  bool applicationDidFinishLaunching(tk::Director& director) override {
+    ProbeApp::applicationDidFinishLaunching(director);
     tk::sdl::quit();
     return true;
   }

@@ -61,31 +61,30 @@ std::string writeToneWav(const TempDir& dir, const std::string& name, float seco
   return dir.file(name);
 }
 
-void ProbeApp::initSurfaceAttributes() {
+void ProbeApp::initSurfaceAttributes(tk::Director& director) {
   calls.push_back("initSurfaceAttributes");
-  tk::View::setSurfaceAttributes({8, 8, 8, 8, 24, 8});
+  tk::View::setSurfaceAttributes(director.viewSettings(), {8, 8, 8, 8, 24, 8});
 }
 
-bool ProbeApp::applicationDidFinishLaunching() {
+bool ProbeApp::applicationDidFinishLaunching(tk::Director& director) {
   calls.push_back("applicationDidFinishLaunching");
-  tk::Director& director = tk::Director::current();
   if (tk::View* view = director.view()) {
     frameAtLaunch = view->frameSize();
     viewNameAtLaunch = view->name();
     view->setDesignResolutionSize(768, 1024, tk::ResolutionPolicy::FixedHeight);
   }
-  director.runWithScene(tk::Scene::create());
+  director.runWithScene(tk::Scene::create(director));
   return true;
 }
 
-void ProbeApp::applicationDidEnterBackground() {
+void ProbeApp::applicationDidEnterBackground(tk::Director& director) {
   calls.push_back("background");
-  tk::Director::current().stopAnimation();
+  director.stopAnimation();
 }
 
-void ProbeApp::applicationWillEnterForeground() {
+void ProbeApp::applicationWillEnterForeground(tk::Director& director) {
   calls.push_back("foreground");
-  tk::Director::current().startAnimation();
+  director.startAnimation();
 }
 
 ProbeApp* registerProbeApp() { return tk::Application::install(std::make_unique<ProbeApp>()); }

@@ -47,10 +47,10 @@ inline Rgba unpack(std::uint32_t p) {
 // the game's application does. Launch runs an empty scene.
 class ProbeApp : public tk::Application {
  public:
-  void initSurfaceAttributes() override;
-  bool applicationDidFinishLaunching() override;
-  void applicationDidEnterBackground() override;
-  void applicationWillEnterForeground() override;
+  void initSurfaceAttributes(tk::Director& director) override;
+  bool applicationDidFinishLaunching(tk::Director& director) override;
+  void applicationDidEnterBackground(tk::Director& director) override;
+  void applicationWillEnterForeground(tk::Director& director) override;
 
   std::vector<std::string> calls;
   tk::Size frameAtLaunch;

@@ -82,7 +82,7 @@ tk::Vec2 centre(const tk::Node* node) {
 
 // The cache names of every image that the scene's sprites and effects show.
 void imagesShown(const tk::Node* node, std::set<std::string>& names) {
-  tk::TextureCache& cache = tk::Director::current().textureCache();
+  tk::TextureCache& cache = node->director().textureCache();
   if (auto* sprite = dynamic_cast<const tk::Sprite*>(node); sprite && sprite->texture()) {
     const std::string name = cache.nameOf(sprite->texture());
     if (!name.empty()) names.insert(name);
@@ -117,7 +117,7 @@ class Soak : public ::testing::Test {
   // One frame, then every invariant of the game.
   void frame(float dt = 1.0f / 30) {
     harness_->step(dt);
-    const std::string failure = reliability::checkGame();
+    const std::string failure = reliability::checkGame(harness_->director());
     if (!failure.empty() && failure_.empty())
       failure_ = "after " + std::to_string(changes_) + " changes: " + failure;
   }
@@ -141,8 +141,7 @@ class Soak : public ::testing::Test {
     tap(node);
     for (int i = 0; i < 12 && failure_.empty(); ++i) {
       frame(0.25f);
-      if (harness_->runningScene() != before && tk::Director::current().nextScene() == nullptr)
-        break;
+      if (harness_->runningScene() != before && harness_->director().nextScene() == nullptr) break;
     }
     if (harness_->runningScene() == before ||
         reliability::screenOf(harness_->runningScene()) != expected)
@@ -156,8 +155,7 @@ class Soak : public ::testing::Test {
     harness_->queueKey(tk::KEY_BACK, false);
     for (int i = 0; i < 12 && failure_.empty(); ++i) {
       frame(0.25f);
-      if (harness_->runningScene() != before && tk::Director::current().nextScene() == nullptr)
-        break;
+      if (harness_->runningScene() != before && harness_->director().nextScene() == nullptr) break;
     }
     if (reliability::screenOf(harness_->runningScene()) != expected)
       return note("Back did not leave the play scene");
@@ -169,7 +167,7 @@ class Soak : public ::testing::Test {
     // The harness records every log line and audio call; the game's own memory is measured.
     harness_->clearLog();
     harness_->clearAudio();
-    tk::TextureCache& cache = tk::Director::current().textureCache();
+    tk::TextureCache& cache = harness_->director().textureCache();
     const reliability::Screen screen = reliability::screenOf(harness_->runningScene());
     std::set<std::string> shown;
     imagesShown(harness_->runningScene(), shown);

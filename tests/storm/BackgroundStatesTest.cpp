@@ -54,7 +54,7 @@ class BackgroundInEveryState : public ::testing::TestWithParam<StateCase> {
     harness_ = std::make_unique<tk::testing::Harness>(options);
     app_ = tk::Application::install(std::make_unique<GameApplication>());
     ASSERT_TRUE(harness_->launch());
-    tk::Director::current().runWithScene(LevelScene1::createScene());
+    harness_->director().runWithScene(LevelScene1::createScene(harness_->director()));
     step();
   }
   void TearDown() override {
@@ -66,7 +66,7 @@ class BackgroundInEveryState : public ::testing::TestWithParam<StateCase> {
 
   void step(float dt = 1.0f / 60) const {
     harness_->step(dt);
-    EXPECT_EQ(reliability::checkGame(), "") << "at t=" << harness_->now();
+    EXPECT_EQ(reliability::checkGame(harness_->director()), "") << "at t=" << harness_->now();
   }
   void run(float seconds) {
     for (float t = 0; t < seconds; t += 0.05f) step(0.05f);
@@ -107,11 +107,11 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
     case State::MidFade:
       tap(d.control(Control::Restart));
       run(0.1f);
-      ASSERT_TRUE(tk::Director::current().isInTransition());
+      ASSERT_TRUE(harness_->director().isInTransition());
       break;
     case State::PausePopup:
       tap(d.control(Control::Pause));
-      ASSERT_TRUE(tk::Director::current().isPaused());
+      ASSERT_TRUE(harness_->director().isPaused());
       break;
     case State::TimeUpPopup:
       run(58.0f);
@@ -137,7 +137,7 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
   const int timeLeft = d.secondsLeft();
   const std::string clock = d.clock();
   const tk::Node* popup = d.popup().menu;
-  const bool paused = tk::Director::current().isPaused();
+  const bool paused = harness_->director().isPaused();
   harness_->clearAudio();
 
   harness_->enterBackground();
@@ -153,8 +153,8 @@ TEST_P(BackgroundInEveryState, ReturnKeepsPiecesAndDoesNotCountTheTimeAway) {
     EXPECT_TRUE(harness_->audioCalls().empty());
   }
 
-  EXPECT_EQ(reliability::checkGame(), "");
-  EXPECT_EQ(tk::Director::current().isPaused(), paused);
+  EXPECT_EQ(reliability::checkGame(harness_->director()), "");
+  EXPECT_EQ(harness_->director().isPaused(), paused);
   if (state == State::MidFade) {
     run(1.0f);
     ASSERT_NE(play(), nullptr);

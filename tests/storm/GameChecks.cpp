@@ -166,12 +166,11 @@ std::size_t countNodes(const tk::Node* root) {
   return all.size();
 }
 
-std::string checkGame(const CheckLimits& limits) {
+std::string checkGame(tk::Director& director, const CheckLimits& limits) {
   if (MUSIC != 0 && MUSIC != 1) return format("MUSIC is %d", MUSIC);
   if (LOAD_ADD != 0 && LOAD_ADD != 1) return format("LOAD_ADD is %d", LOAD_ADD);
   if (IMG_CHANGE < 0 || IMG_CHANGE > 24) return format("IMG_CHANGE is %d", IMG_CHANGE);
 
-  tk::Director& director = tk::Director::current();
   const tk::Scene* running = director.runningScene();
   if (running == nullptr) return "no running scene";
   const tk::Scene* next = director.nextScene();
@@ -219,8 +218,7 @@ std::string checkGame(const CheckLimits& limits) {
   return "";
 }
 
-std::string checkPiecesAtRest(bool aFingerIsDown) {
-  const tk::Director& director = tk::Director::current();
+std::string checkPiecesAtRest(const tk::Director& director, bool aFingerIsDown) {
   if (director.nextScene() != nullptr || director.isInTransition()) return "";
   const LevelScene1* p = layerOf<LevelScene1>(director.runningScene());
   if (p == nullptr) return "";

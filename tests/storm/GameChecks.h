@@ -8,6 +8,7 @@
 #include <string>
 
 namespace tk {
+class Director;
 class Node;
 class Scene;
 }  // namespace tk
@@ -28,12 +29,12 @@ struct CheckLimits {
 };
 
 // Empty when everything holds; otherwise a description of the first broken invariant.
-std::string checkGame(const CheckLimits& limits = {});
+std::string checkGame(tk::Director& director, const CheckLimits& limits = {});
 
 // Empty when every piece of the running play scene is at rest in its tray slot (visible, at
 // its normal size), held, or placed, and a piece is held only while `aFingerIsDown`; checked
 // once no scene change is under way.
-std::string checkPiecesAtRest(bool aFingerIsDown);
+std::string checkPiecesAtRest(const tk::Director& director, bool aFingerIsDown);
 
 // Every node under `root`, `root` included.
 std::size_t countNodes(const tk::Node* root);

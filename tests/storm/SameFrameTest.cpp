@@ -39,7 +39,7 @@ class LeaveAndPauseInOneFrame : public ::testing::TestWithParam<SameFrameCase> {
     harness_ = std::make_unique<tk::testing::Harness>(options);
     app_ = tk::Application::install(std::make_unique<GameApplication>());
     ASSERT_TRUE(harness_->launch());
-    tk::Director::current().runWithScene(LevelScene1::createScene());
+    harness_->director().runWithScene(LevelScene1::createScene(harness_->director()));
     harness_->step();
   }
   void TearDown() override {
@@ -77,8 +77,8 @@ TEST_P(LeaveAndPauseInOneFrame, NextSceneRunsItsClockAndAnimations) {
   harness_->advance(1.0f);
   EXPECT_NE(reliability::layerOf<LevelScene1>(harness_->runningScene()), play)
       << "the scene did not change";
-  EXPECT_FALSE(tk::Director::current().isPaused());
-  EXPECT_EQ(reliability::checkGame(), "");
+  EXPECT_FALSE(harness_->director().isPaused());
+  EXPECT_EQ(reliability::checkGame(harness_->director()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeaveAndPauseInOneFrame,

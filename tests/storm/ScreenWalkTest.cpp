@@ -135,7 +135,7 @@ class Walk {
     std::string key = reliability::screenName(reliability::screenOf(scene()));
     if (play()) key += " " + std::to_string(IMG_CHANGE);
     if (play() && play()->eventListenersPaused()) key += " board asleep";
-    if (tk::Director::current().isPaused()) key += " paused";
+    if (harness_->director().isPaused()) key += " paused";
     std::vector<std::string> names;
     for (const Control& c : reliability::visibleControls(scene())) names.push_back(c.name);
     std::sort(names.begin(), names.end());
@@ -152,15 +152,15 @@ class Walk {
   // Registers the state shown now (reached by `path`) and checks the game's invariants there.
   std::string meet(const std::vector<std::string>& path) {
     const std::string key = keyOfScreen();
-    for (const std::string& failure :
-         {reliability::checkGame(), reliability::checkPiecesAtRest(false)})
+    for (const std::string& failure : {reliability::checkGame(harness_->director()),
+                                       reliability::checkPiecesAtRest(harness_->director(), false)})
       if (!failure.empty() && reported_.insert(failure).second)
         failures_.push_back(failure + " after:" + joined(path));
     if (states_.count(key)) return key;
     State& s = states_[key];
     s.path = path;
     const reliability::Screen screen = reliability::screenOf(scene());
-    const bool running = !tk::Director::current().isPaused() && !popupShows();
+    const bool running = !harness_->director().isPaused() && !popupShows();
     s.goal =
         screen == reliability::Screen::Title || (screen == reliability::Screen::Play && running);
     for (const Control& c : reliability::visibleControls(scene()))
@@ -223,14 +223,14 @@ class Walk {
     const bool isOffered = std::any_of(offered.begin(), offered.end(),
                                        [&](const Control& c) { return c.name == name; });
     const Vec2 at = control->at;
-    const reliability::Look before = reliability::lookOfScreen();
+    const reliability::Look before = reliability::lookOfScreen(harness_->director());
     harness_->queueTouch(tk::TouchPhase::Began, 0, at);
     harness_->step();
-    const reliability::Look began = reliability::lookOfScreen();
+    const reliability::Look began = reliability::lookOfScreen(harness_->director());
     harness_->queueTouch(tk::TouchPhase::Ended, 0, at);
     harness_->step();
     harness_->step();
-    if (isOffered && began == before && reliability::lookOfScreen() == before) {
+    if (isOffered && began == before && reliability::lookOfScreen(harness_->director()) == before) {
       const std::string failure =
           "a tap on \"" + name + "\" changes nothing on screen at [" + from + "]";
       if (reported_.insert(failure).second)
@@ -273,7 +273,7 @@ class Walk {
 
   // Frames until no scene change is under way, and at least `seconds`.
   void settle(float seconds) {
-    const tk::Director& director = tk::Director::current();
+    const tk::Director& director = harness_->director();
     for (float t = 0; t < seconds || director.nextScene() || director.isInTransition(); t += 0.1f)
       harness_->step(0.1f);
   }

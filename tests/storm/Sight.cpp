@@ -94,6 +94,7 @@ const tk::Node* topmostAt(const tk::Scene* scene, tk::Vec2 world) {
 }
 
 std::vector<Control> visibleControls(const tk::Scene* scene) {
+  if (scene == nullptr) return {};
   std::vector<Control> all;
   auto add = [&](const tk::Node* node, std::string name) {
     if (node) all.push_back({std::move(name), node, centreOf(*node), false});
@@ -113,7 +114,7 @@ std::vector<Control> visibleControls(const tk::Scene* scene) {
     add(p->restartButton, "restart");
     addPopupButtons(*p, all);
   }
-  const tk::Size screen = tk::Director::current().visibleSize();
+  const tk::Size screen = scene->director().visibleSize();
   const tk::Rect onScreen{{0, 0}, screen};
   std::vector<Control> shown;
   for (Control& c : all)
@@ -141,8 +142,7 @@ const Control* controlAt(const std::vector<Control>& controls, const tk::Scene* 
   return nullptr;
 }
 
-Look lookOfScreen() {
-  const tk::Director& director = tk::Director::current();
+Look lookOfScreen(const tk::Director& director) {
   Look look;
   look.running = director.runningScene();
   look.next = director.nextScene();

@@ -10,6 +10,7 @@
 #include "toolkit/geometry.h"
 
 namespace tk {
+class Director;
 class Node;
 class Scene;
 class Texture;
@@ -55,6 +56,6 @@ struct Look {
   std::vector<NodeLook> nodes;
   bool operator==(const Look&) const = default;
 };
-Look lookOfScreen();
+Look lookOfScreen(const tk::Director& director);
 
 }  // namespace reliability

@@ -98,7 +98,7 @@ class Storm {
   bool chance(double p) { return uniform() < p; }
   Vec2 anywhere() {
     // Mostly on the screen, sometimes just off its edges.
-    const tk::Size v = tk::Director::current().visibleSize();
+    const tk::Size v = harness_->director().visibleSize();
     return {static_cast<float>(uniform() * v.width * 1.2 - v.width * 0.1),
             static_cast<float>(uniform() * v.height * 1.2 - v.height * 0.1)};
   }
@@ -122,14 +122,14 @@ class Storm {
 
   std::vector<Target> targets() const {
     std::vector<Target> out;
-    const tk::Scene* scene = tk::Director::current().runningScene();
+    const tk::Scene* scene = harness_->director().runningScene();
     auto add = [&](const tk::Node* node, int weight, int piece = 0) {
       if (node != nullptr) out.push_back({worldCentre(node), weight, piece});
     };
     if (auto* t = layerOf<HelloWorld>(scene)) {
       add(t->playButton, 10);
     } else if (auto* s = layerOf<LevelScreen>(scene)) {
-      const tk::Size v = tk::Director::current().visibleSize();
+      const tk::Size v = harness_->director().visibleSize();
       for (tk::Sprite* thumb : s->levelThumbnails) {
         const Vec2 c = worldCentre(thumb);
         if (c.x >= 0 && c.x <= v.width && c.y >= 0 && c.y <= v.height) add(thumb, 6);
@@ -231,7 +231,7 @@ class Storm {
 
   // No finger is down (as far as the game can know) and no scene change is under way.
   bool quiet() const {
-    const tk::Director& director = tk::Director::current();
+    const tk::Director& director = harness_->director();
     return fingers_.empty() && ghosts_.empty() && director.nextScene() == nullptr &&
            !director.isInTransition();
   }
@@ -277,13 +277,13 @@ class Storm {
          std::to_string(f.path.size()) + " moves planned");
     queueTouch(tk::TouchPhase::Began, id, start);
     // A tap on an offered control at a quiet moment must change what the child sees.
-    const tk::Scene* scene = tk::Director::current().runningScene();
+    const tk::Scene* scene = harness_->director().runningScene();
     const std::vector<Control> offered = offeredControls(scene);
     const Control* control =
         wasQuiet && stepAfter && f.path.empty() ? controlAt(offered, scene, start) : nullptr;
-    if (control) probe_ = Probe{id, control->name, lookOfScreen(), {}};
+    if (control) probe_ = Probe{id, control->name, lookOfScreen(harness_->director()), {}};
     if (stepAfter) frame(frameLength());
-    if (probe_) probe_->afterBegan = lookOfScreen();
+    if (probe_) probe_->afterBegan = lookOfScreen(harness_->director());
   }
 
   void continueFinger() {
@@ -305,7 +305,7 @@ class Storm {
     if (probe_ && !fingers_.count(id)) {
       const Probe tap = *std::exchange(probe_, std::nullopt);
       ++result_.controlTaps;
-      if (tap.afterBegan == tap.before && lookOfScreen() == tap.before)
+      if (tap.afterBegan == tap.before && lookOfScreen(harness_->director()) == tap.before)
         fail("a tap on the visible control \"" + tap.control + "\" changed nothing on screen");
     }
   }
@@ -398,7 +398,7 @@ class Storm {
   void queueKey(int code, bool pressed) { harness_->queueKey(code, pressed); }
 
   void frame(float dt) {
-    const tk::Scene* before = tk::Director::current().runningScene();
+    const tk::Scene* before = harness_->director().runningScene();
     const PlayDriver play = sight();
     int placedBefore = 0;
     const tk::Node* popupTitleBefore = nullptr;
@@ -406,11 +406,11 @@ class Storm {
       placedBefore = play.placedCount();
       popupTitleBefore = play.popup().title;
     }
-    const bool wasPaused = tk::Director::current().isPaused();
+    const bool wasPaused = harness_->director().isPaused();
 
     harness_->step(dt);
 
-    const tk::Scene* after = tk::Director::current().runningScene();
+    const tk::Scene* after = harness_->director().runningScene();
     if (after != before) {
       ++result_.sceneChanges;
       if (layerOf<LevelScene1>(after)) {
@@ -437,7 +437,7 @@ class Storm {
           ++result_.timeUps;
         note("popup " + name);
       }
-      if (!wasPaused && tk::Director::current().isPaused()) {
+      if (!wasPaused && harness_->director().isPaused()) {
         ++result_.pauses;
         note("paused");
       }
@@ -446,13 +446,14 @@ class Storm {
 
   // Each piece at rest in its tray, held by a finger that is down, or placed.
   void checkPieces() {
-    const std::string failure = checkPiecesAtRest(!fingers_.empty() || !ghosts_.empty());
+    const std::string failure =
+        checkPiecesAtRest(harness_->director(), !fingers_.empty() || !ghosts_.empty());
     if (!failure.empty()) fail(failure);
   }
 
   bool checkNow() {
-    const std::string failure = checkGame();
-    if (const tk::Scene* s = tk::Director::current().runningScene())
+    const std::string failure = checkGame(harness_->director());
+    if (const tk::Scene* s = harness_->director().runningScene())
       result_.maxNodes = std::max<std::uint64_t>(result_.maxNodes, countNodes(s));
     if (failure.empty()) return true;
     fail(failure);

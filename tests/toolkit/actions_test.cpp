@@ -9,7 +9,7 @@ class ActionsTest : public ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    node = scene->addChild(std::make_unique<Node>());
+    node = scene->addChild(std::make_unique<Node>(director()));
   }
   Node* node = nullptr;
 };
@@ -124,7 +124,7 @@ TEST_F(ActionsTest, EasedMoveDropsInAndBouncesOnTheEndValue) {
 }
 
 TEST_F(ActionsTest, StopAllActionsStopsOnlyThatNode) {
-  Node* other = scene->addChild(std::make_unique<Node>());
+  Node* other = scene->addChild(std::make_unique<Node>(director()));
   node->runAction(MoveTo::create(1, {10, 0}));
   other->runAction(MoveTo::create(1, {10, 0}));
   node->stopAllActions();
@@ -160,8 +160,8 @@ class Demolish : public Action {
 };
 
 TEST_F(ActionsTest, NodesDestroyedWhileTheManagerIteratesAreSafe) {
-  Node* before = scene->addChild(std::make_unique<Node>());
-  Node* after = scene->addChild(std::make_unique<Node>());
+  Node* before = scene->addChild(std::make_unique<Node>(director()));
+  Node* after = scene->addChild(std::make_unique<Node>(director()));
   before->runAction(MoveTo::create(1, {10, 0}));
   node->runAction(std::make_unique<Demolish>(std::vector<Node*>{before, after, node}));
   after->runAction(MoveTo::create(1, {10, 0}));  // next in line when its node dies

@@ -16,7 +16,7 @@ using AssetsTest = ToolkitTest;
 
 TEST_F(AssetsTest, SpriteTakesItsImageSizeAndIsCentredOnItsPosition) {
   renderer.images["piece.png"] = {80, 60};
-  auto sprite = Sprite::create("piece.png");
+  auto sprite = Sprite::create(director(), "piece.png");
   sprite->setPosition(100, 100);
   EXPECT_EQ(sprite->contentSize(), (Size{80, 60}));
   EXPECT_EQ(sprite->fileName(), "piece.png");
@@ -27,7 +27,7 @@ TEST_F(AssetsTest, SpriteTakesItsImageSizeAndIsCentredOnItsPosition) {
 TEST_F(AssetsTest, SetTextureShowsTheWholeNewImage) {
   renderer.images["sound_on.png"] = {50, 50};
   renderer.images["sound_off.png"] = {64, 32};
-  Sprite* s = scene->addChild(Sprite::create("sound_on.png"));
+  Sprite* s = scene->addChild(Sprite::create(director(), "sound_on.png"));
   s->setScale(2);
   s->setTexture(director().textureCache().addImage("sound_off.png"));
   EXPECT_EQ(s->contentSize(), (Size{64, 32}));
@@ -42,8 +42,8 @@ TEST_F(AssetsTest, SetTextureShowsTheWholeNewImage) {
 }
 
 TEST_F(AssetsTest, MissingImageGivesAnEmptySpriteLoggedOnce) {
-  Sprite* a = scene->addChild(Sprite::create("nothing.png"));
-  Sprite* b = scene->addChild(Sprite::create("nothing.png"));
+  Sprite* a = scene->addChild(Sprite::create(director(), "nothing.png"));
+  Sprite* b = scene->addChild(Sprite::create(director(), "nothing.png"));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->contentSize(), (Size{0, 0}));
   EXPECT_EQ(b->texture(), nullptr);
@@ -58,9 +58,9 @@ TEST_F(AssetsTest, MissingImageGivesAnEmptySpriteLoggedOnce) {
 TEST_F(AssetsTest, TextureCacheDecodesOnceAndDropsWhatNoOneHolds) {
   renderer.images["a.png"] = {10, 10};
   renderer.images["b.png"] = {20, 10};
-  auto kept = Sprite::create("a.png");
-  { auto dropped = Sprite::create("b.png"); }
-  auto again = Sprite::create("a.png");
+  auto kept = Sprite::create(director(), "a.png");
+  { auto dropped = Sprite::create(director(), "b.png"); }
+  auto again = Sprite::create(director(), "a.png");
   EXPECT_EQ(renderer.imageLoads, 2);
   EXPECT_EQ(kept->texture(), again->texture());
   EXPECT_EQ(director().textureCache().byteSize(), 10u * 10 * 4 + 20 * 10 * 4);
@@ -71,7 +71,7 @@ TEST_F(AssetsTest, TextureCacheDecodesOnceAndDropsWhatNoOneHolds) {
 
 TEST_F(AssetsTest, LabelRendersItsTextCentredAndInItsColour) {
   renderer.fonts = {"Arial.ttf"};
-  Label* label = scene->addChild(Label::createWithTTF("00:00", "Arial.ttf", 40));
+  Label* label = scene->addChild(Label::createWithTTF(director(), "00:00", "Arial.ttf", 40));
   label->setPosition(100, 50);
   EXPECT_EQ(label->contentSize(), (Size{50, 40}));
   EXPECT_EQ(label->boundingBox().origin, (Vec2{75, 30}));
@@ -85,7 +85,7 @@ TEST_F(AssetsTest, LabelRendersItsTextCentredAndInItsColour) {
 }
 
 TEST_F(AssetsTest, LabelWithAMissingFontDrawsNothing) {
-  Label* label = scene->addChild(Label::createWithTTF("hi", "Nope.ttf", 20));
+  Label* label = scene->addChild(Label::createWithTTF(director(), "hi", "Nope.ttf", 20));
   frames(2);
   EXPECT_EQ(label->contentSize(), (Size{0, 0}));
   EXPECT_TRUE(renderer.calls.empty());
@@ -113,7 +113,7 @@ class DecodeAheadTest : public AssetsTest {
 TEST_F(DecodeAheadTest, AnImageReplacedDuringTheBuildIsNeverDecoded) {
   renderer.images["L1_part.png"] = {40, 30};
   renderer.images["L5_part.png"] = {64, 48};
-  Sprite* s = scene->addChild(Sprite::create("L1_part.png"));
+  Sprite* s = scene->addChild(Sprite::create(director(), "L1_part.png"));
   EXPECT_EQ(s->contentSize(), (Size{40, 30})) << "the size is known at once";
   s->setTexture("L5_part.png");
   EXPECT_EQ(s->contentSize(), (Size{64, 48}));
@@ -127,7 +127,7 @@ TEST_F(DecodeAheadTest, AnImageReplacedDuringTheBuildIsNeverDecoded) {
 
 TEST_F(DecodeAheadTest, HeldImagesDecodeAheadOfTheirFirstDrawAndThenCount) {
   renderer.images["next_bg.png"] = {100, 50};
-  Sprite* hidden = scene->addChild(Sprite::create("next_bg.png"));
+  Sprite* hidden = scene->addChild(Sprite::create(director(), "next_bg.png"));
   hidden->setVisible(false);
   auto& cache = director().textureCache();
   EXPECT_EQ(cache.byteSize(), 0u) << "no pixels yet";
@@ -148,7 +148,7 @@ TEST_F(DecodeAheadTest, ALargeImageHeldByASceneIsCopiedAFrameShareAtATime) {
   constexpr std::size_t kShare = 512 << 10, kWhole = 768u * 1024 * 4;
   renderer.uploadsInRows = true;
   renderer.images["big_bg.png"] = {768, 1024};
-  Sprite* hidden = scene->addChild(Sprite::create("big_bg.png"));
+  Sprite* hidden = scene->addChild(Sprite::create(director(), "big_bg.png"));
   hidden->setVisible(false);
   std::vector<std::size_t> perFrame;
   for (int i = 0; i < 2000 && perFrame.size() < 3; ++i) {  // the decode runs on a worker
@@ -170,8 +170,8 @@ TEST_F(DecodeAheadTest, ALargeImageHeldByASceneIsCopiedAFrameShareAtATime) {
 TEST_F(DecodeAheadTest, BrokenPixelsAreLoggedOnceAndDrawNothing) {
   renderer.images["torn.png"] = {20, 20};
   renderer.brokenPixels = {"torn.png"};
-  Sprite* a = scene->addChild(Sprite::create("torn.png"));
-  scene->addChild(Sprite::create("torn.png"));
+  Sprite* a = scene->addChild(Sprite::create(director(), "torn.png"));
+  scene->addChild(Sprite::create(director(), "torn.png"));
   EXPECT_EQ(a->contentSize(), (Size{20, 20})) << "the header was sound";
   frames(2);
   EXPECT_TRUE(renderer.calls.empty());
@@ -182,11 +182,11 @@ TEST_F(DecodeAheadTest, BrokenPixelsAreLoggedOnceAndDrawNothing) {
 }
 
 TEST_F(DecodeAheadTest, MissingFilesAndTexturesKeptPastTheRendererBehaveAsBefore) {
-  Sprite* missing = scene->addChild(Sprite::create("nowhere.png"));
+  Sprite* missing = scene->addChild(Sprite::create(director(), "nowhere.png"));
   EXPECT_EQ(missing->texture(), nullptr);
   EXPECT_EQ(renderer.imageLoads, 1) << "the usual load reports the missing file";
   renderer.images["kept.png"] = {8, 8};
-  auto kept = Sprite::create("kept.png");
+  auto kept = Sprite::create(director(), "kept.png");
   director().textureCache().setRenderer(nullptr);
   director().setRenderer(nullptr);
   RecordingRenderer other;
@@ -216,7 +216,7 @@ class PrefetchTest : public DecodeAheadTest {
 TEST_F(PrefetchTest, APrefetchedImageDecodesAfterTheScenesOwnAndIsHandedOutWithoutDecodingAgain) {
   renderer.images["own.png"] = {10, 10};
   renderer.images["L2_bg.png"] = {60, 50};
-  Sprite* own = scene->addChild(Sprite::create("own.png"));
+  Sprite* own = scene->addChild(Sprite::create(director(), "own.png"));
   cache().prefetch({"L2_bg.png"});
   EXPECT_TRUE(renderer.decoded().empty()) << "asking for a prefetch decodes nothing at once";
   frames(1);
@@ -286,7 +286,7 @@ TEST_F(PrefetchTest, ALargeImageIsCopiedAFrameShareAtATimeUnlessASceneAsksForItF
   for (std::size_t bytes : perFrame) EXPECT_LE(bytes, kShare);
   EXPECT_EQ(cache().byteSize(), 0u) << "not handed out half copied";
 
-  Sprite* sprite = scene->addChild(Sprite::create("big_bg.png"));
+  Sprite* sprite = scene->addChild(Sprite::create(director(), "big_bg.png"));
   EXPECT_EQ(sprite->contentSize(), (Size{768, 1024}));
   frames(1);
   EXPECT_EQ(renderer.drawnTextures(), std::vector<std::string>{"big_bg.png"})
@@ -304,7 +304,7 @@ TEST_F(PrefetchTest, ReadsItsHeadersOnTheWorkers) {
     renderer.images[names.back()] = {8, 8};
   }
   renderer.images["own.png"] = {8, 8};
-  scene->addChild(Sprite::create("own.png"));
+  scene->addChild(Sprite::create(director(), "own.png"));
   cache().prefetch(names);
   settle();
   const std::vector<std::thread::id> threads = renderer.sizeReadThreads();
@@ -327,7 +327,7 @@ TEST_F(PrefetchTest, ASceneTakesTheSizeOfAHeaderReadStillRunning) {
   renderer.workerSizeReadTime = std::chrono::milliseconds(100);
   cache().prefetch({"soon.png"});
   frames(40);  // the prefetch has begun
-  Sprite* sprite = scene->addChild(Sprite::create("soon.png"));
+  Sprite* sprite = scene->addChild(Sprite::create(director(), "soon.png"));
   EXPECT_EQ(sprite->contentSize(), (Size{12, 9}));
   settle();
   EXPECT_EQ(renderer.sizeReads(), 1);
@@ -348,7 +348,7 @@ TEST_F(PrefetchTest, AnImagesHeaderIsReadOnceUntilClear) {
     cache().removeUnusedTextures();
     ASSERT_EQ(cache().count(), 0u);
   };
-  scene->addChild(Sprite::create(names[0]));
+  scene->addChild(Sprite::create(director(), names[0]));
   cache().prefetch(names);
   settle();
   EXPECT_EQ(renderer.sizeReads(), 7);
@@ -367,12 +367,12 @@ TEST_F(PrefetchTest, AnImagesHeaderIsReadOnceUntilClear) {
       << "with no header to read, all start at once";
   dropEverything();
 
-  Sprite* sprite = scene->addChild(Sprite::create(names[1]));
+  Sprite* sprite = scene->addChild(Sprite::create(director(), names[1]));
   EXPECT_EQ(sprite->contentSize(), (Size{8, 6}));
   EXPECT_EQ(renderer.sizeReads(), 7);
 
   cache().clear();
-  scene->addChild(Sprite::create(names[2]));
+  scene->addChild(Sprite::create(director(), names[2]));
   EXPECT_EQ(renderer.sizeReads(), 8);
 }
 
@@ -380,7 +380,7 @@ TEST_F(PrefetchTest, AnImagesHeaderIsReadOnceUntilClear) {
 TEST_F(PrefetchTest, DecodedPixelsAreFreedOffTheDrawingThread) {
   renderer.images["own.png"] = {10, 10};
   renderer.images["ahead.png"] = {10, 10};
-  scene->addChild(Sprite::create("own.png"));
+  scene->addChild(Sprite::create(director(), "own.png"));
   cache().prefetch({"ahead.png"});
   settle();
   ASSERT_EQ(cache().byteSize(), 2u * 10 * 10 * 4) << "both made into textures";
@@ -395,7 +395,7 @@ TEST_F(PrefetchTest, ANewPrefetchDropsWhatOnlyTheOldOneHeld) {
   for (const char* name : {"a.png", "b.png", "c.png", "held.png"}) renderer.images[name] = {8, 8};
   cache().prefetch({"a.png", "b.png", "held.png"});
   settle();
-  auto holder = Sprite::create("held.png");
+  auto holder = Sprite::create(director(), "held.png");
   cache().prefetch({"b.png", "c.png"});
   EXPECT_FALSE(cache().contains("a.png"));
   EXPECT_TRUE(cache().contains("held.png")) << "a sprite still holds it";
@@ -419,8 +419,8 @@ TEST_F(PrefetchTest, MissingAndBrokenFilesAreReportedOnceWhenAskedFor) {
       << "nothing is reported before it is asked for";
   EXPECT_EQ(renderer.imageLoads, 0);
   for (int round = 0; round < 2; ++round) {
-    scene->addChild(Sprite::create("gone_ahead.png"));
-    Sprite* torn = scene->addChild(Sprite::create("torn_ahead.png"));
+    scene->addChild(Sprite::create(director(), "gone_ahead.png"));
+    Sprite* torn = scene->addChild(Sprite::create(director(), "torn_ahead.png"));
     EXPECT_EQ(torn->contentSize(), (Size{20, 20}));
     frames(2);
     cache().prefetch({"gone_ahead.png", "torn_ahead.png"});
@@ -491,9 +491,9 @@ TEST(Log, StderrLinesCarryTheGamePrefix) {
 
 class CountingApp : public Application {
  public:
-  bool applicationDidFinishLaunching() override { return true; }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
+  bool applicationDidFinishLaunching(tk::Director& /*director*/) override { return true; }
+  void applicationDidEnterBackground(tk::Director& /*director*/) override {}
+  void applicationWillEnterForeground(tk::Director& /*director*/) override {}
 };
 
 // A counting application that notes its own destruction.

@@ -14,8 +14,8 @@ namespace {
 // A scene that says when it dies.
 class MarkedScene : public Scene {
  public:
-  MarkedScene(std::vector<std::string>& deaths, std::string name)
-      : deaths_(deaths), name_(std::move(name)) {}
+  MarkedScene(Director& director, std::vector<std::string>& deaths, std::string name)
+      : Scene(director), deaths_(deaths), name_(std::move(name)) {}
   ~MarkedScene() override { deaths_.push_back(name_); }
 
  private:
@@ -26,7 +26,7 @@ class MarkedScene : public Scene {
 class DirectorTest : public ToolkitTest {
  protected:
   std::unique_ptr<Scene> marked(const std::string& name) {
-    return std::make_unique<MarkedScene>(deaths, name);
+    return std::make_unique<MarkedScene>(director(), deaths, name);
   }
   // The fade overlay's alpha in the last frame, or -1 when none was drawn.
   int overlayAlpha() const {
@@ -40,10 +40,10 @@ class DirectorTest : public ToolkitTest {
 TEST_F(DirectorTest, FadeDarkensToTheMidpointThenShowsTheNewScene) {
   renderer.images["old.png"] = {10, 10};
   renderer.images["new.png"] = {10, 10};
-  scene->addChild(Sprite::create("old.png"));
+  scene->addChild(Sprite::create(director(), "old.png"));
   auto next = marked("next");
   Scene* nextRaw = next.get();
-  next->addChild(Sprite::create("new.png"));
+  next->addChild(Sprite::create(director(), "new.png"));
   director().replaceScene(std::move(next), 0.5f);
   EXPECT_EQ(director().nextScene(), nextRaw);
   EXPECT_FALSE(director().isInTransition());
@@ -69,7 +69,7 @@ TEST_F(DirectorTest, FadeDarkensToTheMidpointThenShowsTheNewScene) {
 
 TEST_F(DirectorTest, OldSceneDiesWhenTheFadeEndsThenUnusedTexturesGo) {
   renderer.images["old.png"] = {10, 10};
-  scene->addChild(Sprite::create("old.png"));
+  scene->addChild(Sprite::create(director(), "old.png"));
   auto first = marked("first");
   Scene* firstRaw = first.get();
   director().replaceScene(std::move(first), 0.2f);
@@ -109,7 +109,7 @@ TEST_F(DirectorTest, RequestDuringAFadeFollowsOnceItEnds) {
 
 TEST_F(DirectorTest, PauseStopsTimersAndActionsButNotDrawingOrTheFade) {
   renderer.images["dot.png"] = {4, 4};
-  Sprite* dot = scene->addChild(Sprite::create("dot.png"));
+  Sprite* dot = scene->addChild(Sprite::create(director(), "dot.png"));
   dot->runAction(MoveTo::create(1, {100, 0}));
   int ticks = 0;
   dot->schedule(
@@ -167,13 +167,14 @@ TEST_F(DirectorTest, IdleFramesAreThoseWhereNothingHappened) {
   frames(1);
   EXPECT_TRUE(director().frameWasIdle());
 
-  scene->addChild(std::make_unique<Node>())->setOpacity(10);  // a change made between frames
+  scene->addChild(std::make_unique<Node>(director()))
+      ->setOpacity(10);  // a change made between frames
   frames(1);
   EXPECT_FALSE(director().frameWasIdle());
   frames(1);
   EXPECT_TRUE(director().frameWasIdle());
 
-  director().replaceScene(Scene::create(), 0.1f);
+  director().replaceScene(Scene::create(director()), 0.1f);
   frames(1);
   EXPECT_FALSE(director().frameWasIdle());
 }
@@ -181,7 +182,7 @@ TEST_F(DirectorTest, IdleFramesAreThoseWhereNothingHappened) {
 TEST_F(DirectorTest, AChangeMadeByATimerIsDrawnInItsOwnFrameOnly) {
   frames(2);
   scene->schedule(
-      "tick", [](float) { Director::current().setNeedsRedraw(); }, 0.5f);
+      "tick", [this](float) { scene->director().setNeedsRedraw(); }, 0.5f);
   frames(1);  // the timer's clock starts
   frames(1, 0.5f);
   EXPECT_FALSE(director().frameWasIdle()) << "the tick's frame draws its change";
@@ -201,7 +202,7 @@ TEST_F(DirectorTest, IdleFramesTellHowLongNothingWillChange) {
   frames(1, 0.25f);
   EXPECT_NEAR(director().secondsUntilChange(), 0.75, 1e-6);
 
-  Node* moving = scene->addChild(std::make_unique<Node>());
+  Node* moving = scene->addChild(std::make_unique<Node>(director()));
   moving->runAction(MoveTo::create(0.1f, {5, 5}));
   frames(1);
   EXPECT_EQ(director().secondsUntilChange(), 0) << "an action is running";
@@ -215,14 +216,14 @@ TEST_F(DirectorTest, IdleFramesTellHowLongNothingWillChange) {
   frames(1);
   EXPECT_NEAR(director().secondsUntilChange(), 0.75 - 12 / 60.0 - 1 / 60.0, 1e-4);
 
-  director().replaceScene(Scene::create(), 0.5f);
+  director().replaceScene(Scene::create(director()), 0.5f);
   EXPECT_EQ(director().secondsUntilChange(), 0) << "a scene change waits";
   director().stopAnimation();
   EXPECT_EQ(director().secondsUntilChange(), never) << "the frame loop is stopped";
 }
 
 TEST_F(DirectorTest, VisibleSizeAndConversionComeFromTheView) {
-  auto view = View::create("phone");
+  auto view = View::create(director().viewSettings(), "phone");
   view->setFrameSize({1080, 1920});
   view->setDesignResolutionSize(768, 1024, ResolutionPolicy::FixedHeight);
   director().setView(std::move(view));
@@ -260,35 +261,17 @@ TEST(View, FrameChangeRefitsAndPixelsBecomeDesignPoints) {
   EXPECT_EQ(view.pixelsToViewPoints({200, 100}), (Vec2{100, 50}));
 }
 
-TEST(View, CreateUsesTheCurrentDirectorsFrameAndKeepsItsName) {
+TEST(View, CreateUsesTheSettingsFrameAndKeepsItsName) {
   Director director;
-  const CurrentDirector current(director);
-  auto first = View::create("Tutorial");
+  auto first = View::create(director.viewSettings(), "Tutorial");
   EXPECT_EQ(first->name(), "Tutorial");
   EXPECT_EQ(first->frameSize(), (Size{1080, 1920}));
   director.viewSettings().defaultFrame = {800, 1280};
-  EXPECT_EQ(View::create("x")->frameSize(), (Size{800, 1280}));
-}
-
-TEST(CurrentDirector, NestsRestoresTheOneBeforeAndAbortsWhenNoneIsCurrent) {
-  {
-    Director outer, inner;
-    const CurrentDirector outerScope(outer);
-    {
-      const CurrentDirector innerScope(inner);
-      EXPECT_EQ(&Director::current(), &inner);
-      EXPECT_EQ(&Node().director(), &inner) << "a node belongs to the director current now";
-    }
-    EXPECT_EQ(&Director::current(), &outer);
-  }
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(Director::current(), "director: none is current");
-  EXPECT_DEATH(Scene::create(), "director: none is current");
+  EXPECT_EQ(View::create(director.viewSettings(), "x")->frameSize(), (Size{800, 1280}));
 }
 
 // Two engines in one process, each with a scene that counts its timer's ticks and the touches
-// it claims. Each is built under its own scope, then stepped with neither current: nothing
-// they do goes through a global.
+// it claims.
 struct Engine {
   Director director;
   Scene* scene = nullptr;
@@ -296,8 +279,7 @@ struct Engine {
   int touches = 0;
 
   Engine() {
-    const CurrentDirector current(director);
-    auto made = Scene::create();
+    auto made = Scene::create(director);
     scene = made.get();
     scene->schedule(
         "tick", [this](float) { ++ticks; }, 0.1f);
@@ -319,19 +301,13 @@ TEST(Directors, TwoInOneProcessKeepTheirOwnTimersListenersAndNodes) {
   EXPECT_EQ(b.touches, 1);
   EXPECT_EQ(a->touches, 0) << "a touch dispatched in B reached A's listener";
 
-  // A node of B destroyed while A is current unregisters from B, and leaves A alone.
-  Node* child = nullptr;
-  {
-    const CurrentDirector inB(b.director);
-    child = b.scene->addChild(std::make_unique<Node>());
-  }
+  // A node of B belongs to B: destroyed, it unregisters from B and leaves A alone.
+  Node* child = b.scene->addChild(std::make_unique<Node>(b.director));
+  EXPECT_EQ(&child->director(), &b.director);
   child->scheduleOnce(
       "later", [](float) {}, 5);
   child->runAction(MoveTo::create(5, {1, 1}));
-  {
-    const CurrentDirector inA(a->director);
-    child->removeFromParent();
-  }
+  child->removeFromParent();
   EXPECT_EQ(b.director.scheduler().timerCount(), 1u);
   EXPECT_EQ(b.director.actionManager().count(), 0u);
   EXPECT_EQ(a->director.scheduler().timerCount(), 1u);

@@ -34,7 +34,9 @@ class EventsTest : public ToolkitTest {
     director().eventDispatcher().addEventListenerWithSceneGraphPriority(std::move(l), target);
     return raw;
   }
-  Node* add(Node* parent, int z = 0) { return parent->addChild(std::make_unique<Node>(), z); }
+  Node* add(Node* parent, int z = 0) {
+    return parent->addChild(std::make_unique<Node>(director()), z);
+  }
   void tap(Vec2 p, int id = 0) {
     touch(TouchPhase::Began, p, id);
     touch(TouchPhase::Ended, p, id);
@@ -138,10 +140,10 @@ TEST_F(EventsTest, KeysGoToActiveKeyboardListeners) {
 }
 
 TEST_F(EventsTest, NothingIsDeliveredOutsideTheRunningSceneOrDuringAFade) {
-  auto other = Scene::create();
+  auto other = Scene::create(director());
   listen(add(other.get()), "elsewhere");
   Node* detached = nullptr;
-  auto loose = std::make_unique<Node>();
+  auto loose = std::make_unique<Node>(director());
   detached = loose.get();
   listen(detached, "loose");
   listen(add(scene), "here");
@@ -200,13 +202,15 @@ class MenuTest : public EventsTest {
     renderer.images["btn.png"] = {100, 50};
     layer = add(scene);
     listen(layer, "layer");
-    auto a = MenuItemImage::create("btn.png", "btn.png", [this](Node*) { seen.push_back("A"); });
-    auto b = MenuItemImage::create("btn.png", "btn.png", [this](Node*) { seen.push_back("B"); });
+    auto a = MenuItemImage::create(director(), "btn.png", "btn.png",
+                                   [this](Node*) { seen.push_back("A"); });
+    auto b = MenuItemImage::create(director(), "btn.png", "btn.png",
+                                   [this](Node*) { seen.push_back("B"); });
     itemA = a.get();
     itemB = b.get();
     itemA->setPosition(200, 400);  // box x 150..250, y 375..425
     itemB->setPosition(550, 400);
-    menu = layer->addChild(Menu::create(std::move(a), std::move(b)), 192);
+    menu = layer->addChild(Menu::create(director(), std::move(a), std::move(b)), 192);
     menu->setPosition(0, 0);
   }
   Node* layer = nullptr;
@@ -271,7 +275,8 @@ TEST_F(MenuTest, ItemBoxFollowsTheMenuAndItemScale) {
 
 TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
   Menu* m = menu;
-  auto item = MenuItemImage::create("btn.png", "btn.png", [m](Node*) { m->removeFromParent(); });
+  auto item = MenuItemImage::create(director(), "btn.png", "btn.png",
+                                    [m](Node*) { m->removeFromParent(); });
   item->setPosition(400, 100);
   menu->addChild(std::move(item));
   tap({400, 100});
@@ -282,7 +287,7 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
 
 TEST_F(MenuTest, PressedImageShowsWhileSelected) {
   renderer.images["down.png"] = {100, 50};
-  auto item = MenuItemImage::create("btn.png", "down.png", nullptr);
+  auto item = MenuItemImage::create(director(), "btn.png", "down.png", nullptr);
   MenuItemImage* raw = item.get();
   raw->setPosition(400, 100);
   menu->addChild(std::move(item));

@@ -13,7 +13,7 @@ class NodeTest : public ToolkitTest {
   // A sprite drawing the fake image `name` of 10x10.
   Sprite* addSprite(Node* parent, const std::string& name, int z) {
     renderer.images[name] = {10, 10};
-    return parent->addChild(Sprite::create(name), z);
+    return parent->addChild(Sprite::create(director(), name), z);
   }
 };
 
@@ -51,7 +51,7 @@ TEST_F(NodeTest, ReorderMakesTheChildLastOfItsZOrder) {
 }
 
 TEST_F(NodeTest, BoundingBoxIsScaledContentPlacedByPositionAndAnchor) {
-  Node node;
+  Node node(director());
   node.setContentSize({40, 20});
   node.setAnchorPoint({0.5f, 0.5f});
   node.setPosition(100, 200);
@@ -83,7 +83,7 @@ TEST_F(NodeTest, HiddenAndTransparentNodesDrawNothingButChildrenOfTransparentOne
 }
 
 TEST_F(NodeTest, SpriteDrawsItsWorldBoxWithOpacityAndColour) {
-  Node* layer = scene->addChild(std::make_unique<Node>());
+  Node* layer = scene->addChild(std::make_unique<Node>(director()));
   layer->setPosition(10, 20);
   layer->setScale(2);
   Sprite* s = addSprite(layer, "img", 0);
@@ -103,10 +103,10 @@ TEST_F(NodeTest, SpriteDrawsItsWorldBoxWithOpacityAndColour) {
 }
 
 TEST_F(NodeTest, ConvertsThroughAChainOfNodes) {
-  Node* layer = scene->addChild(std::make_unique<Node>());
+  Node* layer = scene->addChild(std::make_unique<Node>(director()));
   layer->setPosition(100, 50);
   layer->setScale(2, 0.5f);
-  Node* inner = layer->addChild(std::make_unique<Node>());
+  Node* inner = layer->addChild(std::make_unique<Node>(director()));
   inner->setContentSize({20, 20});
   inner->setAnchorPoint({0.5f, 0.5f});
   inner->setPosition(10, 10);
@@ -121,9 +121,9 @@ TEST_F(NodeTest, ConvertsThroughAChainOfNodes) {
 }
 
 TEST_F(NodeTest, ScaleZeroAxisMapsToZeroInsteadOfNaN) {
-  Node* layer = scene->addChild(std::make_unique<Node>());
+  Node* layer = scene->addChild(std::make_unique<Node>(director()));
   layer->setScale(0, 2);
-  Node* inner = layer->addChild(std::make_unique<Node>());
+  Node* inner = layer->addChild(std::make_unique<Node>(director()));
   const Vec2 p = inner->convertToNodeSpace({123, 40});
   EXPECT_EQ(p.x, 0);
   EXPECT_FLOAT_EQ(p.y, 20);
@@ -134,8 +134,8 @@ TEST_F(NodeTest, ScaleZeroAxisMapsToZeroInsteadOfNaN) {
 }
 
 TEST_F(NodeTest, DestroyedNodeIsNeverCalledBack) {
-  Node* n = scene->addChild(std::make_unique<Node>());
-  Node* child = n->addChild(std::make_unique<Node>());
+  Node* n = scene->addChild(std::make_unique<Node>(director()));
+  Node* child = n->addChild(std::make_unique<Node>(director()));
   int calls = 0;
   n->schedule(
       "tick", [&](float) { ++calls; }, 0.1f);
@@ -159,9 +159,9 @@ TEST_F(NodeTest, DestroyedNodeIsNeverCalledBack) {
 }
 
 TEST_F(NodeTest, SubtreeSizeCountsEveryNode) {
-  Node* a = scene->addChild(std::make_unique<Node>());
-  a->addChild(std::make_unique<Node>());
-  a->addChild(std::make_unique<Node>())->addChild(std::make_unique<Node>());
+  Node* a = scene->addChild(std::make_unique<Node>(director()));
+  a->addChild(std::make_unique<Node>(director()));
+  a->addChild(std::make_unique<Node>(director()))->addChild(std::make_unique<Node>(director()));
   EXPECT_EQ(scene->subtreeSize(), 5u);
 }
 

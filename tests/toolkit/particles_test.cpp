@@ -84,7 +84,6 @@ TEST(ParticleConfigParse, SurvivesMangledDescriptions) {
   // Byte flips, cuts and splices of a real description: every result parses or is refused,
   // and any emitter built from it runs a few frames.
   Director director;
-  const CurrentDirector current(director);
   std::mt19937 random(7);
   for (int round = 0; round < 300; ++round) {
     std::string text = kSparkles;
@@ -107,7 +106,7 @@ TEST(ParticleConfigParse, SurvivesMangledDescriptions) {
       }
     }
     if (auto c = parseParticleConfig(text)) {
-      ParticleSystem p(*c, static_cast<std::uint32_t>(round));
+      ParticleSystem p(director, *c, static_cast<std::uint32_t>(round));
       for (int f = 0; f < 5; ++f) p.update(0.5f);
       EXPECT_LE(p.particleCount(), static_cast<std::size_t>(c->maxParticles));
     }
@@ -124,7 +123,7 @@ class ParticlesTest : public ToolkitTest {
 };
 
 TEST_F(ParticlesTest, EmitsUpToItsMaximumAndDrawsTintedAdditiveQuads) {
-  ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(config()));
+  ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(director(), config()));
   p->setPosition(384, 512);
   frames(1, 0.5f);
   EXPECT_GT(p->particleCount(), 5u);
@@ -149,7 +148,7 @@ TEST_F(ParticlesTest, NormalBlendFactorsDrawWithAlphaBlending) {
   ParticleConfig c = config();
   c.blendSource = 770;
   c.blendDestination = 771;
-  ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(c));
+  ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(director(), c));
   frames(2, 0.5f);
   ASSERT_FALSE(renderer.calls.empty());
   EXPECT_EQ(renderer.calls[0].blend, BlendMode::Alpha);
@@ -160,7 +159,8 @@ TEST_F(ParticlesTest, SameSeedSameParticles) {
   auto run = [this](std::uint32_t seed) {
     ToolkitTest::SetUp();
     renderer.images["star.png"] = {16, 16};
-    ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(config(), seed));
+    ParticleSystem* p =
+        scene->addChild(std::make_unique<ParticleSystem>(director(), config(), seed));
     frames(30, 0.05f);
     std::vector<float> xs;
     for (const auto& c : renderer.calls) xs.push_back(c.dest.origin.x + c.rotation);
@@ -173,7 +173,7 @@ TEST_F(ParticlesTest, SameSeedSameParticles) {
 }
 
 TEST_F(ParticlesTest, StandsStillWhileTheGameLoopIsPaused) {
-  ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(config()));
+  ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(director(), config()));
   frames(5, 0.1f);
   const std::size_t count = p->particleCount();
   const auto before = renderer.calls.size();
@@ -186,7 +186,7 @@ TEST_F(ParticlesTest, StandsStillWhileTheGameLoopIsPaused) {
 TEST_F(ParticlesTest, FiniteDurationStopsEmittingAndParticlesDieOut) {
   ParticleConfig c = config();
   c.duration = 0.5f;
-  ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(c));
+  ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(director(), c));
   frames(10, 0.1f);
   EXPECT_GT(p->particleCount(), 0u);
   frames(40, 0.1f);
@@ -200,7 +200,7 @@ TEST_F(ParticlesTest, RadiusModeCirclesTheEmitter) {
   c.minRadius = 100;
   c.sourcePositionVariance = {};
   c.rotatePerSecond = 90;
-  ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(c));
+  ParticleSystem* p = scene->addChild(std::make_unique<ParticleSystem>(director(), c));
   p->setPosition(400, 500);
   frames(10, 0.1f);
   ASSERT_FALSE(renderer.calls.empty());
@@ -213,10 +213,10 @@ TEST_F(ParticlesTest, CreateReadsTheAssetAndAMissingOneGivesAnEmptyEffect) {
   const std::string dir = mkdtemp(pattern.data());
   setAssetRoot(dir);
   std::ofstream(dir + "/bg.plist") << kSparkles;
-  auto p = ParticleSystem::create("bg.plist");
+  auto p = ParticleSystem::create(director(), "bg.plist");
   EXPECT_EQ(p->config().maxParticles, 50);
 
-  auto missing = ParticleSystem::create("gone.plist");
+  auto missing = ParticleSystem::create(director(), "gone.plist");
   ASSERT_NE(missing, nullptr);
   missing->update(1);
   EXPECT_EQ(missing->particleCount(), 0u);

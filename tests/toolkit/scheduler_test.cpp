@@ -12,7 +12,7 @@ class SchedulerTest : public ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    node = scene->addChild(std::make_unique<Node>());
+    node = scene->addChild(std::make_unique<Node>(director()));
   }
   // Steps the scheduler alone, `dt` at a time, `count` times.
   void run(int count, float dt) {
@@ -109,7 +109,7 @@ TEST_F(SchedulerTest, TimerScheduledDuringAnUpdateCountsFromTheNextOne) {
 }
 
 TEST_F(SchedulerTest, DueTogetherRunInTheOrderFirstScheduled) {
-  Node* other = scene->addChild(std::make_unique<Node>());
+  Node* other = scene->addChild(std::make_unique<Node>(director()));
   other->scheduleOnce(
       "b", [&](float) { events.push_back("b"); }, 1.0f);
   node->scheduleOnce(
@@ -124,7 +124,7 @@ TEST_F(SchedulerTest, DueTogetherRunInTheOrderFirstScheduled) {
 }
 
 TEST_F(SchedulerTest, CallbacksMayUnscheduleAndDestroyDuringTheUpdate) {
-  Node* victim = scene->addChild(std::make_unique<Node>());
+  Node* victim = scene->addChild(std::make_unique<Node>(director()));
   int victimRuns = 0, selfRuns = 0;
   node->schedule(
       "self",

@@ -1,11 +1,10 @@
-// The common set-up of core tests: a fresh director, current for the test, with a 768x1024
+// The common set-up of core tests: a fresh director for the test, with a 768x1024
 // view, the recording renderer, a running scene, and log lines captured instead of printed.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,16 +22,15 @@ class ToolkitTest : public ::testing::Test {
   void SetUp() override {
     endDirector();
     director_ = std::make_unique<Director>();
-    current_.emplace(*director_);
     setLogToStderr(false);
     setLogSink([this](const std::string& line) { logLines.push_back(line); });
     setAssetRoot("/assets");
-    auto view = View::create("test");
+    auto view = View::create(director().viewSettings(), "test");
     view->setFrameSize({768, 1024});
     view->setDesignResolutionSize(768, 1024, ResolutionPolicy::FixedHeight);
     director().setView(std::move(view));
     director().setRenderer(&renderer);
-    auto s = Scene::create();
+    auto s = Scene::create(director());
     scene = s.get();
     director().runWithScene(std::move(s));
   }
@@ -60,13 +58,9 @@ class ToolkitTest : public ::testing::Test {
   std::vector<std::string> logLines;
 
  private:
-  void endDirector() {
-    current_.reset();
-    director_.reset();
-  }
+  void endDirector() { director_.reset(); }
 
   std::unique_ptr<Director> director_;
-  std::optional<CurrentDirector> current_;
 };
 
 }  // namespace tk::test

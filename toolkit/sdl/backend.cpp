@@ -80,7 +80,7 @@ bool windowlessByDefault() {
 
 }  // namespace
 
-std::unique_ptr<Backend> Backend::start(const BackendOptions& options) {
+std::unique_ptr<Backend> Backend::start(const BackendOptions& options, Application* application) {
   auto backend = std::make_unique<Backend>(Key{});
   backend->video_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!backend->video_) {
@@ -95,7 +95,7 @@ std::unique_ptr<Backend> Backend::start(const BackendOptions& options) {
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  if (Application* app = Application::instance()) app->initSurfaceAttributes();
+  if (application) application->initSurfaceAttributes(*backend->director_);
   backend->window_ = openWindow(options, backend->director_->viewSettings().surface);
   backend->sdlRenderer_ = backend->window_ ? openRenderer(backend->window_) : nullptr;
   if (!backend->sdlRenderer_) {
@@ -119,12 +119,10 @@ std::unique_ptr<Backend> Backend::start(const BackendOptions& options) {
   return backend;
 }
 
-Backend::Backend(Key)
-    : director_(std::make_unique<Director>()), current_(std::in_place, *director_) {}
+Backend::Backend(Key) : director_(std::make_unique<Director>()) {}
 
 Backend::~Backend() {
   // The director's scenes and textures go while the renderer they were made with still exists.
-  current_.reset();
   director_.reset();
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);

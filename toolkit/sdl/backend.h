@@ -1,18 +1,21 @@
-// The one start-up of the SDL backend for the desktop and the browser: the director, current
-// from here on, SDL's video, a window with the application's surface attributes (or the
-// default format), a renderer (accelerated, else software), and the view, renderer and audio
-// installed in the director. Ending it destroys the director and closes all of that again.
+// The one start-up of the SDL backend for the desktop and the browser: the director, SDL's video, a
+// window with the application's surface attributes (or the default format), a renderer
+// (accelerated, else software), and the view, renderer and audio installed in the director. Ending
+// it destroys the director and closes all of that again.
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "toolkit/director.h"
 #include "toolkit/geometry.h"
 #include "toolkit/sdl/sdl_renderer.h"
+
+namespace tk {
+class Application;
+}
 
 namespace tk::sdl {
 
@@ -30,9 +33,9 @@ struct BackendOptions {
 
 class Backend {
  public:
-  // Calls the application's initSurfaceAttributes first; null, with a log line saying why,
-  // when there is no display or no renderer.
-  static std::unique_ptr<Backend> start(const BackendOptions& options);
+  // Calls `application`'s initSurfaceAttributes first (when there is one); null, with a log
+  // line saying why, when there is no display or no renderer.
+  static std::unique_ptr<Backend> start(const BackendOptions& options, Application* application);
   struct Key {  // only start() makes one
    private:
     Key() = default;
@@ -60,7 +63,6 @@ class Backend {
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> renderer_;
   std::unique_ptr<Director> director_;
-  std::optional<CurrentDirector> current_;
 };
 
 }  // namespace tk::sdl

@@ -178,12 +178,12 @@ bool deliver(const InputEvent& event, Director& director, Application* applicati
       return true;
     case InputEvent::Kind::Background:
       // The application pauses its sound first; then the device beneath it.
-      if (application) application->applicationDidEnterBackground();
+      if (application) application->applicationDidEnterBackground(director);
       director.audio().suspend();
       return true;
     case InputEvent::Kind::Foreground:
       director.audio().resume();
-      if (application) application->applicationWillEnterForeground();
+      if (application) application->applicationWillEnterForeground(director);
       return true;
     case InputEvent::Kind::Quit:
       return false;

@@ -119,7 +119,7 @@ int runApplication(const RunOptions& options) {
   backendOptions.refuseWindowlessFallback = true;
   // Resizable, or a window manager refuses to make it fullscreen or larger.
   backendOptions.windowFlags = SDL_WINDOW_RESIZABLE;
-  std::unique_ptr<Backend> backend = Backend::start(backendOptions);
+  std::unique_ptr<Backend> backend = Backend::start(backendOptions, app);
   if (!backend) return 1;
 
   Director& director = backend->director();
@@ -139,7 +139,7 @@ int runApplication(const RunOptions& options) {
   });
   for (const std::string& name : options.applicationOptions) app->applyLaunchOption(name);
   if (options.kiosk) tk::log("runner: kiosk mode: hold Ctrl+Alt+Q for 2 seconds to quit");
-  app->applicationDidFinishLaunching();
+  app->applicationDidFinishLaunching(director);
 
   host.screenshotPending = !options.screenshotPath.empty();
   bool reportFirstFrame = options.reportFirstFrame;

@@ -34,7 +34,8 @@ class WebHost : public FrameHost {
 
 // Everything the browser loop keeps between frames. The loop outlives main() (emscripten
 // unwinds main's stack when the browser takes over), so this lives on the heap for the
-// life of the page.
+// life of the page. The page is process-wide: the browser's animation-frame and visibility
+// callbacks, and the page's own calls into the module, come with no context of ours.
 struct WebLoop {
   std::unique_ptr<Backend> backend;
   std::unique_ptr<InputTranslator> input;
@@ -84,6 +85,8 @@ WebLoopStats webLoopStats() {
           renderer.framesPresented(), renderer.framesDrawnInParts()};
 }
 
+Director* pageDirector() { return page ? &page->backend->director() : nullptr; }
+
 void repaintWholeNextFrame() {
   if (page) page->loop->requestRepaint();
 }
@@ -109,7 +112,7 @@ int runInBrowser(const WebRunOptions& options) {
   backendOptions.windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   // The canvas keeps its pixels between frames: each frame draws only what changed.
   keepCanvasDrawingBuffer();
-  state->backend = Backend::start(backendOptions);
+  state->backend = Backend::start(backendOptions, app);
   if (!state->backend) return 1;
 
   Director& director = state->backend->director();
@@ -130,7 +133,7 @@ int runInBrowser(const WebRunOptions& options) {
   page = state.release();
 
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
-  app->applicationDidFinishLaunching();
+  app->applicationDidFinishLaunching(director);
   EmscriptenVisibilityChangeEvent now{};
   if (emscripten_get_visibility_status(&now) == EMSCRIPTEN_RESULT_SUCCESS && now.hidden)
     onVisibilityChange(EMSCRIPTEN_EVENT_VISIBILITYCHANGE, &now, nullptr);

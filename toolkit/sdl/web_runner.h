@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <string>
 
+namespace tk {
+class Director;
+}
+
 namespace tk::sdl {
 
 struct WebRunOptions {
@@ -32,6 +36,10 @@ struct WebLoopStats {
   std::size_t framesDrawnInParts = 0;
 };
 WebLoopStats webLoopStats();
+
+// The director of the game the page runs; null until runInBrowser has started it. For the
+// page's own calls into the module (its test hooks), which come with no context.
+Director* pageDirector();
 
 // The next frame is drawn whole, changed or not (the test page holds it beside the frames
 // drawn in parts before it).

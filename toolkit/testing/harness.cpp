@@ -32,10 +32,6 @@
 namespace tk::testing {
 namespace {
 
-// One harness at a time.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-bool harnessExists = false;
-
 // The fingers of the harness's touch screen (any device but SDL's mouse-made one).
 constexpr SDL_TouchID kTouchDevice = 1;
 
@@ -82,9 +78,9 @@ struct Harness::Impl {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* software = nullptr;
   std::unique_ptr<sdl::SdlRenderer> renderer;
-  // The harness's own director, current while the harness lives.
+  // The harness's own director, and the application it runs once launched.
   std::unique_ptr<Director> director = std::make_unique<Director>();
-  std::optional<CurrentDirector> current{std::in_place, *director};
+  std::unique_ptr<Application> application;
   // The translator maps touches to the director's view, or to this one while there is none.
   View fallbackView;
   sdl::InputTranslator input;
@@ -108,20 +104,26 @@ struct Harness::Impl {
   ~Impl() {
     loop.reset();
     // The director's scenes and textures go while the renderer they were made with exists.
-    current.reset();
     director.reset();
+    application.reset();
     renderer.reset();
     SDL_DestroyRenderer(software);
     SDL_FreeSurface(surface);
   }
 
-  // The loop of the application installed now, following the director's view.
+  // The loop of the harness's application, following the director's view.
   sdl::FrameLoop& frameLoop() {
     input.setView(view());
     if (!loop)
-      loop = std::make_unique<sdl::FrameLoop>(host, *director, input, Application::instance(),
+      loop = std::make_unique<sdl::FrameLoop>(host, *director, input, app(),
                                               sdl::FrameLoop::Options{});
     return *loop;
+  }
+
+  // The harness's application: the one installed, taken over the first time it is needed.
+  Application* app() {
+    if (!application) application = Application::takeInstance();
+    return application.get();
   }
 
   // The director's view, or the fallback while there is none.
@@ -139,11 +141,6 @@ std::string buildAssetRoot() { return NINEPIECE_ASSET_DIR; }
 Harness::Harness() : Harness(Options{}) {}
 
 Harness::Harness(Options options) : options_(std::move(options)) {
-  if (harnessExists) {
-    std::fprintf(stderr, "harness: only one Harness may exist at a time\n");
-    std::abort();
-  }
-  harnessExists = true;
   tk::setLogSink([this](const std::string& line) { log_.push_back(line); });
   tk::setLogToStderr(options_.echoLog);
 
@@ -160,7 +157,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
   constexpr auto kNeverInATest = std::chrono::hours(24);
   director.setAudio(std::make_unique<RecordingAudioPlayer>(
       &audio_, options_.mixer ? sdl::makeSdlAudioPlayer(kNeverInATest) : makeSilentAudioPlayer()));
-  if (options_.createView) director.setView(View::create("Ninepiece"));
+  if (options_.createView) director.setView(View::create(director.viewSettings(), "Ninepiece"));
 }
 
 Harness::~Harness() {
@@ -168,19 +165,19 @@ Harness::~Harness() {
   Application::destroyInstance();
   tk::setLogSink({});
   tk::setLogToStderr(true);
-  harnessExists = false;
 }
 
 bool Harness::launch() {
-  Application* app = Application::instance();
+  Application* app = impl_->app();
   if (!app) {
     tk::log("harness: no application is installed");
     return false;
   }
-  app->initSurfaceAttributes();
   Director& director = *impl_->director;
-  if (options_.createView && !director.view()) director.setView(View::create("Ninepiece"));
-  return app->applicationDidFinishLaunching();
+  app->initSurfaceAttributes(director);
+  if (options_.createView && !director.view())
+    director.setView(View::create(director.viewSettings(), "Ninepiece"));
+  return app->applicationDidFinishLaunching(director);
 }
 
 // --- time ---
@@ -320,6 +317,8 @@ std::size_t Harness::logCount(const std::string& text) const {
 }
 
 // --- what the player sees ---
+
+tk::Director& Harness::director() const { return *impl_->director; }
 
 tk::Scene* Harness::runningScene() const { return impl_->director->runningScene(); }
 

@@ -16,6 +16,7 @@
 
 namespace tk {
 class Application;
+class Director;
 class Renderer;
 class Scene;
 }  // namespace tk
@@ -43,18 +44,18 @@ class Harness {
     bool mixer = true;        // false: recorded calls go to the silent player, not SDL_mixer
   };
 
-  // Builds the harness's own director, current while the harness lives, and installs the
-  // backend in it (and the view, unless createView is false). Only one harness may exist at
-  // a time.
+  // Builds the harness's own director and installs the backend in it (and the view, unless
+  // createView is false). Harnesses share nothing: several may run side by side.
   Harness();
   explicit Harness(Options options);
-  // Destroys the director (its scenes first) and the installed application.
+  // Destroys the director (its scenes first) and the harness's application.
   ~Harness();
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;
 
-  // Calls initSurfaceAttributes and applicationDidFinishLaunching on the installed
-  // application (creating the view first unless Options::createView is false). No frame runs.
+  // Takes the installed application over (unless the harness already runs one) and calls its
+  // initSurfaceAttributes and applicationDidFinishLaunching (creating the view first unless
+  // Options::createView is false). No frame runs.
   bool launch();
 
   // --- time ---
@@ -105,6 +106,8 @@ class Harness {
   void clearAudio() { audio_.clear(); }
 
   // --- what the player sees ---
+  // The harness's own director.
+  tk::Director& director() const;
   tk::Scene* runningScene() const;
   // Writes a PNG of the last drawn frame (drawing the running scene first if no frame has
   // been drawn yet).

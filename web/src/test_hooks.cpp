@@ -102,9 +102,9 @@ struct CssMapping {
   }
 };
 
-CssMapping cssMapping() {
+CssMapping cssMapping(const tk::Director& director) {
   CssMapping m;
-  const tk::Size visible = tk::Director::current().visibleSize();
+  const tk::Size visible = director.visibleSize();
   double w = 0, h = 0;
   emscripten_get_element_css_size("#canvas", &w, &h);
   if (visible.height > 0) {
@@ -194,8 +194,10 @@ std::string playInfo(const LevelScene1& play, const CssMapping& css) {
 
 std::string stateJson() {
   installMixHook();
-  tk::Director& director = tk::Director::current();
-  const CssMapping css = cssMapping();
+  const tk::Director* running = tk::sdl::pageDirector();
+  if (!running) return "{}";
+  const tk::Director& director = *running;
+  const CssMapping css = cssMapping(director);
   tk::Layer* layer = layerOf(director.runningScene());
   const std::string name = sceneName(layer);
   const tk::sdl::WebLoopStats stats = tk::sdl::webLoopStats();
@@ -244,11 +246,12 @@ EMSCRIPTEN_KEEPALIVE const char* ninepiece_test_state() {
 // Holds the game loop (every timer and action) still, or lets it go on: the picture then stays
 // the same from frame to frame.
 EMSCRIPTEN_KEEPALIVE void ninepiece_test_hold(int hold) {
-  tk::Director& director = tk::Director::current();
+  tk::Director* director = tk::sdl::pageDirector();
+  if (!director) return;
   if (hold)
-    director.pause();
+    director->pause();
   else
-    director.resume();
+    director->resume();
 }
 
 // The next frame is drawn whole, however little changed.

@@ -10,6 +10,7 @@
 #include "toolkit/director.h"
 #include "toolkit/files.h"
 #include "toolkit/sdl/surface_upload.h"
+#include "toolkit/sdl/web_runner.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ EMSCRIPTEN_KEEPALIVE const char* ninepiece_test_decode(const char* name) {
   static char json[96];
   std::snprintf(json, sizeof json, "{}");
   last.reset();
-  tk::Renderer* renderer = tk::Director::current().renderer();
+  tk::Director* director = tk::sdl::pageDirector();
+  tk::Renderer* renderer = director ? director->renderer() : nullptr;
   if (!renderer) return json;
   last = renderer->decodeImage(tk::assetPath(name));
   const auto* decoded = dynamic_cast<const tk::sdl::DecodedSurface*>(last.get());
