@@ -26,10 +26,13 @@
 namespace tk::sdl {
 namespace {
 
-// Set by quit() from any thread, the host's among them.
+// Set by quit() from any thread, the host's among them: the host's Back and the Java glue's
+// quitFrameLoop call in through JNI with nothing of the run in hand, so the flag is the
+// process's (one desktop run per process).
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::atomic<bool> quitRequested{false};
-// While a kiosk run is locked, quit() (the host's Back on the title) is refused.
+// While a kiosk run is locked, quit() (the host's Back on the title) is refused; the process's
+// for the same reason as quitRequested.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::atomic<bool> kioskLocked{false};
 

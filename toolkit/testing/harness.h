@@ -98,6 +98,8 @@ class Harness {
   Vec2 toView(Vec2 world) const;
 
   // --- what the game did ---
+  // The debug log is the process's: the harness made last records it, and the end of any
+  // harness stops the recording.
   const std::vector<std::string>& logLines() const { return log_; }
   void clearLog() { log_.clear(); }
   // How many recorded log lines contain `text`.
