@@ -3,8 +3,9 @@
 // one frame at a time. Its host (the desktop's or the browser's backend, the test harness)
 // builds it and destroys it at the end. Nothing reaches a director through a global: a node is
 // made with its director (Node::director()), a scene's layer and listeners through their
-// node, the application through the calls its host makes; two directors in one process
-// share nothing.
+// node, the application through the calls its host makes. Two directors in one process share
+// no state of theirs; what stays the process's is the asset folder (files.h), the debug log
+// (log.h) and SDL_mixer's one device.
 //
 // A frame (mainLoop): start a requested scene change; unless the game loop is paused, run
 // the scheduler and then the actions; advance a running fade; start decoding the images
