@@ -10,6 +10,7 @@
 namespace tk {
 namespace {
 
+// The process's: one application's asset files per process, as a phone packs them with it.
 struct FileState {
   std::mutex mutex;
   std::string root;

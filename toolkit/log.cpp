@@ -6,6 +6,8 @@
 namespace tk {
 namespace {
 
+// The process's, like the stderr it writes to: the host bridge's static calls and the JNI
+// lookup log with no director in hand, and decoder threads log too.
 struct LogState {
   std::mutex mutex;
   LogSink sink;

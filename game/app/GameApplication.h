@@ -1,6 +1,7 @@
 // The game's application object: surface format, design resolution, first scene, and the
-// frame loop and audio around background periods. One instance per process, installed in the
-// toolkit, which calls it at start-up and around background periods.
+// frame loop and audio around background periods. Installed by the native entry and run by
+// the toolkit's host, which calls it, with its director, at start-up and around background
+// periods.
 #pragma once
 
 #include "toolkit/application.h"
