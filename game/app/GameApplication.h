@@ -3,7 +3,7 @@
 // toolkit, which calls it at start-up and around background periods.
 #pragma once
 
-#include "toolkit/application.h"
+#include "toolkit/core/application.h"
 
 class GameApplication : public tk::Application {
  public:

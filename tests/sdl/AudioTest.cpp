@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "toolkit/director.h"
-#include "toolkit/files.h"
-#include "toolkit/log.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/scene.h"
 #include "toolkit/sdl/delayed_task.h"
 #include "toolkit/sdl/input.h"
 #include "toolkit/sdl/runner.h"

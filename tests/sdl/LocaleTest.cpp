@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/log.h"
-#include "toolkit/particles.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/particles.h"
 #include "toolkit/sdl/runner.h"
 
 #if defined(__SANITIZE_ADDRESS__)

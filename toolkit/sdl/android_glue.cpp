@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/application.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/log.h"
 #include "toolkit/jni/jni_lookup.h"
-#include "toolkit/log.h"
 #include "toolkit/sdl/native_entry.h"
 #include "toolkit/sdl/runner.h"
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/director.h"
-#include "toolkit/geometry.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/geometry.h"
 #include "toolkit/sdl/sdl_renderer.h"
 
 namespace tk::sdl {

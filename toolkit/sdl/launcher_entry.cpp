@@ -1,7 +1,7 @@
 #include "toolkit/sdl/launcher_entry.h"
 
-#include "toolkit/application.h"
-#include "toolkit/log.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/log.h"
 #include "toolkit/sdl/native_entry.h"
 #include "toolkit/sdl/runner.h"
 

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/application.h"
-#include "toolkit/log.h"
-#include "toolkit/numbers.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/numbers.h"
 #include "toolkit/sdl/runner.h"
 
 namespace tk::sdl {

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/application.h"
-#include "toolkit/director.h"
-#include "toolkit/files.h"
-#include "toolkit/log.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
 #include "toolkit/sdl/backend.h"
 #include "toolkit/sdl/frame_loop.h"
 #include "toolkit/sdl/kiosk_lock.h"

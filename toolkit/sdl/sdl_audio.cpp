@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/files.h"
-#include "toolkit/log.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
 #include "toolkit/sdl/delayed_task.h"
 #include "toolkit/sdl/limiter.h"
 #include "toolkit/sdl/sdl_music.h"

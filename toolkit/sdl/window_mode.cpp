@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "toolkit/log.h"
+#include "toolkit/core/log.h"
 #include "toolkit/sdl/window_fit.h"
 
 namespace tk::sdl {

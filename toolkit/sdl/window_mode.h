@@ -5,7 +5,7 @@
 
 #include <SDL_rect.h>
 
-#include "toolkit/geometry.h"
+#include "toolkit/core/geometry.h"
 
 struct SDL_Window;
 union SDL_Event;

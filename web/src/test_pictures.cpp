@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/director.h"
-#include "toolkit/files.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
 #include "toolkit/sdl/surface_upload.h"
 
 namespace {
