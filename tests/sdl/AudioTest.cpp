@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "desktop/runner.h"
 #include "fixtures.h"
 #include "toolkit/core/director.h"
 #include "toolkit/core/files.h"
@@ -27,7 +28,6 @@
 #include "toolkit/core/scene.h"
 #include "toolkit/sdl/delayed_task.h"
 #include "toolkit/sdl/input.h"
-#include "toolkit/sdl/runner.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/testing/harness.h"
 

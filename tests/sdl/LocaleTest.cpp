@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "desktop/runner.h"
 #include "toolkit/core/log.h"
 #include "toolkit/core/particles.h"
-#include "toolkit/sdl/runner.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "desktop/runner.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/log.h"
 #include "toolkit/jni/jni_lookup.h"
 #include "toolkit/sdl/native_entry.h"
-#include "toolkit/sdl/runner.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "toolkit/sdl/runner.h"
+#include "desktop/runner.h"
 
 #include <SDL.h>
 
@@ -14,14 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/kiosk_lock.h"
+#include "desktop/window_mode.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/director.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/log.h"
 #include "toolkit/sdl/backend.h"
 #include "toolkit/sdl/frame_loop.h"
-#include "toolkit/sdl/kiosk_lock.h"
-#include "toolkit/sdl/window_mode.h"
 
 namespace tk::sdl {
 namespace {

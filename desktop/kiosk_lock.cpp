@@ -1,4 +1,4 @@
-#include "toolkit/sdl/kiosk_lock.h"
+#include "desktop/kiosk_lock.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/sdl/window_mode.h"
+#include "desktop/window_mode.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/runner.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/log.h"
 #include "toolkit/core/numbers.h"
-#include "toolkit/sdl/runner.h"
 
 namespace tk::sdl {
 namespace {
