@@ -11,7 +11,7 @@
 #include "toolkit/core/application.h"
 #include "toolkit/core/files.h"
 #include "toolkit/sdl/sdl_audio.h"
-#include "toolkit/sdl/web_runner.h"
+#include "web/src/web_runner.h"
 
 namespace {
 

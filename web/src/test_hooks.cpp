@@ -21,7 +21,7 @@
 #include "toolkit/core/scene.h"
 #include "toolkit/core/sprite.h"
 #include "toolkit/sdl/sdl_audio.h"
-#include "toolkit/sdl/web_runner.h"
+#include "web/src/web_runner.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "toolkit/sdl/web_runner.h"
+#include "web/src/web_runner.h"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
