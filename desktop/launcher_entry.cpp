@@ -1,9 +1,9 @@
 #include "desktop/launcher_entry.h"
 
 #include "desktop/runner.h"
+#include "library/native_entry.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/log.h"
-#include "toolkit/sdl/native_entry.h"
 
 extern "C" __attribute__((visibility("default"))) int ninepiece_launch(int argc, char** argv) {
   // The entry takes the loading thread's JNI environment, which a native process has none of.

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/GameApplication.h"
-#include "toolkit/sdl/native_entry.h"
+#include "library/native_entry.h"
 
 void ninepiece_android_app_init(JNIEnv* /*env*/) {
   // Host builds of liblog drop debug lines unless told otherwise.

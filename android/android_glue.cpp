@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "desktop/runner.h"
+#include "library/native_entry.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/log.h"
 #include "toolkit/jni/jni_lookup.h"
-#include "toolkit/sdl/native_entry.h"
 
 namespace {
 
