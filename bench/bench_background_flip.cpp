@@ -15,7 +15,7 @@
 #include "app/SharedAssets.h"
 #include "immediate_drawing.h"
 #include "timing_reporter.h"
-#include "toolkit/director.h"
+#include "toolkit/core/director.h"
 #include "toolkit/sdl/input.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/testing/harness.h"

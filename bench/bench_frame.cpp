@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/actions.h"
-#include "toolkit/director.h"
-#include "toolkit/scene.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/actions.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit/testing/harness.h"
 
 #if NINEPIECE_BENCH_TITLE

@@ -20,10 +20,10 @@
 
 #include "app/GameState.h"
 #include "play/LevelScene1.h"
-#include "toolkit/director.h"
-#include "toolkit/files.h"
-#include "toolkit/log.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/scene.h"
 #include "toolkit/testing/harness.h"
 
 #include "timing_reporter.h"

@@ -16,11 +16,11 @@
 
 #include "app/GameState.h"
 #include "play/LevelScene1.h"
-#include "toolkit/director.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit/sdl/sdl_renderer.h"
 #include "toolkit/sdl/sdl_texture.h"
-#include "toolkit/sprite.h"
 #include "toolkit/testing/harness.h"
 
 #include "immediate_drawing.h"

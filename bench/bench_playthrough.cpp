@@ -49,15 +49,15 @@
 #include "play/LevelScene1.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
-#include "toolkit/director.h"
-#include "toolkit/files.h"
-#include "toolkit/log.h"
-#include "toolkit/menu.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/sprite.h"
+#include "toolkit/core/view.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/sdl/sdl_renderer.h"
-#include "toolkit/sprite.h"
 #include "toolkit/testing/harness.h"
-#include "toolkit/view.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "toolkit/director.h"
+#include "toolkit/core/director.h"
 #include "toolkit/sdl/sdl_renderer.h"
 #include "toolkit/testing/harness.h"
 

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/SharedAssets.h"
-#include "toolkit/files.h"
+#include "toolkit/core/files.h"
 #include "toolkit/sdl/sdl_audio.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "toolkit/sdl/launcher_entry.h"
+#include "desktop/launcher_entry.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/log.h"
+#include "toolkit/core/log.h"
 
 #include "toolkit/sdl/png_check.h"
 #include "toolkit/sdl/sdl_renderer.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/director.h"
-#include "toolkit/log.h"
-#include "toolkit/particles.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/particles.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "app/GameState.h"
 #include "screens/HelloWorld.h"
-#include "toolkit/director.h"
-#include "toolkit/scene.h"
-#include "toolkit/view.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/view.h"
 
 namespace {
 // Only used when the platform glue has not installed a view of its own (desktop, tests).

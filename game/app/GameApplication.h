@@ -4,7 +4,7 @@
 // periods.
 #pragma once
 
-#include "toolkit/application.h"
+#include "toolkit/core/application.h"
 
 class GameApplication : public tk::Application {
  public:

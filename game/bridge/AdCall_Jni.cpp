@@ -2,8 +2,8 @@
 
 #include <jni.h>
 
+#include "toolkit/core/log.h"
 #include "toolkit/jni/jni_lookup.h"
-#include "toolkit/log.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // big part and of its drop target. Piece n (1..9) is at index n - 1.
 #pragma once
 
-#include "toolkit/geometry.h"
+#include "toolkit/core/geometry.h"
 
 inline constexpr tk::Vec2 BOARD_POSITIONS[9] = {
     {168.35379f, 614.831116f},  {383.999573f, 614.831116f}, {597.648682f, 614.831116f},

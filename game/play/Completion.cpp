@@ -10,9 +10,9 @@
 #include "play/LevelScene1.h"
 #include "screens/LevelScreen.h"
 #include "screens/ScreenSupport.h"
-#include "toolkit/director.h"
-#include "toolkit/menu.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 constexpr float POPUP_DELAY = 0.5f;

@@ -4,10 +4,10 @@
 #include "app/SharedAssets.h"
 #include "bridge/AdCall_Jni.h"
 #include "play/LevelScene1.h"
-#include "toolkit/label.h"
-#include "toolkit/log.h"
-#include "toolkit/menu.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/label.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 constexpr float TIME_UP_DELAY = 1.0f;

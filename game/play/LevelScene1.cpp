@@ -14,11 +14,11 @@
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
 #include "screens/ScreenSupport.h"
-#include "toolkit/director.h"
-#include "toolkit/files.h"
-#include "toolkit/label.h"
-#include "toolkit/log.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/label.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 

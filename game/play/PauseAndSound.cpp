@@ -5,9 +5,9 @@
 #include "app/SharedAssets.h"
 #include "play/LevelScene1.h"
 #include "screens/ScreenSupport.h"
-#include "toolkit/director.h"
-#include "toolkit/menu.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/sprite.h"
 
 void LevelScene1::clickedSound() { screens::playTapSound(director()); }
 

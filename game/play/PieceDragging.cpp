@@ -10,9 +10,9 @@
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
 #include "screens/ScreenSupport.h"
-#include "toolkit/actions.h"
-#include "toolkit/director.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/actions.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "bridge/AdCall_Jni.h"
 #include "screens/LevelScreen.h"
 #include "screens/ScreenSupport.h"
-#include "toolkit/actions.h"
-#include "toolkit/director.h"
-#include "toolkit/files.h"
-#include "toolkit/particles.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/actions.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/particles.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/events.h"
-#include "toolkit/geometry.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/geometry.h"
+#include "toolkit/core/scene.h"
 
 namespace tk {
 class Sprite;

@@ -9,11 +9,11 @@
 #include "play/LevelScene1.h"
 #include "screens/HelloWorld.h"
 #include "screens/ScreenSupport.h"
-#include "toolkit/actions.h"
-#include "toolkit/director.h"
-#include "toolkit/files.h"
-#include "toolkit/log.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/actions.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 

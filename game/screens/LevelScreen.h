@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/GameState.h"
-#include "toolkit/events.h"
-#include "toolkit/geometry.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/geometry.h"
+#include "toolkit/core/scene.h"
 
 namespace tk {
 class Sprite;

@@ -2,8 +2,8 @@
 
 #include "app/GameState.h"
 #include "app/SharedAssets.h"
-#include "toolkit/log.h"
-#include "toolkit/node.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/node.h"
 
 namespace screens {
 

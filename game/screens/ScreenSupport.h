@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "toolkit/actions.h"
-#include "toolkit/director.h"
-#include "toolkit/events.h"
-#include "toolkit/geometry.h"
+#include "toolkit/core/actions.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/geometry.h"
 
 namespace tk {
 class Node;

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "test_images.h"
-#include "toolkit/particles.h"
+#include "toolkit/core/particles.h"
 
 namespace asset_test {
 namespace {

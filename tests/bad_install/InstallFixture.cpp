@@ -15,9 +15,9 @@
 #include "play/LevelScene1.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
-#include "toolkit/director.h"
-#include "toolkit/scene.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 
 namespace fs = std::filesystem;
 

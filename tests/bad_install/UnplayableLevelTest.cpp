@@ -13,9 +13,9 @@
 #include "app/GameState.h"
 #include "play/LevelScene1.h"
 #include "screens/LevelScreen.h"
-#include "toolkit/menu.h"
-#include "toolkit/scene.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 

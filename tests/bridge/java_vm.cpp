@@ -9,8 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include "toolkit/core/log.h"
 #include "toolkit/jni/jni_lookup.h"
-#include "toolkit/log.h"
 
 namespace bridge_test {
 namespace {

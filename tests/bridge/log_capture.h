@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/log.h"
+#include "toolkit/core/log.h"
 
 namespace bridge_test {
 

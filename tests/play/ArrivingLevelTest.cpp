@@ -9,10 +9,10 @@
 
 #include "PlayFixture.h"
 #include "app/GameState.h"
-#include "toolkit/director.h"
-#include "toolkit/files.h"
-#include "toolkit/menu.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit/testing/harness.h"
 
 namespace {

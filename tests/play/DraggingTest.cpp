@@ -9,10 +9,10 @@
 
 #include "PlayFixture.h"
 #include "app/GameState.h"
-#include "toolkit/director.h"
-#include "toolkit/log.h"
-#include "toolkit/menu.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "app/GameState.h"
 #include "play/BoardPositions.h"
 #include "play/TrayArrangements.h"
-#include "toolkit/director.h"
-#include "toolkit/label.h"
-#include "toolkit/renderer.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/label.h"
+#include "toolkit/core/renderer.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "PlayFixture.h"
-#include "toolkit/director.h"
-#include "toolkit/label.h"
-#include "toolkit/menu.h"
-#include "toolkit/node.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/label.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/node.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "play/BoardPositions.h"
 #include "play/LevelScene1.h"
-#include "toolkit/label.h"
-#include "toolkit/menu.h"
-#include "toolkit/scene.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/label.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit/testing/harness.h"
 
 tk::Vec2 PlayDriver::centre(const tk::Node* node) {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/events.h"
-#include "toolkit/geometry.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/geometry.h"
 
 class LevelScene1;
 

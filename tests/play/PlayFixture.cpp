@@ -4,10 +4,10 @@
 
 #include "app/GameState.h"
 #include "play/TrayArrangements.h"
-#include "toolkit/director.h"
-#include "toolkit/scene.h"
-#include "toolkit/sprite.h"
-#include "toolkit/view.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
+#include "toolkit/core/view.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "PlayDriver.h"
 #include "app/GameApplication.h"
 #include "play/LevelScene1.h"
-#include "toolkit/geometry.h"
+#include "toolkit/core/geometry.h"
 #include "toolkit/testing/harness.h"
 
 namespace tk {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "PlayFixture.h"
-#include "toolkit/menu.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include "PlayFixture.h"
 #include "app/GameState.h"
-#include "toolkit/application.h"
-#include "toolkit/director.h"
-#include "toolkit/label.h"
-#include "toolkit/log.h"
-#include "toolkit/menu.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/label.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "PlayFixture.h"
 #include "play/TrayArrangements.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/sprite.h"
 
 namespace {
 

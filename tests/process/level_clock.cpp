@@ -9,11 +9,11 @@
 
 #include "app/GameApplication.h"
 #include "app/GameState.h"
+#include "desktop/runner.h"
 #include "play/LevelScene1.h"
-#include "toolkit/director.h"
-#include "toolkit/label.h"
-#include "toolkit/scene.h"
-#include "toolkit/sdl/runner.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/label.h"
+#include "toolkit/core/scene.h"
 
 namespace {
 

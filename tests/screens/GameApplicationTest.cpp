@@ -4,7 +4,7 @@
 
 #include "ScreenFixture.h"
 #include "screens/HelloWorld.h"
-#include "toolkit/view.h"
+#include "toolkit/core/view.h"
 
 namespace screens_test {
 namespace {

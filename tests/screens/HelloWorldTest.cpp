@@ -5,7 +5,7 @@
 #include "ScreenFixture.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
-#include "toolkit/particles.h"
+#include "toolkit/core/particles.h"
 
 namespace screens_test {
 namespace {

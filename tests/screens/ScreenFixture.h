@@ -11,10 +11,10 @@
 #include "app/GameApplication.h"
 #include "app/GameState.h"
 #include "app/SharedAssets.h"
-#include "toolkit/director.h"
-#include "toolkit/node.h"
-#include "toolkit/scene.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/node.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit/testing/harness.h"
 
 namespace screens_test {

@@ -20,14 +20,14 @@
 #include <tuple>
 #include <vector>
 
+#include "desktop/runner.h"
 #include "fixtures.h"
-#include "toolkit/director.h"
-#include "toolkit/files.h"
-#include "toolkit/log.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/scene.h"
 #include "toolkit/sdl/delayed_task.h"
 #include "toolkit/sdl/input.h"
-#include "toolkit/sdl/runner.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/testing/harness.h"
 

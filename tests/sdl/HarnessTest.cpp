@@ -5,9 +5,9 @@
 #include <SDL_image.h>
 
 #include "fixtures.h"
-#include "toolkit/director.h"
-#include "toolkit/log.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/scene.h"
 #include "toolkit/testing/harness.h"
 
 using tk::testing::Harness;

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "toolkit/director.h"
-#include "toolkit/log.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/view.h"
 #include "toolkit/sdl/input.h"
 #include "toolkit/testing/harness.h"
-#include "toolkit/view.h"
 
 using tk::TouchPhase;
 using tk::sdl::InputEvent;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "toolkit/sdl/kiosk_lock.h"
+#include "desktop/kiosk_lock.h"
 
 namespace {
 

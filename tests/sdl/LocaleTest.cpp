@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/log.h"
-#include "toolkit/particles.h"
-#include "toolkit/sdl/runner.h"
+#include "desktop/runner.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/particles.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

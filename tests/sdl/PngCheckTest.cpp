@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "toolkit/director.h"
+#include "toolkit/core/director.h"
 #include "toolkit/sdl/png_check.h"
 #include "toolkit/testing/harness.h"
 

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "fixtures.h"
-#include "toolkit/actions.h"
-#include "toolkit/director.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/actions.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit/sdl/sdl_renderer.h"
-#include "toolkit/sprite.h"
 #include "toolkit/testing/harness.h"
 
 using sdltest::Rgba;

@@ -11,13 +11,13 @@
 
 #include <vector>
 
+#include "desktop/runner.h"
 #include "fixtures.h"
-#include "toolkit/application.h"
-#include "toolkit/director.h"
-#include "toolkit/files.h"
-#include "toolkit/log.h"
-#include "toolkit/scene.h"
-#include "toolkit/sdl/runner.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/scene.h"
 
 using tk::sdl::RunOptions;
 

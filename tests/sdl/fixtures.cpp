@@ -6,8 +6,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "toolkit/director.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/scene.h"
 
 namespace sdltest {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/application.h"
-#include "toolkit/view.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/view.h"
 
 namespace sdltest {
 

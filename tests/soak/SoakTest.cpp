@@ -29,12 +29,12 @@
 #include "play/TrayArrangements.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
-#include "toolkit/director.h"
-#include "toolkit/log.h"
-#include "toolkit/menu.h"
-#include "toolkit/particles.h"
-#include "toolkit/scene.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/particles.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit/testing/harness.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "app/GameState.h"
 #include "play/LevelScene1.h"
 #include "play/TrayArrangements.h"
-#include "toolkit/director.h"
-#include "toolkit/label.h"
-#include "toolkit/menu.h"
-#include "toolkit/scene.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/label.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit/testing/harness.h"
 
 namespace {

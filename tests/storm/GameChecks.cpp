@@ -9,12 +9,12 @@
 #include "play/LevelScene1.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
-#include "toolkit/director.h"
-#include "toolkit/label.h"
-#include "toolkit/menu.h"
-#include "toolkit/node.h"
-#include "toolkit/scene.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/label.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/node.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 
 namespace reliability {
 namespace {

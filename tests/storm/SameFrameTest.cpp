@@ -12,10 +12,10 @@
 #include "app/GameApplication.h"
 #include "app/GameState.h"
 #include "play/LevelScene1.h"
-#include "toolkit/director.h"
-#include "toolkit/events.h"
-#include "toolkit/scene.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit/testing/harness.h"
 
 namespace {

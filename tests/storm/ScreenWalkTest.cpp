@@ -22,9 +22,9 @@
 #include "app/GameApplication.h"
 #include "app/GameState.h"
 #include "play/LevelScene1.h"
-#include "toolkit/director.h"
-#include "toolkit/scene.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit/testing/harness.h"
 
 namespace {

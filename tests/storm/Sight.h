@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/geometry.h"
+#include "toolkit/core/geometry.h"
 
 namespace tk {
 class Director;

@@ -23,11 +23,11 @@
 #include "play/TrayArrangements.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
-#include "toolkit/director.h"
-#include "toolkit/events.h"
-#include "toolkit/menu.h"
-#include "toolkit/scene.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit/testing/harness.h"
 
 namespace reliability {

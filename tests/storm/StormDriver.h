@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/geometry.h"
+#include "toolkit/core/geometry.h"
 
 namespace reliability {
 

@@ -1,4 +1,4 @@
-#include "toolkit/actions.h"
+#include "toolkit/core/actions.h"
 
 #include "toolkit_fixture.h"
 

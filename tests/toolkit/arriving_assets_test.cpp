@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "toolkit/files.h"
+#include "toolkit/core/files.h"
 
 namespace tk::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/application.h"
-#include "toolkit/label.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/label.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit_fixture.h"
 
 namespace tk::test {

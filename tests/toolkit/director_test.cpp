@@ -1,11 +1,11 @@
-#include "toolkit/director.h"
+#include "toolkit/core/director.h"
 
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "toolkit/actions.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/actions.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit_fixture.h"
 
 namespace tk::test {

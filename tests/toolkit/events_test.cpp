@@ -1,10 +1,10 @@
-#include "toolkit/events.h"
+#include "toolkit/core/events.h"
 
 #include <string>
 #include <vector>
 
-#include "toolkit/menu.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit_fixture.h"
 
 namespace tk::test {

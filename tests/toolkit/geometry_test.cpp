@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/geometry.h"
+#include "toolkit/core/geometry.h"
 
 namespace tk {
 namespace {

@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "toolkit/actions.h"
-#include "toolkit/events.h"
-#include "toolkit/sprite.h"
+#include "toolkit/core/actions.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit_fixture.h"
 
 namespace tk::test {

@@ -1,4 +1,4 @@
-#include "toolkit/particles.h"
+#include "toolkit/core/particles.h"
 
 #include <cmath>
 #include <cstdlib>

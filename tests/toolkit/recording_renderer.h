@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/renderer.h"
+#include "toolkit/core/renderer.h"
 
 namespace tk::test {
 

@@ -1,4 +1,4 @@
-#include "toolkit/scheduler.h"
+#include "toolkit/core/scheduler.h"
 
 #include <string>
 #include <vector>

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "recording_renderer.h"
-#include "toolkit/director.h"
-#include "toolkit/files.h"
-#include "toolkit/log.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/scene.h"
 
 namespace tk::test {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "toolkit/log.h"
+#include "toolkit/core/log.h"
 
 namespace tk::jni {
 namespace {

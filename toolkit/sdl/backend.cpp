@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/application.h"
-#include "toolkit/director.h"
-#include "toolkit/log.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/view.h"
 #include "toolkit/sdl/sdl_audio.h"
-#include "toolkit/view.h"
 
 namespace tk::sdl {
 namespace {

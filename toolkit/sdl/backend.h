@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/director.h"
-#include "toolkit/geometry.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/geometry.h"
 #include "toolkit/sdl/sdl_renderer.h"
 
 namespace tk {
@@ -20,7 +20,7 @@ class Application;
 namespace tk::sdl {
 
 struct BackendOptions {
-  std::string title = "Ninepiece";
+  std::string title;  // the window's title and the view's name, which the host gives
   // SDL window coordinates; 0x0: the frame shrunk to fit the screen.
   Size windowSize{0, 0};
   Uint32 windowFlags = 0;  // added to SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN

@@ -2,8 +2,8 @@
 
 #include <SDL_ttf.h>
 
-#include "toolkit/files.h"
-#include "toolkit/log.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
 
 namespace tk::sdl {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "toolkit/director.h"
+#include "toolkit/core/director.h"
 #include "toolkit/sdl/sdl_renderer.h"
 
 namespace tk::sdl {

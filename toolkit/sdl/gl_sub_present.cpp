@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "toolkit/log.h"
+#include "toolkit/core/log.h"
 
 namespace tk::sdl {
 

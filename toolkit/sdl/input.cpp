@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "toolkit/application.h"
-#include "toolkit/director.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/view.h"
 #include "toolkit/sdl/window_fit.h"
-#include "toolkit/view.h"
 
 namespace tk::sdl {
 namespace {

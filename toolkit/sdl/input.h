@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "toolkit/events.h"
-#include "toolkit/geometry.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/geometry.h"
 
 union SDL_Event;
 struct SDL_Rect;

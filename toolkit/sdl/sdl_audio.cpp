@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/files.h"
-#include "toolkit/log.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
 #include "toolkit/sdl/delayed_task.h"
 #include "toolkit/sdl/limiter.h"
 #include "toolkit/sdl/sdl_music.h"
@@ -134,9 +134,9 @@ void holdOutput(bool hold) {
   MAIN_THREAD_EM_ASM({
     var context = Module['SDL2'] && Module['SDL2'].audioContext;
     if (!context) return;
-    var held = context.ninepieceHeld;
+    var held = context.heldBySdlAudio;
     if (!held) {
-      held = (context.ninepieceHeld = {wanted: false, changing: false});
+      held = (context.heldBySdlAudio = {wanted: false, changing: false});
       held.settle = function() {
         if (held.changing || context.state === 'closed') return;
         if ((context.state === 'suspended') === held.wanted) return;

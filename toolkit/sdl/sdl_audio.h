@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/audio.h"
+#include "toolkit/core/audio.h"
 #include "toolkit/sdl/limiter.h"
 
 namespace tk::sdl {

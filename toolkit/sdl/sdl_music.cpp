@@ -5,8 +5,8 @@
 #include <cmath>
 #include <utility>
 
-#include "toolkit/files.h"
-#include "toolkit/log.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
 
 namespace tk::sdl {
 namespace {

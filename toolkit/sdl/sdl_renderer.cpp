@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/files.h"
-#include "toolkit/log.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
 #include "toolkit/sdl/background_priority.h"
 #include "toolkit/sdl/font_cache.h"
 #include "toolkit/sdl/gl_sub_present.h"

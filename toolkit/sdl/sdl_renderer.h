@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/renderer.h"
+#include "toolkit/core/renderer.h"
 #include "toolkit/sdl/frame_damage.h"
 
 struct SDL_Renderer;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/renderer.h"
+#include "toolkit/core/renderer.h"
 
 struct SDL_Texture;
 

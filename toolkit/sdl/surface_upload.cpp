@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "toolkit/log.h"
+#include "toolkit/core/log.h"
 
 namespace tk::sdl {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "toolkit/renderer.h"
+#include "toolkit/core/renderer.h"
 #include "toolkit/sdl/sdl_texture.h"
 
 namespace tk::sdl {

@@ -6,7 +6,7 @@
 
 #include <SDL_rect.h>
 
-#include "toolkit/geometry.h"
+#include "toolkit/core/geometry.h"
 
 namespace tk::sdl {
 

@@ -12,18 +12,18 @@
 #include <limits>
 #include <optional>
 
-#include "toolkit/application.h"
-#include "toolkit/director.h"
-#include "toolkit/events.h"
-#include "toolkit/files.h"
-#include "toolkit/log.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/view.h"
 #include "toolkit/sdl/frame_loop.h"
 #include "toolkit/sdl/input.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "toolkit/sdl/sdl_renderer.h"
 #include "toolkit/testing/recording_audio.h"
-#include "toolkit/view.h"
 
 #ifndef NINEPIECE_ASSET_DIR
 #define NINEPIECE_ASSET_DIR ""

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/events.h"
-#include "toolkit/geometry.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/geometry.h"
 
 namespace tk {
 class Application;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/audio.h"
+#include "toolkit/core/audio.h"
 #include "toolkit/testing/harness.h"
 
 namespace tk::testing {

@@ -3,7 +3,7 @@
 // the bridge call that asked becomes a no-op.
 #include "toolkit/jni/jni_lookup.h"
 
-#include "toolkit/log.h"
+#include "toolkit/core/log.h"
 
 namespace tk::jni {
 

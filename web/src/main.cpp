@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/GameApplication.h"
-#include "toolkit/application.h"
-#include "toolkit/files.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/files.h"
 #include "toolkit/sdl/sdl_audio.h"
-#include "toolkit/sdl/web_runner.h"
+#include "web/src/web_runner.h"
 
 namespace {
 

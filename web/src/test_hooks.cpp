@@ -14,14 +14,14 @@
 #include "play/LevelScene1.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
-#include "toolkit/director.h"
-#include "toolkit/label.h"
-#include "toolkit/menu.h"
-#include "toolkit/node.h"
-#include "toolkit/scene.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/label.h"
+#include "toolkit/core/menu.h"
+#include "toolkit/core/node.h"
+#include "toolkit/core/scene.h"
+#include "toolkit/core/sprite.h"
 #include "toolkit/sdl/sdl_audio.h"
-#include "toolkit/sdl/web_runner.h"
-#include "toolkit/sprite.h"
+#include "web/src/web_runner.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/director.h"
-#include "toolkit/files.h"
+#include "toolkit/core/director.h"
+#include "toolkit/core/files.h"
 #include "toolkit/sdl/surface_upload.h"
-#include "toolkit/sdl/web_runner.h"
+#include "web/src/web_runner.h"
 
 namespace {
 
