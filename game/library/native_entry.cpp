@@ -5,6 +5,7 @@
 
 #include "app/GameApplication.h"
 #include "library/native_entry.h"
+#include "toolkit/core/log.h"
 
 void ninepiece_android_app_init(JNIEnv* /*env*/) {
   // Host builds of liblog drop debug lines unless told otherwise.
@@ -13,5 +14,6 @@ void ninepiece_android_app_init(JNIEnv* /*env*/) {
     __android_log_set_minimum_priority(ANDROID_LOG_DEBUG);
   __android_log_print(ANDROID_LOG_DEBUG, "main", "%s", __func__);
 
+  tk::setLogTag("ninepiece");
   tk::Application::install(std::make_unique<GameApplication>());
 }

@@ -195,7 +195,7 @@ TEST_F(BridgeTest, CallsFromAThreadTheJvmDidNotCreateReachTheHost) {
   });
   worker.join();
   EXPECT_TRUE(answer);
-  EXPECT_EQ(host_.lastThread(), "ninepiece native");
+  EXPECT_EQ(host_.lastThread(), "native");
   EXPECT_THAT(host_.takeCalls(), ElementsAre("showInterstitial()", "isInterstitialAvailable()"));
 }
 

@@ -483,10 +483,14 @@ TEST(Log, LinesReachTheSinkAndBadAssetsAreReportedOnce) {
   EXPECT_EQ(lines[2], longText);
 }
 
-TEST(Log, StderrLinesCarryTheGamePrefix) {
+TEST(Log, StderrLinesCarryTheTagTheGameGives) {
   ::testing::internal::CaptureStderr();
   log("touch cancelled");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ninepiece: touch cancelled\n");
+  setLogTag("ninepiece");
+  log("touch cancelled");
+  setLogTag("");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "touch cancelled\nninepiece: touch cancelled\n");
 }
 
 class CountingApp : public Application {

@@ -12,6 +12,7 @@ struct LogState {
   std::mutex mutex;
   LogSink sink;
   bool toStderr = true;
+  std::string tag;
 };
 
 LogState& state() {
@@ -55,7 +56,12 @@ void log(const char* fmt, ...) {
   LogSink sink;
   {
     std::lock_guard lock(s.mutex);
-    if (s.toStderr) std::fprintf(stderr, "ninepiece: %s\n", line.c_str());
+    if (s.toStderr) {
+      if (s.tag.empty())
+        std::fprintf(stderr, "%s\n", line.c_str());
+      else
+        std::fprintf(stderr, "%s: %s\n", s.tag.c_str(), line.c_str());
+    }
     sink = s.sink;
   }
   // Called outside the lock so that a sink may itself log.
@@ -70,6 +76,11 @@ void setLogSink(LogSink sink) {
 void setLogToStderr(bool enabled) {
   std::lock_guard lock(state().mutex);
   state().toStderr = enabled;
+}
+
+void setLogTag(std::string tag) {
+  std::lock_guard lock(state().mutex);
+  state().tag = std::move(tag);
 }
 
 }  // namespace tk

@@ -199,7 +199,7 @@ JNIEnv* currentEnv() {
     return nullptr;
   }
   // A daemon attachment never holds up the VM's shutdown.
-  JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("ninepiece native"), nullptr};
+  JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("native"), nullptr};
   if (vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), &args) != JNI_OK) {
     tk::log("JNI: could not attach the current thread to the Java VM");
     return nullptr;

@@ -10,6 +10,7 @@
 #include "app/GameApplication.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "web/src/web_runner.h"
 
@@ -38,6 +39,7 @@ void applyLaunchOptions(tk::Application& app, int argc, char** argv) {
 extern "C" EMSCRIPTEN_KEEPALIVE void ninepiece_assets_arrived() { tk::sdl::startArrivedMusic(); }
 
 int main(int argc, char** argv) {
+  tk::setLogTag("ninepiece");
   tk::setArrivingAssets(streamedAssets());
   // The application lives as long as the page.
   GameApplication* app = tk::Application::install(std::make_unique<GameApplication>());
