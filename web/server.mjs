@@ -91,21 +91,30 @@ const compressors = {
   br: promisify(zlib.brotliCompress),
   gzip: promisify(zlib.gzip),
 };
-const compressorOptions = {
-  br: { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9 } },
-  gzip: { level: 9 },
-};
+// Brotli at 9 takes a tenth of a second for the code; at 11, as the site folder's copies
+// are made (app/bundle.mjs) and a host sends them, it takes over a second and a half and
+// sends 10 % fewer bytes.
+export const QUICK_BROTLI = 9;
+export const SITE_BROTLI = 11;
 
 // Compressed copies, made once per file version and encoding.
 class CompressedCache {
   #entries = new Map();
+  #options;
+
+  constructor(brotliQuality) {
+    this.#options = {
+      br: { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: brotliQuality } },
+      gzip: { level: 9 },
+    };
+  }
 
   get(file, stat, encoding) {
     const key = `${encoding}:${file}`;
     const version = `${stat.size}:${stat.mtimeMs}`;
     const entry = this.#entries.get(key);
     if (entry && entry.version === version) return entry.body;
-    const body = fs.readFile(file).then((raw) => compressors[encoding](raw, compressorOptions[encoding]));
+    const body = fs.readFile(file).then((raw) => compressors[encoding](raw, this.#options[encoding]));
     this.#entries.set(key, { version, body });
     body.catch(() => this.#entries.delete(key));
     return body;
@@ -166,9 +175,10 @@ function notFound(res) {
   res.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('not found\n');
 }
 
-// `names`: the host names answered besides LOOPBACK_NAMES.
-export function startServer(root, port = 0, host = '127.0.0.1', { names = [] } = {}) {
-  const compressed = new CompressedCache();
+// `names`: the host names answered besides LOOPBACK_NAMES; `brotliQuality`: SITE_BROTLI sends
+// what a host sends (the bench), QUICK_BROTLI answers a file's first request sooner.
+export function startServer(root, port = 0, host = '127.0.0.1', { names = [], brotliQuality = QUICK_BROTLI } = {}) {
+  const compressed = new CompressedCache(brotliQuality);
   const answered = new Set([...LOOPBACK_NAMES, ...names].map((n) => hostName(n)));
   const server = createServer(async (req, res) => {
     if (!answered.has(hostName(req.headers.host))) {

@@ -1,9 +1,9 @@
 // Makes a built page an installable web app: puts the manifest, the icons and the streamed
-// packages beside it, tells the page what it streams, and writes its service worker, named
-// after a hash of every file the page is made of.
+// packages beside it, tells the page what it streams, writes the loader script into the page,
+// and writes its service worker, named after a hash of every file the page is made of.
 //   node web/app/finish-page.mjs PAGE_DIR FILE_DIR...   (every file of each FILE_DIR is copied)
 import { createHash } from 'node:crypto';
-import { copyFileSync, existsSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -39,6 +39,19 @@ function packageData(loaders) {
   return Object.fromEntries(loaders.map((name) => [name, name.replace(/\.js$/, '.data')]));
 }
 
+// The loader script, written into the page in place of the tag that fetched it: it then comes
+// with the page's own bytes, while the network would otherwise wait a round trip for the
+// requests of the page's head, instead of after them.
+function inlineLoader(pageDir, page) {
+  const loader = path.join(pageDir, 'index.js');
+  const tag = /<script[^>]*\ssrc="index\.js"[^>]*><\/script>/;
+  if (!existsSync(loader) || !tag.test(page)) return page;
+  const code = readFileSync(loader, 'utf8');
+  if (/<\/script/i.test(code)) throw new Error('index.js: the loader names a closing script tag and cannot be written into the page');
+  rmSync(loader);
+  return page.replace(tag, () => `<script>${code}</script>`);
+}
+
 // Replaces the value after a /*@NAME@*/ marker in the page (kept, so that it can be done again).
 function fillIn(html, name, value) {
   return html.replace(new RegExp(`/\\*@${name}@\\*/(\\{[^}]*\\}|\\[[^\\]]*\\])`), `/*@${name}@*/${JSON.stringify(value)}`);
@@ -60,6 +73,7 @@ export function finishPage(pageDir, ...fileDirs) {
   const streamed = streamOrder(pageDir);
   page = fillIn(page, 'STREAMED', streamed);
   page = fillIn(page, 'STREAMED_DATA', packageData(streamed));
+  page = inlineLoader(pageDir, page);
   writeFileSync(html, page);
   return writeWorker(pageDir, pageFiles(pageDir));
 }

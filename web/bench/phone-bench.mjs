@@ -2,25 +2,30 @@
 // DevTools protocol, 412 x 915 CSS pixels at a device pixel ratio of 2.625, touch, the CPU
 // slowed 4x and 6x, and for the first load Lighthouse's mobile network (150 ms, 1.6 Mbit/s
 // down, 750 kbit/s up, no cache). It reports, it does not judge:
-//   - the time from navigation to the title's first frame and the bytes carried until then;
+//   - the time from navigation to the title's first frame and the bytes carried until then,
+//     with when each file's request went out and its last byte came (the median, fastest and
+//     slowest of N first loads, each in a browser context of its own, with --loads N);
 //   - frames (median, p95, worst, how many over 33 and 50 ms) and long tasks on the title, in a
 //     5 s drag of a piece across the board and in each scene change on a child's road through
 //     the game (title, level selection, level 1, its completion, level 2, home);
 //   - the wasm heap at the end;
 // and then Lighthouse's mobile scores for the same page (the median of N runs, default 3).
 //
-//   web/phone-bench [--page DIR] [--cpu 4,6] [--compositing gpu|software] [--lighthouse-runs N]
-//                   [--no-lighthouse] [--json FILE]
-// DIR is a built test page (default build-web/page/page-test): it needs the state hook.
+//   web/phone-bench [--page DIR] [--cpu 4,6] [--compositing gpu|software] [--loads N]
+//                   [--lighthouse-runs N] [--no-lighthouse] [--json FILE]
+// DIR is a built test page (default build-web/page/page-test): it needs the state hook. It is
+// served compressed as a host serves the site folder (Brotli at its best), and every file is
+// compressed once before the first load, so that a load waits for the network, not for the
+// server's compressor.
 // A phone's Chromium composites the page on its GPU; headless Chromium on a machine without one
 // composites in software and reads the whole WebGL canvas back on the page's main thread every
 // changed frame, a cost no phone pays and the CPU throttle multiplies. So by default the bench
 // composites on the GPU as a phone does, with SwiftShader standing in for the GPU;
 // `--compositing software` measures headless Chromium's own path instead.
-import { mkdirSync, existsSync, writeFileSync } from 'node:fs';
+import { mkdirSync, existsSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
-import { startServer } from '../server.mjs';
+import { SITE_BROTLI, startServer } from '../server.mjs';
 import { LAUNCH_ARGS, browserAudioRule, findChromium, repo, waitForFirstFrame } from '../test/browser.mjs';
 import { Child, settled } from '../test/child.mjs';
 import { frameStats, formatTable } from './frame-stats.mjs';
@@ -39,16 +44,19 @@ const COMPOSITING = {
   gpu: ['--ignore-gpu-blocklist', '--enable-gpu-compositing', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
   software: [],
 };
-const USAGE = 'usage: web/phone-bench [--page DIR] [--cpu 4,6] [--compositing gpu|software] ' +
+const USAGE = 'usage: web/phone-bench [--page DIR] [--cpu 4,6] [--compositing gpu|software] [--loads N] ' +
   '[--lighthouse-runs N] [--no-lighthouse] [--json FILE]';
 
 function parseArguments(args) {
-  const options = { page: path.join(repo, 'build-web/page/page-test'), cpu: [4, 6], compositing: 'gpu', lighthouse: 3, json: null };
+  const options = {
+    page: path.join(repo, 'build-web/page/page-test'), cpu: [4, 6], compositing: 'gpu', loads: 1, lighthouse: 3, json: null,
+  };
   for (let i = 0; i < args.length; i++) {
     const a = args[i];
     if (a === '--page') options.page = path.resolve(args[++i] ?? '');
     else if (a === '--cpu') options.cpu = String(args[++i] ?? '').split(',').map(Number);
     else if (a === '--compositing') options.compositing = String(args[++i] ?? '');
+    else if (a === '--loads') options.loads = Number(args[++i]);
     else if (a === '--no-lighthouse') options.lighthouse = 0;
     else if (a === '--lighthouse-runs') options.lighthouse = Number(args[++i]);
     else if (a === '--json') options.json = path.resolve(args[++i] ?? '');
@@ -56,6 +64,7 @@ function parseArguments(args) {
   }
   if (!options.cpu.length || options.cpu.some((r) => !(r >= 1))) throw new Error('--cpu takes rates of 1 or more, e.g. 4,6');
   if (!(options.compositing in COMPOSITING)) throw new Error(`--compositing takes gpu or software\n${USAGE}`);
+  if (!Number.isInteger(options.loads) || options.loads < 1) throw new Error('--loads takes a whole number of 1 or more');
   if (!Number.isInteger(options.lighthouse) || options.lighthouse < 0) throw new Error('--lighthouse-runs takes a whole number');
   if (!existsSync(path.join(options.page, 'index.html'))) throw new Error(`no page in ${options.page} (web/build makes one)`);
   return options;
@@ -102,11 +111,15 @@ async function firstLoad(page, cdp, url) {
   const firstFrameMs = await waitForFirstFrame(page, 120000);
   // What the page asked for before its first frame, by its own clock; what each cost, by the
   // protocol's count (the page's own figure leaves out what the worker served).
-  const asked = new Set(await page.evaluate((until) => performance.getEntriesByType('resource')
-    .filter((e) => e.startTime < until).map((e) => e.name), firstFrameMs));
-  asked.add(url);
+  const asked = new Map(await page.evaluate((until) => {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    return [navigation, ...performance.getEntriesByType('resource')].filter((e) => e.startTime < until)
+      .map((e) => [e.name, { startMs: e.startTime, endMs: e.responseEnd }]);
+  }, firstFrameMs));
   const before = [...requests.values()].filter((r) => asked.has(r.url) && r.bytes > 0);
-  const files = before.map((r) => ({ file: new URL(r.url).pathname.replace(/^\//, '') || 'index.html', bytes: r.bytes }));
+  const files = before.map((r) => ({
+    file: new URL(r.url).pathname.replace(/^\//, '') || 'index.html', bytes: r.bytes, ...asked.get(r.url),
+  }));
   await cdp.send('Network.emulateNetworkConditions', NO_THROTTLING);
   return { firstFrameMs, bytes: files.reduce((sum, f) => sum + f.bytes, 0), files };
 }
@@ -160,12 +173,30 @@ async function settle(page, ms = AFTER_CHANGE_MS) {
   await page.waitForTimeout(ms);
 }
 
+async function phoneContext(browser) {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(browserAudioRule);
+  await context.addInitScript(recordFrames);
+  return context;
+}
+
+// A first load alone, in a context of its own (nothing kept from an earlier one).
+async function loadOnly(browser, url, rate) {
+  const context = await phoneContext(browser);
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    return await firstLoad(page, cdp, url);
+  } finally {
+    await context.close();
+  }
+}
+
 // One run at one CPU rate: the load, then the road through the game.
 async function runPhone(browser, url, rate) {
-  const context = await browser.newContext(PHONE);
+  const context = await phoneContext(browser);
   try {
-    await context.addInitScript(browserAudioRule);
-    await context.addInitScript(recordFrames);
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
@@ -218,23 +249,45 @@ async function runPhone(browser, url, rate) {
 }
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
+const seconds = (ms) => (ms / 1000).toFixed(2);
+
+// The median (the lower middle one of an even count), fastest and slowest of the loads.
+function loadSummary(loads) {
+  const sorted = [...loads].sort((a, b) => a.firstFrameMs - b.firstFrameMs);
+  return { median: sorted[Math.floor((sorted.length - 1) / 2)], fastest: sorted[0], slowest: sorted[sorted.length - 1] };
+}
 
 function report(run, compositing) {
   const lines = [`## CPU ${run.rate}x, 412x915 at 2.625, touch, ${compositing} compositing`];
-  const { load } = run;
-  lines.push(`first frame ${(load.firstFrameMs / 1000).toFixed(2)} s after navigation on the mobile network, ` +
-    `${kib(load.bytes)} transferred before it:`);
-  lines.push(`  ${load.files.map((f) => `${f.file} ${kib(f.bytes)}`).join(', ')}`);
+  const { median, fastest, slowest } = loadSummary(run.loads);
+  const load = median;
+  if (run.loads.length > 1) {
+    lines.push(`first frame of ${run.loads.length} first loads: median ${seconds(median.firstFrameMs)} s, ` +
+      `fastest ${seconds(fastest.firstFrameMs)} s, slowest ${seconds(slowest.firstFrameMs)} s ` +
+      `(${run.loads.map((l) => seconds(l.firstFrameMs)).join(', ')}); the median load:`);
+  }
+  lines.push(`first frame ${seconds(load.firstFrameMs)} s after navigation on the mobile network, ` +
+    `${kib(load.bytes)} transferred before it (asked for at, last byte at, in s):`);
+  lines.push(`  ${load.files.map((f) => `${f.file} ${kib(f.bytes)} ${seconds(f.startMs)}-${seconds(f.endMs)}`).join(', ')}`);
   lines.push(formatTable(run.rows));
   lines.push(`wasm heap ${(run.wasmHeap / (1024 * 1024)).toFixed(1)} MiB`);
   if (run.errors.length) lines.push(`page errors: ${run.errors.join(' | ')}`);
   return lines.join('\n');
 }
 
+// Asks the server once for every file of the page, compressed, so that it has its copies.
+async function compressAhead(dir, url) {
+  for (const name of ['', ...readdirSync(dir)]) {
+    const response = await fetch(url + name, { headers: { 'Accept-Encoding': 'br' } });
+    await response.arrayBuffer();
+  }
+}
+
 async function main() {
   const options = parseArguments(process.argv.slice(2));
-  const server = await startServer(options.page, 0);
+  const server = await startServer(options.page, 0, '127.0.0.1', { brotliQuality: SITE_BROTLI });
   const url = `http://127.0.0.1:${server.address().port}/`;
+  await compressAhead(options.page, url);
   const results = { page: options.page, compositing: options.compositing, runs: [], lighthouse: null };
   try {
     const browser = await chromium.launch({
@@ -243,7 +296,10 @@ async function main() {
     });
     try {
       for (const rate of options.cpu) {
+        const loads = [];
+        for (let i = 1; i < options.loads; i++) loads.push(await loadOnly(browser, url, rate));
         const run = await runPhone(browser, url, rate);
+        run.loads = [...loads, run.load];
         results.runs.push(run);
         console.log(`${report(run, options.compositing)}\n`);
       }

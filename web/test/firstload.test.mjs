@@ -67,11 +67,14 @@ test('the first load on a slow network reaches the title', async () => {
       await page.waitForTimeout(250);
     }
     const firstFrame = await waitForFirstFrame(page);
-    // The code and the title's package were asked for before the loader script had come.
+    // The title's package and picture were asked for before the page itself had all come (the
+    // loader script is a part of it), and the code before the package had come.
     const timing = await resourceTiming(page);
-    for (const file of ['index.wasm', 'index.data']) {
-      assert.ok(timing[file].start < timing['index.js'].end, `${file} asked for at once: ${JSON.stringify(timing)}`);
+    const pageEnd = await page.evaluate(() => performance.getEntriesByType('navigation')[0].responseEnd);
+    for (const file of ['index.data', 'mainscreen_bg_1.png']) {
+      assert.ok(timing[file].start < pageEnd, `${file} asked for at once: ${pageEnd} ${JSON.stringify(timing)}`);
     }
+    assert.ok(timing['index.wasm'].start < timing['index.data'].end, `the code asked for at once: ${JSON.stringify(timing)}`);
     const files = [...received.values()].filter((r) => r.bytes > 0);
     const bytes = files.reduce((sum, r) => sum + r.bytes, 0);
     const detail = files.map((r) => `${new URL(r.url).pathname} ${(r.bytes / 1024).toFixed(0)} KiB`).join(', ');
@@ -111,7 +114,7 @@ test('the title needs only the page\'s own package; Play and the music wait for 
 
     const timing = await resourceTiming(page);
     const early = Object.keys(timing).filter((f) => timing[f].start < firstFrame && /\.(data|js)$/.test(f));
-    assert.deepEqual(early.sort(), ['index.data', 'index.js'], 'nothing streamed came before the first frame');
+    assert.deepEqual(early, ['index.data'], 'nothing streamed came before the first frame');
 
     // The first tap lets sound play, but the music is not there yet; Play waits for the
     // level selection's pictures.
