@@ -21,6 +21,7 @@
 #include "toolkit/sdl/surface_upload.h"
 #include "toolkit/sdl/window_fit.h"
 #ifdef __EMSCRIPTEN__
+#include "toolkit/sdl/web_framebuffer_checks.h"
 #include "toolkit/sdl/web_kept_canvas.h"
 #endif
 
@@ -40,6 +41,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode, SDL_Surface* output)
   IMG_Init(IMG_INIT_PNG);
   if (mode == Mode::Immediate) subPresent_ = GlSubPresent::forRenderer(renderer_);
 #ifdef __EMSCRIPTEN__
+  if (info.name && SDL_strcmp(info.name, "opengles2") == 0) rememberCompleteFramebuffers();
   windowKeepsPicture_ = mode == Mode::Immediate && canvasKeepsDrawingBuffer(renderer_);
   if (windowKeepsPicture_)
     tk::log("renderer: the canvas keeps its pixels; frames copy only their changes");
