@@ -10,6 +10,12 @@ std::unique_ptr<Label> Label::createWithTTF(const std::string& text, const std::
   return std::make_unique<Label>(text, fontName, pointSize);
 }
 
+void Label::prepareGlyphs(const std::string& characters, const std::string& fontName,
+                          float pointSize) {
+  if (Renderer* renderer = Director::current().renderer())
+    renderer->prepareText(characters, assetPath(fontName), pointSize);
+}
+
 Label::Label(std::string text, std::string fontName, float pointSize)
     : text_(std::move(text)), fontName_(std::move(fontName)), pointSize_(pointSize) {
   setAnchorPoint({0.5f, 0.5f});

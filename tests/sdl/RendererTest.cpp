@@ -9,16 +9,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "fixtures.h"
 #include "toolkit/actions.h"
 #include "toolkit/director.h"
 #include "toolkit/scene.h"
 #include "toolkit/sdl/sdl_renderer.h"
+#include "toolkit/sdl/sdl_texture.h"
 #include "toolkit/sprite.h"
 #include "toolkit/testing/harness.h"
 
@@ -467,6 +470,31 @@ TEST_F(RendererTest, FrameFilterSeesIdleFramesAndDropsThem) {
 }
 
 // Textures may outlive the renderer that made them (a cache emptied late) without harm.
+// Glyphs readied ahead come out as the same pixels as glyphs rendered with the font opened then.
+TEST(SdlRendererText, PreparedGlyphsDrawTheSamePixelsAsFreshOnes) {
+  const auto draw = [](bool prepared) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 160, 48, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+    std::vector<std::uint8_t> pixels;
+    {
+      tk::sdl::SdlRenderer renderer(software);
+      if (prepared) renderer.prepareText("0123456789:", kFont, 20);
+      auto text = renderer.renderText("00:59", kFont, 20, {255, 255, 255});
+      auto* sdlText = dynamic_cast<tk::sdl::SdlTexture*>(text.get());
+      if (sdlText) SDL_RenderCopy(software, sdlText->handle(), nullptr, nullptr);
+      SDL_RenderPresent(software);
+      const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+      pixels.assign(bytes, bytes + std::size_t(surface->pitch) * std::size_t(surface->h));
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(surface);
+    return pixels;
+  };
+  const std::vector<std::uint8_t> fresh = draw(false);
+  EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(), [](std::uint8_t b) { return b > 128; }));
+  EXPECT_EQ(draw(true), fresh);
+}
+
 TEST(SdlRendererLifetime, TextureOutlivesItsRenderer) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
