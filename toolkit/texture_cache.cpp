@@ -16,6 +16,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace tk {
 
@@ -137,9 +140,17 @@ class DecodePool {
   }
 
   // Leaves a core to the frame loop; a phone has four to eight.
-  static std::size_t maxThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(cores, 2, 5) - 1;
+  static std::size_t maxThreads() { return std::clamp<std::size_t>(usableCores(), 2, 5) - 1; }
+
+  // The cores this process may run on: its affinity mask, which a container's cpuset or
+  // taskset can make far fewer than the machine's.
+  static std::size_t usableCores() {
+#ifdef __linux__
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::size_t(CPU_COUNT(&cores));
+#endif
+    return std::thread::hardware_concurrency();
   }
 
   // Runs the first queued job on the caller; false when none is queued.

@@ -409,6 +409,36 @@ TEST_F(RendererTest, SpritesDecodeAheadOnlyTheImagesTheyKeep) {
       << "first.png was never decoded";
 }
 
+// On fewer cores than the machine has (a cpuset, taskset) the decoding threads are as few as
+// those cores allow: one beside the frame thread on a single core.
+TEST_F(RendererTest, DecodingThreadsFollowTheCoresTheProcessMayUse) {
+  const auto threads = [] {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return std::distance(std::filesystem::begin(tasks), std::filesystem::end(tasks));
+  };
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &all)) continue;
+    CPU_SET(cpu, &one);
+    break;
+  }
+  auto scene = tk::Scene::create();
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "core" + std::to_string(i) + ".png";
+    sdltest::writeSolidPng(dir, name, 64, 64, kRed);
+    scene->addChild(tk::Sprite::create(name));
+  }
+  const auto before = threads();
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  tk::Director::current().runWithScene(std::move(scene));
+  harness.step();
+  sched_setaffinity(0, sizeof all, &all);
+  EXPECT_EQ(threads() - before, 1);
+}
+
 // The decoding threads give way to the frame thread: they run at background priority.
 TEST_F(RendererTest, ImagesDecodeOnThreadsAtBackgroundPriority) {
   sdltest::writeSolidPng(dir, "ahead.png", 8, 8, kRed);
