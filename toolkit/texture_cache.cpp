@@ -518,6 +518,8 @@ void TextureCache::startPrefetch() {
       if (!headerSizes_.count(path)) {
         auto read = headerReads_.find(path);
         if (read == headerReads_.end()) {
+          // A file still streaming in (a browser's first load) stays queued until it is there.
+          if (anyAssetArriving({name})) return false;
           Renderer* renderer = renderer_;
           headerReads_.emplace(
               path, pool_->submit([renderer, path] { return renderer->imageSize(path); }));
