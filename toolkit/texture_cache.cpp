@@ -505,6 +505,22 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
   prefetchDelay_ = kPrefetchDelayFrames;
 }
 
+// Whether the header of `path` (the asset `name`) can be had at once: read before, or read on
+// a worker by now. Starts that read when none has begun, unless the file is still on its way
+// (a browser's first load streams it in): it then waits in the prefetch until it is there.
+bool TextureCache::headerReady(const std::string& name, const std::string& path) {
+  if (headerSizes_.count(path)) return true;
+  auto read = headerReads_.find(path);
+  if (read != headerReads_.end())
+    return read->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  if (!anyAssetArriving({name})) {
+    Renderer* renderer = renderer_;
+    headerReads_.emplace(path,
+                         pool_->submit([renderer, path] { return renderer->imageSize(path); }));
+  }
+  return false;
+}
+
 void TextureCache::startPrefetch() {
   // The headers are read on the workers, all at once; each image joins the prefetch once its
   // read has finished, in the prefetch's order among those finished.
@@ -515,19 +531,7 @@ void TextureCache::startPrefetch() {
       texture = it->second;
     } else {
       const std::string path = assetPath(name);
-      if (!headerSizes_.count(path)) {
-        auto read = headerReads_.find(path);
-        if (read == headerReads_.end()) {
-          // A file still streaming in (a browser's first load) stays queued until it is there.
-          if (anyAssetArriving({name})) return false;
-          Renderer* renderer = renderer_;
-          headerReads_.emplace(
-              path, pool_->submit([renderer, path] { return renderer->imageSize(path); }));
-          return false;
-        }
-        if (read->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-          return false;
-      }
+      if (!headerReady(name, path)) return false;
       const std::optional<Size> size = headerSize(path);
       if (!size) return true;  // reported when a scene asks for it
       texture = std::make_shared<DeferredTexture>(name, path, *size, link_);

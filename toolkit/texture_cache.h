@@ -93,6 +93,7 @@ class TextureCache {
  private:
   bool heldBeyondCache(const std::shared_ptr<DeferredTexture>& texture) const;
   void startPrefetch();
+  bool headerReady(const std::string& name, const std::string& path);
   void startPrefetchDecodes();
   // The renderer's header size of an image file, read once: the game's files do not change
   // while it runs, and reading one again cost the frame thread its whole file. Waits for the
