@@ -234,6 +234,8 @@ async function graphicsInfo(browser) {
       return gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER);
     });
     return { compositor, webgl };
+  } catch (error) {
+    return { compositor: `unknown (chrome://gpu: ${error.message.split('\n')[0]})`, webgl: 'unknown' };
   } finally {
     await page.close();
   }
