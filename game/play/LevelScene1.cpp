@@ -26,6 +26,8 @@ constexpr const char* BACKGROUND_IMAGE = "playarea_bg.png";
 constexpr const char* RESTART_IMAGE = "RestartBtn.png";
 constexpr const char* PAUSE_IMAGE = "pauseBtn.png";
 constexpr const char* CLOCK_IMAGE = "time.png";
+constexpr const char* CLOCK_FONT = "Arial.ttf";
+constexpr float CLOCK_POINTS = 20;
 constexpr const char* SOUND_ON_IMAGE = "sound_on.png";
 constexpr const char* SOUND_OFF_IMAGE = "sound_off.png";
 constexpr const char* DOT_IMAGE = "dot.png";
@@ -157,10 +159,17 @@ void LevelScene1::addBoardAndControls() {
   pauseButton = addScaledSprite(PAUSE_IMAGE, scaled(549, 62), 100);
 }
 
+bool LevelScene1::prepareClock(tk::Director& director) {
+  if (tk::anyAssetArriving({CLOCK_FONT})) return false;
+  tk::Label::prepareGlyphs(director, "0123456789:", CLOCK_FONT, CLOCK_POINTS);
+  return true;
+}
+
 // The clock's face and its "00:00", which Timer rewrites.
 void LevelScene1::addClock() {
   timeFrame = addScaledSprite(CLOCK_IMAGE, scaled(384, 62), 100);
-  timeLabel = addChild(tk::Label::createWithTTF(director(), "00:00", "Arial.ttf", 20), 101);
+  timeLabel =
+      addChild(tk::Label::createWithTTF(director(), "00:00", CLOCK_FONT, CLOCK_POINTS), 101);
   timeLabel->setPosition(scaled(384, 64));
   timeLabel->setScale(screenScaleX, screenScaleY);
   timeLabel->setTextColor(tk::Color4B{255, 255, 255, 255});

@@ -32,6 +32,9 @@ class LevelScene1 : public tk::Layer {
   static std::vector<std::string> levelCompleteImageFiles();
   // The pictures of one level (1..24): the guide and the nine pieces, small and big.
   static std::vector<std::string> levelArtFiles(int level);
+  // Readies the clock's font and digits, so that a level's first frame does not open the font;
+  // false (and nothing done) while the font is still on its way.
+  static bool prepareClock(tk::Director& director);
   // Whether a play scene for `level` (as IMG_CHANGE) can show every piece in its tray: each
   // has a picture that can be read, its small part or else its big part. Logs why not.
   static bool canBePlayed(tk::Director& director, int level);

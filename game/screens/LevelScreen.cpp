@@ -32,6 +32,8 @@ constexpr std::uint8_t DIMMED = 100;
 constexpr std::uint8_t LIT = 255;
 constexpr float WOBBLE_STEP_SECONDS = 0.1f;
 constexpr float WOBBLE_SQUASH = 0.7f;
+// After the fade into the screen (SCENE_FADE_SECONDS), when it idles.
+constexpr float CLOCK_PREPARE_SECONDS = 1;
 
 enum ZOrder { Z_BACKGROUND = 0, Z_PAGE_BUTTONS = 2, Z_HOME = 3, Z_THUMBNAILS = 5 };
 
@@ -121,6 +123,13 @@ bool LevelScreen::init() {
   // No audio call: whatever music plays goes on.
   // Every level shows the same background and controls: they decode while a level is chosen.
   director.textureCache().prefetch(LevelScene1::controlImageFiles());
+  // And the clock's digits, once the fade into this screen is over (or once their font is in).
+  schedule(
+      "PrepareClock",
+      [this](float) {
+        if (LevelScene1::prepareClock(this->director())) unschedule("PrepareClock");
+      },
+      CLOCK_PREPARE_SECONDS);
   return true;
 }
 

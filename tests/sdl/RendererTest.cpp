@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "fixtures.h"
 #include "toolkit/core/actions.h"
@@ -20,6 +22,7 @@
 #include "toolkit/core/scene.h"
 #include "toolkit/core/sprite.h"
 #include "toolkit/sdl/sdl_renderer.h"
+#include "toolkit/sdl/sdl_texture.h"
 #include "toolkit/testing/harness.h"
 
 using sdltest::Rgba;
@@ -406,6 +409,36 @@ TEST_F(RendererTest, SpritesDecodeAheadOnlyTheImagesTheyKeep) {
       << "first.png was never decoded";
 }
 
+// On fewer cores than the machine has (a cpuset, taskset) the decoding threads are as few as
+// those cores allow: one beside the frame thread on a single core.
+TEST_F(RendererTest, DecodingThreadsFollowTheCoresTheProcessMayUse) {
+  const auto threads = [] {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return std::distance(std::filesystem::begin(tasks), std::filesystem::end(tasks));
+  };
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &all)) continue;
+    CPU_SET(cpu, &one);
+    break;
+  }
+  auto scene = tk::Scene::create(harness.director());
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "core" + std::to_string(i) + ".png";
+    sdltest::writeSolidPng(dir, name, 64, 64, kRed);
+    scene->addChild(tk::Sprite::create(harness.director(), name));
+  }
+  const auto before = threads();
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  harness.director().runWithScene(std::move(scene));
+  harness.step();
+  sched_setaffinity(0, sizeof all, &all);
+  EXPECT_EQ(threads() - before, 1);
+}
+
 // The decoding threads give way to the frame thread: they run at background priority.
 TEST_F(RendererTest, ImagesDecodeOnThreadsAtBackgroundPriority) {
   sdltest::writeSolidPng(dir, "ahead.png", 8, 8, kRed);
@@ -467,6 +500,31 @@ TEST_F(RendererTest, FrameFilterSeesIdleFramesAndDropsThem) {
 }
 
 // Textures may outlive the renderer that made them (a cache emptied late) without harm.
+// Glyphs readied ahead come out as the same pixels as glyphs rendered with the font opened then.
+TEST(SdlRendererText, PreparedGlyphsDrawTheSamePixelsAsFreshOnes) {
+  const auto draw = [](bool prepared) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 160, 48, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+    std::vector<std::uint8_t> pixels;
+    {
+      tk::sdl::SdlRenderer renderer(software);
+      if (prepared) renderer.prepareText("0123456789:", kFont, 20);
+      auto text = renderer.renderText("00:59", kFont, 20, {255, 255, 255});
+      auto* sdlText = dynamic_cast<tk::sdl::SdlTexture*>(text.get());
+      if (sdlText) SDL_RenderCopy(software, sdlText->handle(), nullptr, nullptr);
+      SDL_RenderPresent(software);
+      const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+      pixels.assign(bytes, bytes + std::size_t(surface->pitch) * std::size_t(surface->h));
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(surface);
+    return pixels;
+  };
+  const std::vector<std::uint8_t> fresh = draw(false);
+  EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(), [](std::uint8_t b) { return b > 128; }));
+  EXPECT_EQ(draw(true), fresh);
+}
+
 TEST(SdlRendererLifetime, TextureOutlivesItsRenderer) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);

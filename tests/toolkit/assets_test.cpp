@@ -432,6 +432,21 @@ TEST_F(PrefetchTest, MissingAndBrokenFilesAreReportedOnceWhenAskedFor) {
   EXPECT_EQ(std::count(decoded.begin(), decoded.end(), "torn_ahead.png"), 1);
 }
 
+// On a browser's first load the next screen's files may still be streaming in when the
+// prefetch for it is asked for: they wait in it, and are decoded once they are there.
+TEST_F(PrefetchTest, AFileStillArrivingIsPrefetchedOnceItIsThere) {
+  setArrivingAssets({"late.png"});
+  cache().prefetch({"late.png"});
+  settle();
+  EXPECT_TRUE(renderer.decoded().empty());
+  renderer.images["late.png"] = {30, 20};
+  setArrivingAssets({});  // the package is in
+  settle();
+  EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"late.png"});
+  EXPECT_EQ(cache().prefetchedBytes(), 30u * 20 * 4);
+  EXPECT_EQ(linesNaming("late.png"), 0);
+}
+
 TEST_F(PrefetchTest, NoPrefetchOutlivesClear) {
   renderer.images["a.png"] = {8, 8};
   renderer.images["b.png"] = {8, 8};

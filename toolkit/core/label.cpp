@@ -10,6 +10,12 @@ std::unique_ptr<Label> Label::createWithTTF(Director& director, const std::strin
   return std::make_unique<Label>(director, text, fontName, pointSize);
 }
 
+void Label::prepareGlyphs(Director& director, const std::string& characters,
+                          const std::string& fontName, float pointSize) {
+  if (Renderer* renderer = director.renderer())
+    renderer->prepareText(characters, assetPath(fontName), pointSize);
+}
+
 Label::Label(Director& director, std::string text, std::string fontName, float pointSize)
     : Node(director),
       text_(std::move(text)),

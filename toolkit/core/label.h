@@ -15,6 +15,11 @@ class Label : public Node {
   // `fontName` is an asset name ("Arial.ttf"). A missing font draws nothing (logged once).
   static std::unique_ptr<Label> createWithTTF(Director& director, const std::string& text,
                                               const std::string& fontName, float pointSize);
+  // Readies the font and the glyphs of `characters` for labels to come, which then show
+  // exactly what they would have, without the font's first-use cost in the frame that first
+  // shows them. Does nothing before the director has a renderer.
+  static void prepareGlyphs(Director& director, const std::string& characters,
+                            const std::string& fontName, float pointSize);
   Label(Director& director, std::string text, std::string fontName, float pointSize);
 
   void setString(const std::string& text);

@@ -70,6 +70,11 @@ class Renderer {
   // Empty text gives nullptr without a log line.
   virtual std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
                                               float pointSize, Color3B color) = 0;
+  // Opens the font at this size and readies the glyphs of `characters` ahead of a renderText
+  // that will need them, which then draws the same pixels, only sooner: a font's first
+  // glyphs cost far more than the next ones. The font as renderText reports it.
+  virtual void prepareText(const std::string& /*characters*/, const std::string& /*fontPath*/,
+                           float /*pointSize*/) {}
 
   // Starts a frame whose world is `visible` design points, origin bottom left.
   virtual void beginFrame(Size visible) = 0;

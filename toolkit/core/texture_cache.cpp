@@ -16,6 +16,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace tk {
 
@@ -137,9 +140,17 @@ class DecodePool {
   }
 
   // Leaves a core to the frame loop; a phone has four to eight.
-  static std::size_t maxThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(cores, 2, 5) - 1;
+  static std::size_t maxThreads() { return std::clamp<std::size_t>(usableCores(), 2, 5) - 1; }
+
+  // The cores this process may run on: its affinity mask, which a container's cpuset or
+  // taskset can make far fewer than the machine's.
+  static std::size_t usableCores() {
+#ifdef __linux__
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::size_t(CPU_COUNT(&cores));
+#endif
+    return std::thread::hardware_concurrency();
   }
 
   // Runs the first queued job on the caller; false when none is queued.
@@ -494,6 +505,22 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
   prefetchDelay_ = kPrefetchDelayFrames;
 }
 
+// Whether the header of `path` (the asset `name`) can be had at once: read before, or read on
+// a worker by now. Starts that read when none has begun, unless the file is still on its way
+// (a browser's first load streams it in): it then waits in the prefetch until it is there.
+bool TextureCache::headerReady(const std::string& name, const std::string& path) {
+  if (headerSizes_.count(path)) return true;
+  auto read = headerReads_.find(path);
+  if (read != headerReads_.end())
+    return read->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  if (!anyAssetArriving({name})) {
+    Renderer* renderer = renderer_;
+    headerReads_.emplace(path,
+                         pool_->submit([renderer, path] { return renderer->imageSize(path); }));
+  }
+  return false;
+}
+
 void TextureCache::startPrefetch() {
   // The headers are read on the workers, all at once; each image joins the prefetch once its
   // read has finished, in the prefetch's order among those finished.
@@ -504,17 +531,7 @@ void TextureCache::startPrefetch() {
       texture = it->second;
     } else {
       const std::string path = assetPath(name);
-      if (!headerSizes_.count(path)) {
-        auto read = headerReads_.find(path);
-        if (read == headerReads_.end()) {
-          Renderer* renderer = renderer_;
-          headerReads_.emplace(
-              path, pool_->submit([renderer, path] { return renderer->imageSize(path); }));
-          return false;
-        }
-        if (read->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-          return false;
-      }
+      if (!headerReady(name, path)) return false;
       const std::optional<Size> size = headerSize(path);
       if (!size) return true;  // reported when a scene asks for it
       texture = std::make_shared<DeferredTexture>(name, path, *size, link_);

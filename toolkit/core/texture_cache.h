@@ -65,8 +65,9 @@ class TextureCache {
   // Decodes these images on the worker threads ahead of the scene that will ask for them,
   // once the images that the running scenes hold are textures and the frames of a scene
   // change have passed. Replaces the
-  // previous prefetch: what it held and nothing else holds is dropped. A file that is
-  // missing or broken is skipped here and reported when a scene asks for it, as always.
+  // previous prefetch: what it held and nothing else holds is dropped. A file still on its way
+  // (tk::anyAssetArriving) waits in the prefetch until it is there; one that is missing or
+  // broken is skipped here and reported when a scene asks for it, as always.
   // Does nothing without header sizes, or with the prefetch switched off: NINEPIECE_PREFETCH=off
   // in the environment when the cache is made (for measuring what it gains).
   void prefetch(const std::vector<std::string>& names);
@@ -92,6 +93,7 @@ class TextureCache {
  private:
   bool heldBeyondCache(const std::shared_ptr<DeferredTexture>& texture) const;
   void startPrefetch();
+  bool headerReady(const std::string& name, const std::string& path);
   void startPrefetchDecodes();
   // The renderer's header size of an image file, read once: the game's files do not change
   // while it runs, and reading one again cost the frame thread its whole file. Waits for the

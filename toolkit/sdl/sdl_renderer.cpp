@@ -21,6 +21,7 @@
 #include "toolkit/sdl/surface_upload.h"
 #include "toolkit/sdl/window_fit.h"
 #ifdef __EMSCRIPTEN__
+#include "toolkit/sdl/web_framebuffer_checks.h"
 #include "toolkit/sdl/web_kept_canvas.h"
 #endif
 
@@ -40,6 +41,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode, SDL_Surface* output)
   IMG_Init(IMG_INIT_PNG);
   if (mode == Mode::Immediate) subPresent_ = GlSubPresent::forRenderer(renderer_);
 #ifdef __EMSCRIPTEN__
+  if (info.name && SDL_strcmp(info.name, "opengles2") == 0) rememberCompleteFramebuffers();
   windowKeepsPicture_ = mode == Mode::Immediate && canvasKeepsDrawingBuffer(renderer_);
   if (windowKeepsPicture_)
     tk::log("renderer: the canvas keeps its pixels; frames copy only their changes");
@@ -173,12 +175,27 @@ std::unique_ptr<TextureUpload> SdlRenderer::uploadImage(const DecodedImage& imag
   return Renderer::uploadImage(image);
 }
 
+namespace {
+
+int fontSize(float pointSize) { return std::max(1, int(std::lround(pointSize))); }
+
+}  // namespace
+
+// SDL_ttf keeps each glyph it has rendered with its font, so rendering the characters once
+// leaves their glyphs there for the text to come.
+void SdlRenderer::prepareText(const std::string& characters, const std::string& fontPath,
+                              float pointSize) {
+  if (characters.empty()) return;
+  TTF_Font* font = fonts_->font(fontPath, fontSize(pointSize));
+  if (!font) return;
+  SDL_FreeSurface(TTF_RenderUTF8_Blended(font, characters.c_str(), SDL_Color{255, 255, 255, 255}));
+}
+
 std::shared_ptr<Texture> SdlRenderer::renderText(const std::string& text,
                                                  const std::string& fontPath, float pointSize,
                                                  Color3B color) {
   if (text.empty()) return nullptr;
-  int size = std::max(1, int(std::lround(pointSize)));
-  TTF_Font* font = fonts_->font(fontPath, size);
+  TTF_Font* font = fonts_->font(fontPath, fontSize(pointSize));
   if (!font) return nullptr;
   SDL_Surface* surface =
       TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});

@@ -54,6 +54,8 @@ class SdlRenderer : public Renderer {
   std::unique_ptr<DecodedImage> decodeImage(const std::string& path) override;
   std::shared_ptr<Texture> textureFromImage(const DecodedImage& image) override;
   std::unique_ptr<TextureUpload> uploadImage(const DecodedImage& image) override;
+  void prepareText(const std::string& characters, const std::string& fontPath,
+                   float pointSize) override;
   std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
                                       float pointSize, Color3B color) override;
   void beginFrame(Size visible) override;

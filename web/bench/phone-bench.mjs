@@ -248,6 +248,30 @@ async function runPhone(browser, url, rate) {
   }
 }
 
+// What the browser composites with, as chrome://gpu reports it ("Hardware accelerated" or
+// "Software only..."), and the WebGL renderer a page gets: proof that the flags took.
+async function graphicsInfo(browser) {
+  const page = await browser.newPage();
+  try {
+    await page.goto('chrome://gpu');
+    await page.waitForFunction(() => /Compositing:/.test(document.querySelector('info-view')?.shadowRoot?.textContent ?? ''),
+      null, { timeout: 10000 });
+    const status = await page.evaluate(() => document.querySelector('info-view').shadowRoot.textContent);
+    const compositor = (status.match(/\bCompositing:\s*([^*\n]*?)\s*(?:\*|\n|$)/) ?? [])[1] ?? 'unknown';
+    const webgl = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl');
+      if (!gl) return 'none';
+      const info = gl.getExtension('WEBGL_debug_renderer_info');
+      return gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER);
+    });
+    return { compositor, webgl };
+  } catch (error) {
+    return { compositor: `unknown (chrome://gpu: ${error.message.split('\n')[0]})`, webgl: 'unknown' };
+  } finally {
+    await page.close();
+  }
+}
+
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
 const seconds = (ms) => (ms / 1000).toFixed(2);
 
@@ -257,8 +281,9 @@ function loadSummary(loads) {
   return { median: sorted[Math.floor((sorted.length - 1) / 2)], fastest: sorted[0], slowest: sorted[sorted.length - 1] };
 }
 
-function report(run, compositing) {
-  const lines = [`## CPU ${run.rate}x, 412x915 at 2.625, touch, ${compositing} compositing`];
+function report(run, compositing, graphics) {
+  const lines = [`## CPU ${run.rate}x, 412x915 at 2.625, touch, ${compositing} compositing`,
+    `compositing: ${graphics.compositor}; WebGL: ${graphics.webgl}`];
   const { median, fastest, slowest } = loadSummary(run.loads);
   const load = median;
   if (run.loads.length > 1) {
@@ -288,20 +313,21 @@ async function main() {
   const server = await startServer(options.page, 0, '127.0.0.1', { brotliQuality: SITE_BROTLI });
   const url = `http://127.0.0.1:${server.address().port}/`;
   await compressAhead(options.page, url);
-  const results = { page: options.page, compositing: options.compositing, runs: [], lighthouse: null };
+  const results = { page: options.page, compositing: options.compositing, graphics: null, runs: [], lighthouse: null };
   try {
     const browser = await chromium.launch({
       executablePath: findChromium(),
       args: [...LAUNCH_ARGS, ...COMPOSITING[options.compositing]],
     });
     try {
+      results.graphics = await graphicsInfo(browser);
       for (const rate of options.cpu) {
         const loads = [];
         for (let i = 1; i < options.loads; i++) loads.push(await loadOnly(browser, url, rate));
         const run = await runPhone(browser, url, rate);
         run.loads = [...loads, run.load];
         results.runs.push(run);
-        console.log(`${report(run, options.compositing)}\n`);
+        console.log(`${report(run, options.compositing, results.graphics)}\n`);
       }
     } finally {
       await browser.close();
