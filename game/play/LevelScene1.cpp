@@ -247,7 +247,7 @@ void LevelScene1::leaveFor(std::unique_ptr<tk::Scene> scene) {
 // A level whose pieces cannot all be shown does not open: the child goes to the level
 // selection to choose another.
 void LevelScene1::leaveForChosenLevel() {
-  if (tk::anyAssetArriving(levelArtFiles(IMG_CHANGE))) {
+  if (director().assets().anyArriving(levelArtFiles(IMG_CHANGE))) {
     schedule(
         "OpenLevel", [this](float) { leaveForChosenLevel(); }, 0);
     return;

@@ -39,9 +39,10 @@ void Label::refresh() const {
   dirty_ = false;
   texture_.reset();
   if (text_.empty()) return;
-  texture_ = renderer->renderText(text_, assetPath(fontName_), pointSize_,
+  AssetFolder& assets = director().assets();
+  texture_ = renderer->renderText(text_, assets.path(fontName_), pointSize_,
                                   Color3B{textColor_.r, textColor_.g, textColor_.b});
-  if (!texture_) reportBadAsset(fontName_, "font could not be opened");
+  if (!texture_) assets.reportBad(fontName_, "font could not be opened");
 }
 
 Size Label::contentSize() const {
