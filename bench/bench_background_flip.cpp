@@ -67,7 +67,7 @@ BENCHMARK(BM_BackgroundFlip)->Unit(benchmark::kMicrosecond);
 void BM_ReturnAfterLongBackground(benchmark::State& state) {
   TitleScreen title;
   tk::Director& director = title.harness().director();
-  director.setAudio(tk::sdl::makeSdlAudioPlayer(std::chrono::milliseconds(0)));
+  director.setAudio(tk::sdl::makeSdlAudioPlayer(director.assets(), std::chrono::milliseconds(0)));
   director.audio().playBackgroundMusic(SOUND_MUSIC, true);
   for (auto _ : state) {
     state.PauseTiming();

@@ -107,7 +107,8 @@ void BM_DecodeLevelPngs(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<std::shared_ptr<tk::Texture>> textures;
     for (const std::string& name : names)
-      textures.push_back(bench.harness.renderer().loadImage(tk::assetPath(name)));
+      textures.push_back(
+          bench.harness.renderer().loadImage(bench.harness.director().assets().path(name)));
     benchmark::DoNotOptimize(textures.data());
     state.PauseTiming();
     textures.clear();

@@ -241,12 +241,12 @@ class WindowScreen : public Screen {
   }
   void launch() override {
     tk::Director& director = *director_;
-    tk::setAssetRoot(tk::testing::buildAssetRoot());
+    director.assets().setRoot(tk::testing::buildAssetRoot());
     tk::setLogToStderr(false);  // the game's touch lines would drown the report
     director.viewSettings().defaultFrame = kDeviceFrame;
     director.setView(tk::View::create(director.viewSettings(), "Ninepiece"));
     director.setRenderer(timing_.get());
-    director.setAudio(tk::sdl::makeSdlAudioPlayer());
+    director.setAudio(tk::sdl::makeSdlAudioPlayer(director.assets()));
     auto* app = tk::Application::install(std::make_unique<GameApplication>());
     app->initSurfaceAttributes(director);
     app->applicationDidFinishLaunching(director);

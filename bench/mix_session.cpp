@@ -152,8 +152,8 @@ Peak peak(const Output& out, long from, long to) {
   return {20 * std::log10(std::max(most, 1e-9)), clipped};
 }
 
-double seconds(const char* name) {
-  Mix_Chunk* chunk = Mix_LoadWAV(tk::assetPath(name).c_str());
+double seconds(const tk::AssetFolder& assets, const char* name) {
+  Mix_Chunk* chunk = Mix_LoadWAV(assets.path(name).c_str());
   if (!chunk) {
     std::fprintf(stderr, "mix_session: cannot load %s: %s\n", name, Mix_GetError());
     std::exit(1);
@@ -173,9 +173,10 @@ int main(int argc, char** argv) {
                  "usage: SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=OUT.raw mix_session ASSET_DIR\n");
     return 2;
   }
-  tk::setAssetRoot(argv[1]);
+  tk::AssetFolder assets;
+  assets.setRoot(argv[1]);
   std::filesystem::remove(file);
-  auto player = tk::sdl::makeSdlAudioPlayer();
+  auto player = tk::sdl::makeSdlAudioPlayer(assets);
   int rate = 0, channels = 0;
   Uint16 format = 0;
   if (!Mix_QuerySpec(&rate, &format, &channels) || rate != kRate || channels != kChannels ||
@@ -183,9 +184,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mix_session: the mixer did not open as 44.1 kHz float stereo\n");
     return 1;
   }
-  const double tap = seconds(SOUND_TAP), bell = seconds(SOUND_BELL),
-               fanfare = seconds(SOUND_LEVEL_COMPLETE);
-  const double loop = seconds(SOUND_MUSIC);
+  const double tap = seconds(assets, SOUND_TAP), bell = seconds(assets, SOUND_BELL),
+               fanfare = seconds(assets, SOUND_LEVEL_COMPLETE);
+  const double loop = seconds(assets, SOUND_MUSIC);
 
   // The session. Events over the music sit at uneven spacings, so that they meet the music at
   // many different places.

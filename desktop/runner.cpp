@@ -107,9 +107,8 @@ int runApplication(const RunOptions& options) {
     return 1;
   }
   quitRequested = false;
-  if (!options.assetRoot.empty()) tk::setAssetRoot(options.assetRoot);
   if (const std::vector<std::string> expected = app->firstAssets(); !expected.empty()) {
-    const std::string root = tk::assetRoot().empty() ? "." : tk::assetRoot();
+    const std::string root = options.assetRoot.empty() ? "." : options.assetRoot;
     if (const std::string problem = tk::assetFolderProblem(root, expected); !problem.empty()) {
       tk::log("runner: %s", problem.c_str());
       return 1;
@@ -126,6 +125,7 @@ int runApplication(const RunOptions& options) {
   if (!backend) return 1;
 
   Director& director = backend->director();
+  director.assets().setRoot(options.assetRoot);
   SdlRenderer& renderer = backend->renderer();
   renderer.setFrameShape(director.view()->frameSize());
   WindowMode windowMode(backend->window(), director.view()->frameSize());

@@ -14,7 +14,7 @@ struct RunOptions {
   // The device's frame in pixels: the view's frame size, so the fit is the device's. The
   // window has this shape, scaled down to fit the screen.
   Size frame{1080, 1920};
-  // Where the asset files are; empty leaves tk::assetRoot as it is.
+  // The director's asset folder; empty: the working folder.
   std::string assetRoot;
   std::string title = "Ninepiece";
   // Stop after this many seconds of wall time (0: run until the window closes or quit()).

@@ -160,7 +160,7 @@ void LevelScene1::addBoardAndControls() {
 }
 
 bool LevelScene1::prepareClock(tk::Director& director) {
-  if (tk::anyAssetArriving({CLOCK_FONT})) return false;
+  if (director.assets().anyArriving({CLOCK_FONT})) return false;
   tk::Label::prepareGlyphs(director, "0123456789:", CLOCK_FONT, CLOCK_POINTS);
   return true;
 }
@@ -256,7 +256,7 @@ void LevelScene1::leaveFor(std::unique_ptr<tk::Scene> scene) {
 // A level whose pieces cannot all be shown does not open: the child goes to the level
 // selection to choose another.
 void LevelScene1::leaveForChosenLevel() {
-  if (tk::anyAssetArriving(levelArtFiles(IMG_CHANGE))) {
+  if (director().assets().anyArriving(levelArtFiles(IMG_CHANGE))) {
     schedule(
         "OpenLevel", [this](float) { leaveForChosenLevel(); }, 0);
     return;

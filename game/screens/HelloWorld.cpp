@@ -102,7 +102,7 @@ bool HelloWorld::onTouchBegan(tk::Touch* touch, tk::Event*) {
 }
 
 void HelloWorld::openLevelSelection() {
-  if (tk::anyAssetArriving(LevelScreen::imageFiles())) {
+  if (director().assets().anyArriving(LevelScreen::imageFiles())) {
     schedule(
         "OpenLevelSelection", [this](float) { openLevelSelection(); }, 0);
     return;

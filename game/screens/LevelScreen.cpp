@@ -219,7 +219,7 @@ void LevelScreen::onKeyReleased(tk::KeyCode keyCode, tk::Event*) {
 // A level whose pieces cannot all be shown does not open: the child stays here and can
 // choose another.
 void LevelScreen::openChosenLevel() {
-  const bool waiting = tk::anyAssetArriving(LevelScene1::levelArtFiles(IMG_CHANGE));
+  const bool waiting = director().assets().anyArriving(LevelScene1::levelArtFiles(IMG_CHANGE));
   holdPressed(waiting ? IMG_CHANGE : 0);
   if (waiting) {
     schedule(

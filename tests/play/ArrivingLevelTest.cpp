@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // until arrive(); those are listed as arriving meanwhile.
 class ArrivingLevel {
  public:
-  explicit ArrivingLevel(int level)
+  ArrivingLevel(tk::AssetFolder& assets, int level)
       : folder_(fs::temp_directory_path() / ("ninepiece-arriving-" + std::to_string(::getpid()))),
         prefix_("L" + std::to_string(level) + "_") {
     fs::remove_all(folder_);
@@ -31,15 +31,11 @@ class ArrivingLevel {
     for (const auto& entry : fs::directory_iterator(tk::testing::buildAssetRoot())) {
       if (!held(entry.path())) fs::create_symlink(entry.path(), folder_ / entry.path().filename());
     }
-    tk::setAssetRoot(folder_.string());
+    assets.setRoot(folder_.string());
     const std::vector<std::string> held = names();
-    tk::setArrivingAssets({held.begin(), held.end()});
+    assets.setArriving({held.begin(), held.end()});
   }
-  ~ArrivingLevel() {
-    tk::setArrivingAssets({});
-    tk::setAssetRoot(tk::testing::buildAssetRoot());
-    fs::remove_all(folder_);
-  }
+  ~ArrivingLevel() { fs::remove_all(folder_); }
   ArrivingLevel(const ArrivingLevel&) = delete;
   ArrivingLevel& operator=(const ArrivingLevel&) = delete;
 
@@ -66,7 +62,7 @@ class ArrivingLevel {
 TEST(ArrivingLevelTest, NextWaitsPressedForThePicturesAndOpensTheLevelOnceTheyAreThere) {
   PlayFixture f;
   PlayDriver d = f.driver();
-  ArrivingLevel arriving(2);
+  ArrivingLevel arriving(f.harness().director().assets(), 2);
   LevelScene1* l = f.startLevel(1);
   d.solveAll();
   f.run(1);

@@ -1,9 +1,12 @@
 // Two games in one process, each in a harness of its own, stepped a frame of one and then a
 // frame of the other: each draws and plays exactly what it does when it runs alone, and the
-// one left running goes on unchanged when the other ends.
+// one left running goes on unchanged when the other ends. Each reads its own asset folder and
+// reports its own missing files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,8 +65,11 @@ void lingerOnTheTitle(Harness& h, int frame) {
 // and the audio calls it made.
 class Game {
  public:
-  Game(tk::Size frame, Script script) : script_(std::move(script)) {
-    harness_ = std::make_unique<Harness>(Harness::Options{.frame = frame, .mixer = false});
+  // `assetRoot`: empty for the build tree's asset folder.
+  Game(tk::Size frame, Script script, const std::string& assetRoot = "")
+      : script_(std::move(script)) {
+    harness_ = std::make_unique<Harness>(
+        Harness::Options{.frame = frame, .assetRoot = assetRoot, .mixer = false});
     tk::Application::install(std::make_unique<GameApplication>());
     EXPECT_TRUE(harness_->launch());
   }
@@ -133,6 +139,62 @@ TEST_F(SideBySideTest, EachGameDrawsAndPlaysAsItDoesAloneAndOutlivesTheOther) {
   EXPECT_EQ(levels->pageNumber, 2) << "the phone's game turned its page";
   EXPECT_EQ(a.drawn(), phone.drawn) << "the phone's game drew otherwise beside the tablet's";
   EXPECT_EQ(a.audio(), phone.audio);
+}
+
+// The built asset folder as links in a temporary folder, less one file.
+class FolderWithout {
+ public:
+  explicit FolderWithout(const std::string& file)
+      : root_(std::filesystem::path(::testing::TempDir()) / ("ninepiece-without-" + file)) {
+    namespace fs = std::filesystem;
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    for (const auto& entry : fs::directory_iterator(tk::testing::buildAssetRoot()))
+      if (entry.path().filename() != file)
+        fs::create_symlink(entry.path(), root_ / entry.path().filename());
+  }
+  ~FolderWithout() { std::filesystem::remove_all(root_); }
+  FolderWithout(const FolderWithout&) = delete;
+  FolderWithout& operator=(const FolderWithout&) = delete;
+  std::string root() const { return root_.string(); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+long linesNaming(const Harness& h, const std::string& file) {
+  const std::vector<std::string>& lines = h.logLines();
+  return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.starts_with("missing or broken asset: ") && line.find(file) != std::string::npos;
+  });
+}
+
+void idle(Harness&, int) {}
+
+TEST_F(SideBySideTest, EachGameReadsItsOwnFolderAndReportsItsOwnMissingFiles) {
+  constexpr int kFrames = 10;
+  const Solo alone = runAlone(screens_test::kPhone, idle, kFrames);
+  const FolderWithout noTitle("tittle.png");
+
+  // The log goes to the harness made last: the one without the title's picture.
+  Game whole(screens_test::kPhone, idle);
+  Game missing(screens_test::kPhone, idle, noTitle.root());
+  for (int i = 0; i < kFrames; ++i) {
+    whole.frame();
+    missing.frame();
+  }
+  EXPECT_EQ(whole.drawn(), alone.drawn) << "the whole game read the other's folder";
+  EXPECT_NE(missing.drawn(), alone.drawn) << "the other game read the whole folder";
+  EXPECT_EQ(linesNaming(missing.harness(), "tittle.png"), 1);
+
+  // A second game on the same folder has a report set of its own: the file is reported again.
+  Game again(screens_test::kPhone, idle, noTitle.root());
+  for (int i = 0; i < kFrames; ++i) {
+    missing.frame();
+    again.frame();
+  }
+  EXPECT_EQ(again.drawn(), std::vector(missing.drawn().begin(), missing.drawn().begin() + kFrames));
+  EXPECT_EQ(linesNaming(again.harness(), "tittle.png"), 1);
 }
 
 }  // namespace

@@ -110,13 +110,15 @@ std::size_t offTrack(const std::vector<float>& out, std::size_t start, std::size
 class AudioTest : public ::testing::Test {
  protected:
   AudioTest() : harness(Harness::Options{.assetRoot = dir.path().string(), .mixer = false}) {}
+  tk::AssetFolder& assets() { return harness.director().assets(); }  // at `dir`
+
   sdltest::TempDir dir;
   Harness harness;  // records the log; its own calls go to the silent player
 };
 
 TEST_F(AudioTest, MusicPlaysPausesResumesAndRunsOn) {
   sdltest::writeToneWav(dir, "tune.wav", 2.0f);
-  auto player = tk::sdl::makeSdlAudioPlayer();
+  auto player = tk::sdl::makeSdlAudioPlayer(assets());
   player->playBackgroundMusic("tune.wav", true);
   EXPECT_TRUE(player->isBackgroundMusicPlaying());
   player->pauseBackgroundMusic();
@@ -136,7 +138,7 @@ TEST_F(AudioTest, MusicPlaysPausesResumesAndRunsOn) {
 
 TEST_F(AudioTest, EffectsPlayAndPitchIsReportedOnce) {
   sdltest::writeToneWav(dir, "tap.wav", 0.2f);
-  auto player = tk::sdl::makeSdlAudioPlayer();
+  auto player = tk::sdl::makeSdlAudioPlayer(assets());
   // More effects than the mixer has channels at first: each still sounds.
   for (int i = 0; i < 20; ++i)
     EXPECT_NE(player->playEffect("tap.wav", i == 0, 1.0f, -0.5f + i * 0.05f, 0.8f), 0u);
@@ -150,7 +152,7 @@ TEST_F(AudioTest, EffectsPlayAndPitchIsReportedOnce) {
 }
 
 TEST_F(AudioTest, MissingSoundFilesAreLoggedOnceAndPlayNothing) {
-  auto player = tk::sdl::makeSdlAudioPlayer();
+  auto player = tk::sdl::makeSdlAudioPlayer(assets());
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(player->playEffect("Bell.mp3", false, 1, 0, 1), 0u);
     player->playBackgroundMusic("news_intro.mp3", true);
@@ -183,8 +185,8 @@ TEST_F(AudioTest, MusicAskedForBeforeItsFileArrivesStartsWhenItComes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tk::setArrivingAssets({"tune.wav"});
-    auto player = tk::sdl::makeSdlAudioPlayer();
+    assets().setArriving({"tune.wav"});
+    auto player = tk::sdl::makeSdlAudioPlayer(assets());
     player->playBackgroundMusic("tune.wav", true);
     c.meanwhile(*player);
     tk::sdl::startArrivedMusic();  // another package came, not the music
@@ -196,13 +198,13 @@ TEST_F(AudioTest, MusicAskedForBeforeItsFileArrivesStartsWhenItComes) {
     EXPECT_EQ(audioSnapshot().musicPaused, c.paused);
     std::filesystem::remove(dir.file("tune.wav"));
   }
-  tk::setArrivingAssets({});
+  assets().setArriving({});
   EXPECT_TRUE(harness.logLines().empty()) << harness.logLines().front();
 }
 
 TEST_F(AudioTest, FallsBackSilentWhenTheDeviceDoesNotOpen) {
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
-  auto player = tk::sdl::makeSdlAudioPlayer();
+  auto player = tk::sdl::makeSdlAudioPlayer(assets());
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   sdltest::writeToneWav(dir, "tap.wav", 0.1f);
   ASSERT_TRUE(player);
@@ -221,7 +223,7 @@ TEST_F(AudioTest, MusicLoopsWithoutAGapAndEndsWithoutLoop) {
   writeWav(dir, "loop.wav", track);
   std::vector<float> expected(track.size());
   for (std::size_t i = 0; i < track.size(); ++i) expected[i] = float(track[i]) / 32768;
-  auto player = tk::sdl::makeSdlAudioPlayer();
+  auto player = tk::sdl::makeSdlAudioPlayer(assets());
   const std::vector<float> out = captureMix(2 * (5 * track.size() + 4096),
                                             [&] { player->playBackgroundMusic("loop.wav", true); });
 
@@ -247,7 +249,7 @@ TEST_F(AudioTest, TheTitleMusicLoopsWithoutAGap) {
   setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
   setenv("SDL_DISKAUDIODELAY", "0", 1);
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
-  auto player = tk::sdl::makeSdlAudioPlayer();
+  auto player = tk::sdl::makeSdlAudioPlayer(assets());
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   Mix_Chunk* whole = Mix_LoadWAV(path.c_str());
   ASSERT_NE(whole, nullptr);
@@ -303,8 +305,8 @@ TEST_P(AudioAway, SuspendHoldsEverythingAndResumeBringsItBackWhereItWas) {
   sdltest::writeToneWav(dir, "tune.wav", 4.0f);
   sdltest::writeToneWav(dir, "chime.wav", 3.0f);
   // A long background is one that outlasts the close delay; a short one never reaches it.
-  auto player = tk::sdl::makeSdlAudioPlayer(longBackground ? std::chrono::milliseconds(0)
-                                                           : std::chrono::hours(1));
+  auto player = tk::sdl::makeSdlAudioPlayer(
+      assets(), longBackground ? std::chrono::milliseconds(0) : std::chrono::hours(1));
   if (c.music) {
     player->playBackgroundMusic("tune.wav", true);
     waitFor([] { return audioSnapshot().musicSeconds > 0.2; });
@@ -538,7 +540,7 @@ TEST(AudioLifecycle, TwoHundredQuickFlipsThroughTheRunnerKeepTheDeviceAndTheMusi
 // harmless from then on.
 TEST_F(AudioTest, ADeviceThatDoesNotReopenLeavesTheGameSilent) {
   sdltest::writeToneWav(dir, "tune.wav", 2.0f);
-  auto player = tk::sdl::makeSdlAudioPlayer(std::chrono::milliseconds(0));
+  auto player = tk::sdl::makeSdlAudioPlayer(assets(), std::chrono::milliseconds(0));
   player->playBackgroundMusic("tune.wav", true);
   player->playEffect("tune.wav", false, 1, 0, 1);
   player->suspend();

@@ -435,7 +435,6 @@ TEST(Runner, RefusesAnAssetFolderThatIsNotTheApplications) {
     }
     tk::Application::destroyInstance();
   }
-  tk::setAssetRoot("");
 }
 
 TEST(Runner, WithoutADisplayLogsWhyAndReturnsOne) {

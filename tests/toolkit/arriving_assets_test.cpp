@@ -17,26 +17,21 @@ namespace {
 class ArrivingAssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousRoot_ = assetRoot();
     folder_ = std::filesystem::temp_directory_path() /
               ("ninepiece-arriving-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
-    setAssetRoot(folder_.string());
+    assets_.setRoot(folder_.string());
     put("title.png");
   }
-  void TearDown() override {
-    setArrivingAssets({});
-    setAssetRoot(previousRoot_);
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
   void put(const std::string& name) { std::ofstream(folder_ / name) << "png"; }
 
-  std::string previousRoot_;
+  AssetFolder assets_;
   std::filesystem::path folder_;
 };
 
 TEST_F(ArrivingAssetsTest, ListedFilesHoldUpUntilTheyAreThere) {
-  setArrivingAssets({"L1_bg.png", "L1_puzzle_big_parts_01.png", "title.png"});
+  assets_.setArriving({"L1_bg.png", "L1_puzzle_big_parts_01.png", "title.png"});
   struct Case {
     std::vector<std::string> names;
     bool arriving;
@@ -49,16 +44,16 @@ TEST_F(ArrivingAssetsTest, ListedFilesHoldUpUntilTheyAreThere) {
       {{}, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(anyAssetArriving(c.names), c.arriving) << ::testing::PrintToString(c.names);
+    EXPECT_EQ(assets_.anyArriving(c.names), c.arriving) << ::testing::PrintToString(c.names);
   }
 
   put("L1_bg.png");
-  EXPECT_TRUE(anyAssetArriving({"L1_bg.png", "L1_puzzle_big_parts_01.png"}));
+  EXPECT_TRUE(assets_.anyArriving({"L1_bg.png", "L1_puzzle_big_parts_01.png"}));
   put("L1_puzzle_big_parts_01.png");
-  EXPECT_FALSE(anyAssetArriving({"L1_bg.png", "L1_puzzle_big_parts_01.png"}));
+  EXPECT_FALSE(assets_.anyArriving({"L1_bg.png", "L1_puzzle_big_parts_01.png"}));
   // Once there, a file is never waited for again, even if it goes.
   std::filesystem::remove(folder_ / "L1_bg.png");
-  EXPECT_FALSE(anyAssetArriving({"L1_bg.png"}));
+  EXPECT_FALSE(assets_.anyArriving({"L1_bg.png"}));
 }
 
 }  // namespace

@@ -246,7 +246,7 @@ TEST_F(PrefetchTest, SwitchedOffFromTheEnvironmentItFetchesNothing) {
   renderer.images["own.png"] = {10, 10};
   renderer.images["L2_bg.png"] = {60, 50};
   setenv("NINEPIECE_PREFETCH", "off", 1);
-  TextureCache off;
+  TextureCache off(director().assets());
   unsetenv("NINEPIECE_PREFETCH");
   off.setRenderer(&renderer);
   const auto own = off.addImage("own.png");
@@ -409,7 +409,6 @@ TEST_F(PrefetchTest, ANewPrefetchDropsWhatOnlyTheOldOneHeld) {
   EXPECT_EQ(cache().count(), 1u) << "only the held image is left";
 }
 
-// (Bad assets are reported once per process, hence names of their own.)
 TEST_F(PrefetchTest, MissingAndBrokenFilesAreReportedOnceWhenAskedFor) {
   renderer.images["torn_ahead.png"] = {20, 20};
   renderer.brokenPixels = {"torn_ahead.png"};
@@ -435,12 +434,12 @@ TEST_F(PrefetchTest, MissingAndBrokenFilesAreReportedOnceWhenAskedFor) {
 // On a browser's first load the next screen's files may still be streaming in when the
 // prefetch for it is asked for: they wait in it, and are decoded once they are there.
 TEST_F(PrefetchTest, AFileStillArrivingIsPrefetchedOnceItIsThere) {
-  setArrivingAssets({"late.png"});
+  director().assets().setArriving({"late.png"});
   cache().prefetch({"late.png"});
   settle();
   EXPECT_TRUE(renderer.decoded().empty());
   renderer.images["late.png"] = {30, 20};
-  setArrivingAssets({});  // the package is in
+  director().assets().setArriving({});  // the package is in
   settle();
   EXPECT_EQ(renderer.decoded(), std::vector<std::string>{"late.png"});
   EXPECT_EQ(cache().prefetchedBytes(), 30u * 20 * 4);
@@ -472,12 +471,13 @@ TEST_F(AssetsTest, WithoutHeaderSizesPrefetchDoesNothing) {
 }
 
 TEST(Files, AssetPathJoinsRootAndName) {
-  setAssetRoot("/data/assets");
-  EXPECT_EQ(assetPath("Button Tap.wav"), "/data/assets/Button Tap.wav");
-  setAssetRoot("/data/assets/");
-  EXPECT_EQ(assetPath("a.png"), "/data/assets/a.png");
-  setAssetRoot("");
-  EXPECT_EQ(assetPath("a.png"), "a.png");
+  AssetFolder assets;
+  assets.setRoot("/data/assets");
+  EXPECT_EQ(assets.path("Button Tap.wav"), "/data/assets/Button Tap.wav");
+  assets.setRoot("/data/assets/");
+  EXPECT_EQ(assets.path("a.png"), "/data/assets/a.png");
+  assets.setRoot("");
+  EXPECT_EQ(assets.path("a.png"), "a.png");
 }
 
 TEST(Log, LinesReachTheSinkAndBadAssetsAreReportedOnce) {
@@ -485,8 +485,9 @@ TEST(Log, LinesReachTheSinkAndBadAssetsAreReportedOnce) {
   setLogToStderr(false);
   setLogSink([&](const std::string& l) { lines.push_back(l); });
   log("x==>%f,y==>%f", 1.5, 2.0);
-  reportBadAsset("gone.png", "not found");
-  reportBadAsset("gone.png", "not found");
+  AssetFolder assets;
+  assets.reportBad("gone.png", "not found");
+  assets.reportBad("gone.png", "not found");
   EXPECT_EQ(format("Next : %d", 3), "Next : 3");
   std::string longText(1000, 'a');
   log("%s", longText.c_str());

@@ -211,7 +211,7 @@ TEST_F(ParticlesTest, RadiusModeCirclesTheEmitter) {
 TEST_F(ParticlesTest, CreateReadsTheAssetAndAMissingOneGivesAnEmptyEffect) {
   std::string pattern = ::testing::TempDir() + "ninepiece-particles-XXXXXX";
   const std::string dir = mkdtemp(pattern.data());
-  setAssetRoot(dir);
+  director().assets().setRoot(dir);
   std::ofstream(dir + "/bg.plist") << kSparkles;
   auto p = ParticleSystem::create(director(), "bg.plist");
   EXPECT_EQ(p->config().maxParticles, 50);

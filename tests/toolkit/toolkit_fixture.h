@@ -24,7 +24,7 @@ class ToolkitTest : public ::testing::Test {
     director_ = std::make_unique<Director>();
     setLogToStderr(false);
     setLogSink([this](const std::string& line) { logLines.push_back(line); });
-    setAssetRoot("/assets");
+    director().assets().setRoot("/assets");
     auto view = View::create(director().viewSettings(), "test");
     view->setFrameSize({768, 1024});
     view->setDesignResolutionSize(768, 1024, ResolutionPolicy::FixedHeight);

@@ -7,11 +7,12 @@
 
 namespace tk {
 
-Director::Director() : events_(*this), audio_(makeSilentAudioPlayer()) {}
+Director::Director() : events_(*this), textures_(assets_), audio_(makeSilentAudioPlayer()) {}
 
 Director::~Director() {
   // Scenes go first, while the services their nodes unregister from still exist.
   destroyScenes();
+  if (renderer_) renderer_->setAssets(nullptr);  // the renderer outlives its director
 }
 
 void Director::destroyScenes() {
@@ -167,8 +168,10 @@ void Director::draw() {
 }
 
 void Director::setRenderer(Renderer* renderer) {
-  renderer_ = renderer;
   textures_.setRenderer(renderer);
+  if (renderer_) renderer_->setAssets(nullptr);
+  renderer_ = renderer;
+  if (renderer_) renderer_->setAssets(&assets_);
   needsRedraw_ = true;
 }
 

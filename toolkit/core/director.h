@@ -1,11 +1,12 @@
 // The director is the engine context: it owns the running scene, the view, the scheduler,
-// the action manager, the event dispatcher, the texture cache and the audio player, and runs
-// one frame at a time. Its host (the desktop's or the browser's backend, the test harness)
-// builds it and destroys it at the end. Nothing reaches a director through a global: a node is
-// made with its director (Node::director()), a scene's layer and listeners through their
-// node, the application through the calls its host makes. Two directors in one process share
-// no state of theirs; what stays the process's is the asset folder (files.h), the debug log
-// (log.h) and SDL_mixer's one device.
+// the action manager, the event dispatcher, the asset folder, the texture cache and the audio
+// player, and runs one frame at a time. Its host (the desktop's or the browser's backend, the test
+// harness) builds it and destroys it at the end. Nothing reaches a director through a global: a
+// node is made with its director (Node::director()), a scene's layer and listeners through their
+// node, the application through the calls its host makes; the texture cache, the renderer
+// and the audio player read the director's asset folder. Two directors in one process share
+// no state of theirs; what stays the process's is the debug log (log.h) and SDL_mixer's one
+// device.
 //
 // A frame (mainLoop): start a requested scene change; unless the game loop is paused, run
 // the scheduler and then the actions; advance a running fade; start decoding the images
@@ -19,6 +20,7 @@
 #include "toolkit/core/actions.h"
 #include "toolkit/core/audio.h"
 #include "toolkit/core/events.h"
+#include "toolkit/core/files.h"
 #include "toolkit/core/renderer.h"
 #include "toolkit/core/scheduler.h"
 #include "toolkit/core/texture_cache.h"
@@ -86,7 +88,11 @@ class Director {
   double secondsUntilChange() const;
 
   // --- services ---
-  void setRenderer(Renderer* renderer);  // not owned
+  // Where the game's files are (the host sets its root), which were reported missing or
+  // broken, which are still on their way.
+  AssetFolder& assets() { return assets_; }
+  // Not owned; the renderer reports the files it cannot read to this director's folder.
+  void setRenderer(Renderer* renderer);
   Renderer* renderer() const { return renderer_; }
   Scheduler& scheduler() { return scheduler_; }
   ActionManager& actionManager() { return actions_; }
@@ -119,6 +125,7 @@ class Director {
   std::uint64_t lastChanges_ = 0;
   std::uint64_t nodeChanges_ = 0;
   Renderer* renderer_ = nullptr;
+  AssetFolder assets_;  // before the services that read it
   Scheduler scheduler_;
   ActionManager actions_;
   EventDispatcher events_;

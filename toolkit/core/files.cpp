@@ -1,37 +1,11 @@
 #include "toolkit/core/files.h"
 
 #include <filesystem>
-#include <mutex>
-#include <set>
 #include <utility>
 
 #include "toolkit/core/log.h"
 
 namespace tk {
-namespace {
-
-// The process's: one application's asset files per process, as a phone packs them with it.
-struct FileState {
-  std::mutex mutex;
-  std::string root;
-  std::set<std::string> reported;
-  std::set<std::string> arriving;
-};
-
-FileState& state() {
-  static FileState s;
-  return s;
-}
-
-}  // namespace
-
-void setAssetRoot(const std::string& folder) {
-  std::lock_guard lock(state().mutex);
-  state().root = folder;
-}
-
-const std::string& assetRoot() { return state().root; }
-
 namespace {
 
 std::string pathBelow(const std::string& root, const std::string& name) {
@@ -42,9 +16,19 @@ std::string pathBelow(const std::string& root, const std::string& name) {
 
 }  // namespace
 
-std::string assetPath(const std::string& name) {
-  std::lock_guard lock(state().mutex);
-  return pathBelow(state().root, name);
+void AssetFolder::setRoot(const std::string& folder) {
+  std::lock_guard lock(mutex_);
+  root_ = folder;
+}
+
+std::string AssetFolder::root() const {
+  std::lock_guard lock(mutex_);
+  return root_;
+}
+
+std::string AssetFolder::path(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  return pathBelow(root_, name);
 }
 
 std::string assetFolderProblem(const std::string& folder,
@@ -63,21 +47,20 @@ std::string assetFolderProblem(const std::string& folder,
                 names.c_str());
 }
 
-void setArrivingAssets(std::set<std::string> names) {
-  std::lock_guard lock(state().mutex);
-  state().arriving = std::move(names);
+void AssetFolder::setArriving(std::set<std::string> names) {
+  std::lock_guard lock(mutex_);
+  arriving_ = std::move(names);
 }
 
-bool anyAssetArriving(const std::vector<std::string>& names) {
-  std::lock_guard lock(state().mutex);
-  FileState& s = state();
+bool AssetFolder::anyArriving(const std::vector<std::string>& names) {
+  std::lock_guard lock(mutex_);
   bool arriving = false;
   for (const std::string& name : names) {
-    auto it = s.arriving.find(name);
-    if (it == s.arriving.end()) continue;
+    auto it = arriving_.find(name);
+    if (it == arriving_.end()) continue;
     std::error_code error;
-    if (std::filesystem::exists(pathBelow(s.root, name), error)) {
-      s.arriving.erase(it);  // here now, for good
+    if (std::filesystem::exists(pathBelow(root_, name), error)) {
+      arriving_.erase(it);  // here now, for good
     } else {
       arriving = true;
     }
@@ -85,13 +68,13 @@ bool anyAssetArriving(const std::vector<std::string>& names) {
   return arriving;
 }
 
-void reportBadAsset(const std::string& name, const std::string& why) {
+void AssetFolder::reportBad(const std::string& name, const std::string& why) {
   {
     // Keyed by the file name alone: the decoder reports the full path and its caller the
     // asset name, and together they are still one line.
     const std::string file = name.substr(name.find_last_of('/') + 1);
-    std::lock_guard lock(state().mutex);
-    if (!state().reported.insert(file).second) return;
+    std::lock_guard lock(mutex_);
+    if (!reported_.insert(file).second) return;
   }
   log("missing or broken asset: %s (%s)", name.c_str(), why.c_str());
 }

@@ -13,7 +13,7 @@ std::unique_ptr<Label> Label::createWithTTF(Director& director, const std::strin
 void Label::prepareGlyphs(Director& director, const std::string& characters,
                           const std::string& fontName, float pointSize) {
   if (Renderer* renderer = director.renderer())
-    renderer->prepareText(characters, assetPath(fontName), pointSize);
+    renderer->prepareText(characters, director.assets().path(fontName), pointSize);
 }
 
 Label::Label(Director& director, std::string text, std::string fontName, float pointSize)
@@ -45,9 +45,10 @@ void Label::refresh() const {
   dirty_ = false;
   texture_.reset();
   if (text_.empty()) return;
-  texture_ = renderer->renderText(text_, assetPath(fontName_), pointSize_,
+  AssetFolder& assets = director().assets();
+  texture_ = renderer->renderText(text_, assets.path(fontName_), pointSize_,
                                   Color3B{textColor_.r, textColor_.g, textColor_.b});
-  if (!texture_) reportBadAsset(fontName_, "font could not be opened");
+  if (!texture_) assets.reportBad(fontName_, "font could not be opened");
 }
 
 Size Label::contentSize() const {

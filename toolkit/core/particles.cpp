@@ -209,19 +209,20 @@ struct ParticleSystem::Particle {
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(Director& director,
                                                        const std::string& name) {
-  std::ifstream in(assetPath(name), std::ios::binary);
+  AssetFolder& assets = director.assets();
+  std::ifstream in(assets.path(name), std::ios::binary);
   if (!in) {
-    reportBadAsset(name, "particle description not found");
+    assets.reportBad(name, "particle description not found");
     return std::make_unique<ParticleSystem>(director, ParticleConfig{});
   }
   std::ostringstream text;
   text << in.rdbuf();
   std::optional<ParticleConfig> config = parseParticleConfig(text.str());
   if (!config) {
-    reportBadAsset(name, "not a particle description");
+    assets.reportBad(name, "not a particle description");
     return std::make_unique<ParticleSystem>(director, ParticleConfig{});
   }
-  if (config->textureFileName.empty()) reportBadAsset(name, "no textureFileName");
+  if (config->textureFileName.empty()) assets.reportBad(name, "no textureFileName");
   return std::make_unique<ParticleSystem>(director, *config);
 }
 

@@ -1,5 +1,8 @@
 #include "toolkit/core/renderer.h"
 
+#include "toolkit/core/files.h"
+#include "toolkit/core/log.h"
+
 namespace tk {
 
 namespace {
@@ -32,6 +35,14 @@ class WholeUpload : public TextureUpload {
 
 std::unique_ptr<TextureUpload> Renderer::uploadImage(const DecodedImage& image) {
   return std::make_unique<WholeUpload>(*this, image);
+}
+
+void Renderer::reportBadAsset(const std::string& path, const std::string& why) const {
+  if (assets_) {
+    assets_->reportBad(path, why);
+  } else {
+    log("missing or broken asset: %s (%s)", path.c_str(), why.c_str());
+  }
 }
 
 }  // namespace tk

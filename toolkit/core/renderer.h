@@ -12,6 +12,8 @@
 
 namespace tk {
 
+class AssetFolder;
+
 struct Color3B {
   std::uint8_t r = 255, g = 255, b = 255;
   friend bool operator==(const Color3B&, const Color3B&) = default;
@@ -118,6 +120,18 @@ class Renderer {
   // The same, made over several calls on the drawing thread; `image` must outlive the upload.
   // By default the first copy makes the whole texture with textureFromImage.
   virtual std::unique_ptr<TextureUpload> uploadImage(const DecodedImage& image);
+
+  // Where the files it cannot read are reported: the asset folder of the director that draws
+  // with it (Director::setRenderer hands it over and takes it back). Without one, each
+  // failure is logged as it happens.
+  void setAssets(AssetFolder* assets) { assets_ = assets; }
+
+ protected:
+  // "missing or broken asset: <path> (<why>)", once per file for the director's folder.
+  void reportBadAsset(const std::string& path, const std::string& why) const;
+
+ private:
+  AssetFolder* assets_ = nullptr;
 };
 
 }  // namespace tk

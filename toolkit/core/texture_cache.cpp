@@ -52,6 +52,7 @@ constexpr std::chrono::milliseconds kDecodeTimePerFrame{0};
 struct DecodeLink {
   Renderer* renderer = nullptr;
   DecodePool* pool = nullptr;          // the cache's workers, while the cache is there
+  AssetFolder* assets = nullptr;       // where the cache's files are, while the cache is there
   std::chrono::nanoseconds waited{0};  // by the drawing thread, for decodes not yet done
 };
 
@@ -285,7 +286,8 @@ class DeferredTexture : public Texture {
       make(std::move(image));
     }
     done_ = true;
-    if (!texture_ && madeWithRenderer_) reportBadAsset(name_, "image could not be decoded");
+    if (!texture_ && madeWithRenderer_ && link_->assets)
+      link_->assets->reportBad(name_, "image could not be decoded");
   }
 
  private:
@@ -329,9 +331,12 @@ class DeferredTexture : public Texture {
   }
 };
 
-TextureCache::TextureCache()
-    : link_(std::make_shared<DecodeLink>()), pool_(std::make_unique<DecodePool>()) {
+TextureCache::TextureCache(AssetFolder& assets)
+    : assets_(assets),
+      link_(std::make_shared<DecodeLink>()),
+      pool_(std::make_unique<DecodePool>()) {
   link_->pool = pool_.get();
+  link_->assets = &assets_;
   const char* prefetchSwitch = std::getenv("NINEPIECE_PREFETCH");
   prefetching_ = !prefetchSwitch || std::string_view(prefetchSwitch) != "off";
 #ifdef __GLIBC__
@@ -345,6 +350,7 @@ TextureCache::TextureCache()
 TextureCache::~TextureCache() {
   pool_->drain();
   link_->pool = nullptr;  // images kept past the cache free their own pixels
+  link_->assets = nullptr;
 }
 
 void TextureCache::setRenderer(Renderer* renderer) {
@@ -356,6 +362,7 @@ void TextureCache::setRenderer(Renderer* renderer) {
   link_ = std::make_shared<DecodeLink>();
   link_->renderer = renderer;
   link_->pool = pool_.get();
+  link_->assets = &assets_;
   renderer_ = renderer;
   pool_->setThreadHooks(renderer ? renderer->decodeThreadHooks() : Renderer::DecodeThreadHooks{});
   // What was prefetched belongs to the previous renderer, and so do the sizes it read.
@@ -389,7 +396,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     return it->second;
   }
   if (failed_.count(name) || !renderer_) return nullptr;
-  const std::string path = assetPath(name);
+  const std::string path = assets_.path(name);
   if (std::optional<Size> size = headerSize(path)) {
     auto deferred = std::make_shared<DeferredTexture>(name, path, *size, link_);
     textures_[name] = deferred;
@@ -399,7 +406,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
   std::shared_ptr<Texture> texture = renderer_->loadImage(path);
   if (!texture) {
     failed_[name] = true;
-    reportBadAsset(name, "image could not be loaded");
+    assets_.reportBad(name, "image could not be loaded");
     return nullptr;
   }
   textures_[name] = texture;
@@ -513,7 +520,7 @@ bool TextureCache::headerReady(const std::string& name, const std::string& path)
   auto read = headerReads_.find(path);
   if (read != headerReads_.end())
     return read->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  if (!anyAssetArriving({name})) {
+  if (!assets_.anyArriving({name})) {
     Renderer* renderer = renderer_;
     headerReads_.emplace(path,
                          pool_->submit([renderer, path] { return renderer->imageSize(path); }));
@@ -530,7 +537,7 @@ void TextureCache::startPrefetch() {
     if (auto it = textures_.find(name); it != textures_.end()) {
       texture = it->second;
     } else {
-      const std::string path = assetPath(name);
+      const std::string path = assets_.path(name);
       if (!headerReady(name, path)) return false;
       const std::optional<Size> size = headerSize(path);
       if (!size) return true;  // reported when a scene asks for it

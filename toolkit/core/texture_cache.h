@@ -28,13 +28,15 @@
 
 namespace tk {
 
+class AssetFolder;
 class DecodePool;
 class DeferredTexture;
 struct DecodeLink;
 
 class TextureCache {
  public:
-  TextureCache();
+  // Reads the images of `assets`, which must outlive the cache (its director's folder).
+  explicit TextureCache(AssetFolder& assets);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -100,6 +102,7 @@ class TextureCache {
   // prefetch's read of it when one is running.
   std::optional<Size> headerSize(const std::string& path);
 
+  AssetFolder& assets_;
   Renderer* renderer_ = nullptr;
   std::shared_ptr<DecodeLink> link_;
   std::unique_ptr<DecodePool> pool_;

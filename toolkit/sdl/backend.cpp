@@ -115,7 +115,7 @@ std::unique_ptr<Backend> Backend::start(const BackendOptions& options, Applicati
   director.viewSettings().defaultFrame = frame;
   director.setView(std::make_unique<View>(options.title, frame));
   director.setRenderer(backend->renderer_.get());
-  director.setAudio(makeSdlAudioPlayer());
+  director.setAudio(makeSdlAudioPlayer(director.assets()));
   return backend;
 }
 

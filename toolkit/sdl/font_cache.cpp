@@ -2,12 +2,13 @@
 
 #include <SDL_ttf.h>
 
-#include "toolkit/core/files.h"
+#include <utility>
+
 #include "toolkit/core/log.h"
 
 namespace tk::sdl {
 
-FontCache::FontCache() {
+FontCache::FontCache(Report reportBad) : reportBad_(std::move(reportBad)) {
   ready_ = TTF_Init() == 0;
   if (!ready_) tk::log("text: SDL_ttf did not start (%s)", TTF_GetError());
 }
@@ -25,7 +26,7 @@ TTF_Font* FontCache::font(const std::string& path, int pointSize) {
   if (!opened) {
     // A broken file fails at every size: remember the file, not the size.
     failed_.insert(path);
-    tk::reportBadAsset(path, TTF_GetError());
+    reportBad_(path, TTF_GetError());
     return nullptr;
   }
   fonts_.emplace(key, opened);

@@ -2,6 +2,7 @@
 // will not open is reported once and not tried again.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -13,8 +14,10 @@ namespace tk::sdl {
 
 class FontCache {
  public:
-  FontCache();   // starts SDL_ttf (reference counted)
-  ~FontCache();  // closes every font, then stops SDL_ttf
+  // Reports a font that will not open through `reportBad` (path, why).
+  using Report = std::function<void(const std::string& path, const std::string& why)>;
+  explicit FontCache(Report reportBad);  // starts SDL_ttf (reference counted)
+  ~FontCache();                          // closes every font, then stops SDL_ttf
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
@@ -23,6 +26,7 @@ class FontCache {
   std::size_t openCount() const { return fonts_.size(); }
 
  private:
+  Report reportBad_;
   bool ready_ = false;
   std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
   std::set<std::string> failed_;

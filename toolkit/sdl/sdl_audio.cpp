@@ -32,10 +32,6 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 2048;
 constexpr int kInitialChannels = 16;
 
-std::string resolve(const std::string& name) {
-  return name.starts_with('/') ? name : tk::assetPath(name);
-}
-
 int mixerVolume(float gain) {
   return std::clamp(int(gain * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME);
 }
@@ -169,8 +165,8 @@ MixerAudioPlayer* live = nullptr;
 // closer's thread, while the frame thread may still call in.
 class MixerAudioPlayer : public AudioPlayer {
  public:
-  explicit MixerAudioPlayer(std::chrono::milliseconds closeAfter)
-      : closeAfter_(closeAfter), closer_([this] { closeInBackground(); }) {
+  MixerAudioPlayer(AssetFolder& assets, std::chrono::milliseconds closeAfter)
+      : assets_(assets), closeAfter_(closeAfter), closer_([this] { closeInBackground(); }) {
     Mix_AllocateChannels(kInitialChannels);
     attachLimiter();
     live = this;
@@ -303,16 +299,21 @@ class MixerAudioPlayer : public AudioPlayer {
  private:
   enum class Device { Open, Closed, Lost };
 
+  // An asset name in the director's folder, or an absolute path as it is.
+  std::string resolve(const std::string& name) const {
+    return name.starts_with('/') ? name : assets_.path(name);
+  }
+
   void startMusic(const std::string& name, bool loop) {
     if (device_ == Device::Lost) return;
     if (music_ && name == music_->name() && music_->isPlaying()) return;
     if (!music_ || name != music_->name()) {
       dropMusic();
-      if (device_ == Device::Closed || tk::anyAssetArriving({name})) {
+      if (device_ == Device::Closed || assets_.anyArriving({name})) {
         pendingMusic_ = PendingMusic{name, loop};
         return;
       }
-      music_ = StreamedMusic::open(name, resolve(name));
+      music_ = StreamedMusic::open(name, resolve(name), assets_);
       if (!music_) return;
     }
     music_->play(loop);
@@ -394,7 +395,7 @@ class MixerAudioPlayer : public AudioPlayer {
   Mix_Chunk* effect(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) tk::reportBadAsset(path, Mix_GetError());
+    if (!chunk) assets_.reportBad(path, Mix_GetError());
     chunks_.emplace(path, chunk);  // a failure is remembered too: one log line per file
     return chunk;
   }
@@ -469,6 +470,7 @@ class MixerAudioPlayer : public AudioPlayer {
                       music_->positionSeconds());
   }
 
+  AssetFolder& assets_;  // its director's, which owns the player
   mutable std::mutex mutex_;
   Device device_ = Device::Open;
   bool suspended_ = false;
@@ -489,13 +491,14 @@ class MixerAudioPlayer : public AudioPlayer {
 
 }  // namespace
 
-std::unique_ptr<AudioPlayer> makeSdlAudioPlayer(std::chrono::milliseconds closeDeviceAfter) {
+std::unique_ptr<AudioPlayer> makeSdlAudioPlayer(AssetFolder& assets,
+                                                std::chrono::milliseconds closeDeviceAfter) {
   Mix_Init(MIX_INIT_MP3);
   if (auto why = openMixer()) {
     tk::log("audio: the audio device did not open (%s); running silent", why->c_str());
     return tk::makeSilentAudioPlayer();
   }
-  return std::make_unique<MixerAudioPlayer>(closeDeviceAfter);
+  return std::make_unique<MixerAudioPlayer>(assets, closeDeviceAfter);
 }
 
 AudioSnapshot audioSnapshot() { return live ? live->snapshot() : AudioSnapshot{}; }

@@ -1,5 +1,5 @@
 // The SDL_mixer audio player: one music track and effects on mixer channels. Names are
-// asset names (resolved with tk::assetPath) or absolute paths.
+// asset names in its director's folder or absolute paths.
 #pragma once
 
 #include <chrono>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/core/audio.h"
+#include "toolkit/core/files.h"
 #include "toolkit/sdl/limiter.h"
 
 namespace tk::sdl {
@@ -26,8 +27,9 @@ inline constexpr std::chrono::milliseconds kCloseDeviceAfter{2000};
 // sounding, paused or playing as they were left; a device that does not reopen leaves the
 // game silent, with one log line. In a browser the device is never closed: suspending stops
 // the page's audio context, which runs nothing until it is resumed.
+// `assets` is the folder of the director the player is for, which must outlive it.
 std::unique_ptr<AudioPlayer> makeSdlAudioPlayer(
-    std::chrono::milliseconds closeDeviceAfter = kCloseDeviceAfter);
+    AssetFolder& assets, std::chrono::milliseconds closeDeviceAfter = kCloseDeviceAfter);
 
 // What the SDL_mixer player sounds, for tests and the log.
 struct AudioSnapshot {
@@ -42,7 +44,7 @@ struct AudioSnapshot {
 };
 AudioSnapshot audioSnapshot();
 
-// Music the game asked for while its file was still on its way (tk::setArrivingAssets) waits,
+// Music the game asked for while its file was still on its way (AssetFolder::setArriving) waits,
 // paused and resumed as the game asks; this starts it once the file is there. A page calls it
 // each time files arrive.
 void startArrivedMusic();

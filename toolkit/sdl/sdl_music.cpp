@@ -43,11 +43,11 @@ SDL_AudioDeviceID mixerDevice() {
   return 0;
 }
 
-std::unique_ptr<StreamedMusic> StreamedMusic::open(const std::string& name,
-                                                   const std::string& path) {
+std::unique_ptr<StreamedMusic> StreamedMusic::open(const std::string& name, const std::string& path,
+                                                   AssetFolder& assets) {
   Mix_Music* music = Mix_LoadMUS(path.c_str());
   if (!music) {
-    tk::reportBadAsset(path, Mix_GetError());
+    assets.reportBad(path, Mix_GetError());
     return nullptr;
   }
   return std::unique_ptr<StreamedMusic>(new StreamedMusic(name, path, music));

@@ -11,6 +11,10 @@
 
 struct _Mix_Music;
 
+namespace tk {
+class AssetFolder;
+}
+
 namespace tk::sdl {
 
 // The sample format of the open audio device.
@@ -28,9 +32,10 @@ SDL_AudioDeviceID mixerDevice();
 
 class StreamedMusic {
  public:
-  // Opens the track on the open device, not yet sounding; nullptr, with the file logged, for
-  // a file that does not open. `name` is the game's name for the track.
-  static std::unique_ptr<StreamedMusic> open(const std::string& name, const std::string& path);
+  // Opens the track on the open device, not yet sounding; nullptr, with the file reported to
+  // `assets`, for a file that does not open. `name` is the game's name for the track.
+  static std::unique_ptr<StreamedMusic> open(const std::string& name, const std::string& path,
+                                             AssetFolder& assets);
   ~StreamedMusic();
   StreamedMusic(const StreamedMusic&) = delete;
   StreamedMusic& operator=(const StreamedMusic&) = delete;

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/core/files.h"
 #include "toolkit/core/log.h"
 #include "toolkit/sdl/background_priority.h"
 #include "toolkit/sdl/font_cache.h"
@@ -31,7 +30,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Mode mode, SDL_Surface* output)
     : renderer_(renderer),
       mode_(mode),
       owner_(std::make_shared<TextureOwner>()),
-      fonts_(std::make_unique<FontCache>()),
+      fonts_(std::make_unique<FontCache>(
+          [this](const std::string& path, const std::string& why) { reportBadAsset(path, why); })),
       output_(output) {
   owner_->deferRelease = mode == Mode::Lazy;
   SDL_RendererInfo info{};
@@ -120,11 +120,11 @@ std::shared_ptr<Texture> SdlRenderer::loadImage(const std::string& path) {
   const std::optional<std::vector<unsigned char>> bytes = readSoundPng(path, why);
   SDL_Surface* surface = bytes ? decodePng(*bytes) : nullptr;
   if (!surface) {
-    tk::reportBadAsset(path, bytes ? IMG_GetError() : why);
+    reportBadAsset(path, bytes ? IMG_GetError() : why);
     return nullptr;
   }
   auto texture = textureFromSurface(surface);
-  if (!texture) tk::reportBadAsset(path, SDL_GetError());
+  if (!texture) reportBadAsset(path, SDL_GetError());
   SDL_FreeSurface(surface);
   return texture;
 }

@@ -144,9 +144,9 @@ Harness::Harness(Options options) : options_(std::move(options)) {
   tk::setLogSink([this](const std::string& line) { log_.push_back(line); });
   tk::setLogToStderr(options_.echoLog);
 
-  tk::setAssetRoot(options_.assetRoot.empty() ? buildAssetRoot() : options_.assetRoot);
   impl_ = std::make_unique<Impl>(options_.frame, now_);
   Director& director = *impl_->director;
+  director.assets().setRoot(options_.assetRoot.empty() ? buildAssetRoot() : options_.assetRoot);
   director.viewSettings().defaultFrame = options_.frame;
   director.setRenderer(impl_->renderer.get());
   // Tests never reach a sound card; CTest also sets the driver, which takes precedence.
@@ -156,7 +156,8 @@ Harness::Harness(Options options) : options_(std::move(options)) {
   // depends on how fast the machine runs it (the close has tests of its own).
   constexpr auto kNeverInATest = std::chrono::hours(24);
   director.setAudio(std::make_unique<RecordingAudioPlayer>(
-      &audio_, options_.mixer ? sdl::makeSdlAudioPlayer(kNeverInATest) : makeSilentAudioPlayer()));
+      &audio_, options_.mixer ? sdl::makeSdlAudioPlayer(director.assets(), kNeverInATest)
+                              : makeSilentAudioPlayer()));
   if (options_.createView) director.setView(View::create(director.viewSettings(), "Ninepiece"));
 }
 

@@ -46,8 +46,9 @@ class Harness {
 
   // Builds the harness's own director and installs the backend in it (and the view, unless
   // createView is false). Several harnesses may run side by side, each with its own director
-  // and application; they share the process's asset folder and debug log (the one made last
-  // sets them), and with the mixer on, SDL_mixer's one device.
+  // and application, and its director's asset folder at `assetRoot`; they share the
+  // process's debug log (the one made last sets it), and with the mixer on, SDL_mixer's one
+  // device.
   Harness();
   explicit Harness(Options options);
   // Destroys the director (its scenes first) and the harness's application.

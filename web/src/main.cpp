@@ -9,7 +9,6 @@
 
 #include "app/GameApplication.h"
 #include "toolkit/core/application.h"
-#include "toolkit/core/files.h"
 #include "toolkit/core/log.h"
 #include "toolkit/sdl/sdl_audio.h"
 #include "web/src/web_runner.h"
@@ -40,9 +39,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ninepiece_assets_arrived() { tk::sdl::start
 
 int main(int argc, char** argv) {
   tk::setLogTag("ninepiece");
-  tk::setArrivingAssets(streamedAssets());
   // The application lives as long as the page.
   GameApplication* app = tk::Application::install(std::make_unique<GameApplication>());
   applyLaunchOptions(*app, argc, argv);
-  return tk::sdl::runInBrowser(tk::sdl::WebRunOptions{});
+  tk::sdl::WebRunOptions options;
+  options.arrivingAssets = streamedAssets();
+  return tk::sdl::runInBrowser(options);
 }

@@ -30,7 +30,7 @@ EMSCRIPTEN_KEEPALIVE const char* ninepiece_test_decode(const char* name) {
   tk::Director* director = tk::sdl::pageDirector();
   tk::Renderer* renderer = director ? director->renderer() : nullptr;
   if (!renderer) return json;
-  last = renderer->decodeImage(tk::assetPath(name));
+  last = renderer->decodeImage(director->assets().path(name));
   const auto* decoded = dynamic_cast<const tk::sdl::DecodedSurface*>(last.get());
   if (!decoded || decoded->surface->pitch != decoded->surface->w * 4) return json;
   std::snprintf(

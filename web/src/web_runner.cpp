@@ -101,7 +101,6 @@ int runInBrowser(const WebRunOptions& options) {
     tk::log("runner: the page already runs the game");
     return 1;
   }
-  if (!options.assetRoot.empty()) tk::setAssetRoot(options.assetRoot);
 
   auto state = std::make_unique<WebLoop>();
   BackendOptions backendOptions;
@@ -116,6 +115,8 @@ int runInBrowser(const WebRunOptions& options) {
   if (!state->backend) return 1;
 
   Director& director = state->backend->director();
+  director.assets().setRoot(options.assetRoot);
+  director.assets().setArriving(options.arrivingAssets);
   state->input = std::make_unique<InputTranslator>(*director.view(), state->backend->windowSize());
   // Background and foreground come from the page's visibility, and a page is never quit
   // from inside: only touches and keys are taken from SDL's events.

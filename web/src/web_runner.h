@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 
 namespace tk {
@@ -16,6 +17,8 @@ namespace tk::sdl {
 struct WebRunOptions {
   // Where the preloaded asset files are in the page's file system.
   std::string assetRoot = "/assets";
+  // The files streamed in after the first frame (AssetFolder::setArriving).
+  std::set<std::string> arrivingAssets;
   std::string title = "Ninepiece";
 };
 
