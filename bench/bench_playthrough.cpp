@@ -39,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -620,6 +621,9 @@ int main(int argc, char** argv) {
     screen = std::make_unique<WindowScreen>(whole);
   else
     screen = std::make_unique<HeadlessScreen>();
+  // NINEPIECE_PREFETCH=off, as the game takes it: the same play-through without the prefetch.
+  if (const char* prefetch = std::getenv("NINEPIECE_PREFETCH"))
+    screen->director().textureCache().setPrefetching(std::string_view(prefetch) != "off");
   PlayThrough play(*screen);
   play.run(runs);
   play.report();

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -125,6 +127,9 @@ int runApplication(const RunOptions& options) {
   if (!backend) return 1;
 
   Director& director = backend->director();
+  // NINEPIECE_PREFETCH=off in the environment, for measuring what the prefetch gains.
+  if (const char* prefetch = std::getenv("NINEPIECE_PREFETCH"))
+    director.textureCache().setPrefetching(std::string_view(prefetch) != "off");
   director.assets().setRoot(options.assetRoot);
   SdlRenderer& renderer = backend->renderer();
   renderer.setFrameShape(director.view()->frameSize());

@@ -240,14 +240,13 @@ TEST_F(PrefetchTest, APrefetchedImageDecodesAfterTheScenesOwnAndIsHandedOutWitho
   EXPECT_EQ(cache().byteSize(), 10u * 10 * 4 + 60u * 50 * 4);
 }
 
-// The switch for measuring what the prefetch gains: a cache made with it off reads and decodes
+// The switch for measuring what the prefetch gains: a cache with it off reads and decodes
 // only what the scenes ask for.
-TEST_F(PrefetchTest, SwitchedOffFromTheEnvironmentItFetchesNothing) {
+TEST_F(PrefetchTest, SwitchedOffItFetchesNothing) {
   renderer.images["own.png"] = {10, 10};
   renderer.images["L2_bg.png"] = {60, 50};
-  setenv("NINEPIECE_PREFETCH", "off", 1);
   TextureCache off(director().assets());
-  unsetenv("NINEPIECE_PREFETCH");
+  off.setPrefetching(false);
   off.setRenderer(&renderer);
   const auto own = off.addImage("own.png");
   off.prefetch({"L2_bg.png"});

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <future>
 #include <mutex>
-#include <string_view>
 #include <thread>
 
 #include "toolkit/core/files.h"
@@ -337,8 +335,6 @@ TextureCache::TextureCache(AssetFolder& assets)
       pool_(std::make_unique<DecodePool>()) {
   link_->pool = pool_.get();
   link_->assets = &assets_;
-  const char* prefetchSwitch = std::getenv("NINEPIECE_PREFETCH");
-  prefetching_ = !prefetchSwitch || std::string_view(prefetchSwitch) != "off";
 #ifdef __GLIBC__
   // Decoded images are freed on another thread than the one that made them, and in another
   // order. glibc's sliding mmap threshold would keep such large buffers in its heaps, and the

@@ -70,9 +70,10 @@ class TextureCache {
   // previous prefetch: what it held and nothing else holds is dropped. A file still on its way
   // (tk::anyAssetArriving) waits in the prefetch until it is there; one that is missing or
   // broken is skipped here and reported when a scene asks for it, as always.
-  // Does nothing without header sizes, or with the prefetch switched off: NINEPIECE_PREFETCH=off
-  // in the environment when the cache is made (for measuring what it gains).
+  // Does nothing without header sizes, or with the prefetch switched off.
   void prefetch(const std::vector<std::string>& names);
+  // On by default; a host switches it off to measure what it gains.
+  void setPrefetching(bool on) { prefetching_ = on; }
   // The names of the current prefetch, sorted: decoding, decoded, asked for since, or waiting
   // for their decode to start.
   std::vector<std::string> prefetched() const;

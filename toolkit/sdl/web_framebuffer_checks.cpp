@@ -11,8 +11,8 @@ void rememberCompleteFramebuffers() {
   // attached forgets what was known of that framebuffer.
   EM_ASM({
     var gl = typeof GLctx == 'object' ? GLctx : null;
-    if (!gl || gl.ninepieceRemembersChecks) return;
-    gl.ninepieceRemembersChecks = true;
+    if (!gl || gl.framebufferChecksRemembered) return;
+    gl.framebufferChecksRemembered = true;
     var bind = gl.bindFramebuffer.bind(gl);
     var attach = gl.framebufferTexture2D.bind(gl);
     var attachBuffer = gl.framebufferRenderbuffer.bind(gl);

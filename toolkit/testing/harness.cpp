@@ -25,8 +25,8 @@
 #include "toolkit/sdl/sdl_renderer.h"
 #include "toolkit/testing/recording_audio.h"
 
-#ifndef NINEPIECE_ASSET_DIR
-#define NINEPIECE_ASSET_DIR ""
+#ifndef HARNESS_ASSET_DIR
+#define HARNESS_ASSET_DIR ""
 #endif
 
 namespace tk::testing {
@@ -88,7 +88,7 @@ struct Harness::Impl {
   std::unique_ptr<sdl::FrameLoop> loop;
 
   Impl(Size frame, double& now)
-      : fallbackView("Ninepiece", frame),
+      : fallbackView("harness", frame),
         input(fallbackView, frame),
         host(now, [this](const QueuedInput& in) { cancel(in); }) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, int(frame.width), int(frame.height), 32,
@@ -136,7 +136,7 @@ struct Harness::Impl {
   }
 };
 
-std::string buildAssetRoot() { return NINEPIECE_ASSET_DIR; }
+std::string buildAssetRoot() { return HARNESS_ASSET_DIR; }
 
 Harness::Harness() : Harness(Options{}) {}
 
@@ -158,7 +158,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
   director.setAudio(std::make_unique<RecordingAudioPlayer>(
       &audio_, options_.mixer ? sdl::makeSdlAudioPlayer(director.assets(), kNeverInATest)
                               : makeSilentAudioPlayer()));
-  if (options_.createView) director.setView(View::create(director.viewSettings(), "Ninepiece"));
+  if (options_.createView) director.setView(View::create(director.viewSettings(), "harness"));
 }
 
 Harness::~Harness() {
@@ -177,7 +177,7 @@ bool Harness::launch() {
   Director& director = *impl_->director;
   app->initSurfaceAttributes(director);
   if (options_.createView && !director.view())
-    director.setView(View::create(director.viewSettings(), "Ninepiece"));
+    director.setView(View::create(director.viewSettings(), "harness"));
   return app->applicationDidFinishLaunching(director);
 }
 
