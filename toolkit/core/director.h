@@ -1,12 +1,12 @@
 // The director is the engine context: it owns the running scene, the view, the scheduler,
 // the action manager, the event dispatcher, the asset folder, the texture cache and the audio
-// player, and runs one frame at a time. Its host (the desktop's or the browser's backend, the test
-// harness) builds it and destroys it at the end. Nothing reaches a director through a global: a
-// node is made with its director (Node::director()), a scene's layer and listeners through their
-// node, the application through the calls its host makes; the texture cache, the renderer
-// and the audio player read the director's asset folder. Two directors in one process share
-// no state of theirs; what stays the process's is the debug log (log.h) and SDL_mixer's one
-// device.
+// player, and runs one frame at a time. Its host (the desktop runner, the browser's runner,
+// the test harness) builds it and destroys it at the end. Nothing reaches a director through
+// a global: a node is made with its director (Node::director()), a scene's layer and
+// listeners through their node, the application through the calls its host makes; the
+// texture cache, the renderer and the audio player read the director's asset folder. Two
+// directors in one process share no state of theirs; what stays the process's is the debug
+// log (log.h) and SDL_mixer's one device.
 //
 // A frame (mainLoop): start a requested scene change; unless the game loop is paused, run
 // the scheduler and then the actions; advance a running fade; start decoding the images

@@ -76,6 +76,10 @@ void AssetFolder::reportBad(const std::string& name, const std::string& why) {
     std::lock_guard lock(mutex_);
     if (!reported_.insert(file).second) return;
   }
+  logBadAsset(name, why);
+}
+
+void logBadAsset(const std::string& name, const std::string& why) {
   log("missing or broken asset: %s (%s)", name.c_str(), why.c_str());
 }
 

@@ -36,6 +36,10 @@ class AssetFolder {
   std::set<std::string> arriving_;
 };
 
+// The line itself, "missing or broken asset: <name> (<why>)", every time: for what reads
+// files outside any director's folder (AssetFolder::reportBad says it once per file).
+void logBadAsset(const std::string& name, const std::string& why);
+
 // Why `folder` cannot be the asset folder: it does not exist, is not a folder, or holds none
 // of the files `expected` names. Empty when it holds at least one of them (a folder that
 // misses some files is still the asset folder; each missing file is reported when read).

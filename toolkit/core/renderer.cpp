@@ -1,7 +1,6 @@
 #include "toolkit/core/renderer.h"
 
 #include "toolkit/core/files.h"
-#include "toolkit/core/log.h"
 
 namespace tk {
 
@@ -38,11 +37,10 @@ std::unique_ptr<TextureUpload> Renderer::uploadImage(const DecodedImage& image) 
 }
 
 void Renderer::reportBadAsset(const std::string& path, const std::string& why) const {
-  if (assets_) {
+  if (assets_)
     assets_->reportBad(path, why);
-  } else {
-    log("missing or broken asset: %s (%s)", path.c_str(), why.c_str());
-  }
+  else
+    logBadAsset(path, why);
 }
 
 }  // namespace tk
